@@ -1,0 +1,99 @@
+#include "AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "KarbuleError.h"
+
+namespace karbules {
+
+namespace {
+
+constexpr std::size_t FlushThreshold = 1 << 20;
+
+std::string FolderOf(const std::string& path) {
+    const auto parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
+    : path_(std::move(path)), failureText_(std::move(failureText)) {
+    // A read-only file stays read-only for us too, as it would for a direct write.
+    struct stat existing {};
+    const bool exists = ::stat(path_.c_str(), &existing) == 0;
+    if (exists && ::access(path_.c_str(), W_OK) != 0) Fail(errno);
+
+    std::string pattern = path_ + ".XXXXXX";
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0) Fail(errno);
+    tempPath_ = pattern;
+    const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
+    if (::fchmod(fd_, mode) != 0) Fail(errno);
+}
+
+TAtomicFileWriter::~TAtomicFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+void TAtomicFileWriter::Fail(int errorNumber) {
+    RaiseFileError(failureText_, path_, errorNumber);
+}
+
+void TAtomicFileWriter::Write(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= FlushThreshold) FlushBuffer();
+}
+
+void TAtomicFileWriter::FlushBuffer() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+}
+
+void TAtomicFileWriter::Commit() {
+    FlushBuffer();
+    if (::fsync(fd_) != 0) Fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(errno);
+    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail(errno);
+    tempPath_.clear();
+    SyncFolder(FolderOf(path_));
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         const std::string& failureText) {
+    TAtomicFileWriter writer(path, failureText);
+    writer.Write(bytes);
+    writer.Commit();
+}
+
+} // namespace karbules

@@ -1,0 +1,100 @@
+#include "FileList.h"
+
+#include <limits>
+
+#include "KarbuleError.h"
+#include "Settings.h"
+
+namespace karbules {
+
+namespace {
+
+const std::string TotalKey = "Total karbules";
+const std::string CountKey = "Count";
+const std::string ErrorText = "<Error>";
+
+std::string FileKey(int i) { return "File" + std::to_string(i); }
+std::string ValueKey(int i) { return "Value" + std::to_string(i); }
+
+} // namespace
+
+TFileList LoadFileList(const TIniFile& ini, std::string* warning) {
+    TFileList list;
+    list.TotalKarbules = ini.ReadInteger(GeneralSection, TotalKey, -1);
+    int count = ini.ReadInteger(GeneralSection, CountKey, 0);
+    if (warning) warning->clear();
+    if (count > MaxIndexFiles) {
+        if (warning)
+            *warning = "The settings file " + ini.FileName() + " lists " + std::to_string(count) +
+                       " karbule files; only the first " + std::to_string(MaxIndexFiles) +
+                       " are used";
+        count = MaxIndexFiles;
+    }
+    for (int i = 0; i < count; ++i) {
+        list.IndexFiles.push_back(ini.ReadString(GeneralSection, FileKey(i), ErrorText));
+        list.CumulativeValues.push_back(ini.ReadString(GeneralSection, ValueKey(i), ErrorText));
+    }
+    return list;
+}
+
+int IndexOfLargest(const std::vector<std::int64_t>& weights, int n) {
+    int best = 0;
+    for (int i = 1; i < n; ++i)
+        if (weights[i] > weights[best]) best = i;
+    return best;
+}
+
+std::vector<std::int64_t> LiftToFloor(std::vector<std::int64_t> weights, std::int64_t total) {
+    const std::int64_t floor = total * 5 / 100;
+    const int n = static_cast<int>(weights.size());
+    for (int i = 0; i < n; ++i) {
+        if (weights[i] >= floor) continue;
+        const int donor = IndexOfLargest(weights, n);
+        weights[donor] -= floor - weights[i];
+        weights[i] = floor;
+    }
+    return weights;
+}
+
+TFileList SelectKarbuleFiles(TIniFile& ini, const std::vector<std::string>& indexFiles) {
+    const int n = static_cast<int>(indexFiles.size());
+    if (n > MaxIndexFiles)
+        throw EKarbuleError("Too many index files selected: " + std::to_string(n) +
+                            "; at most " + std::to_string(MaxIndexFiles) + " can be used");
+
+    // Count first: a file that cannot be read stops the command before
+    // anything in memory or in the settings file has changed.
+    std::vector<std::int64_t> weights;
+    std::int64_t total = 0;
+    for (const auto& file : indexFiles) {
+        const auto lines = CountStringListLines(file);
+        if (lines > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) ||
+            total + static_cast<std::int64_t>(lines) > std::numeric_limits<std::int32_t>::max())
+            throw EKarbuleError("Too many karbules in the selected index files (" + file + ")");
+        weights.push_back(static_cast<std::int64_t>(lines));
+        total += static_cast<std::int64_t>(lines);
+    }
+    weights = LiftToFloor(std::move(weights), total);
+
+    TFileList list;
+    list.IndexFiles = indexFiles;
+    list.TotalKarbules = static_cast<std::int32_t>(total);
+    ini.Update([&](TIniFile& w) {
+        w.WriteInteger(GeneralSection, CountKey, n);
+        std::int64_t sum = 0;
+        for (int i = 0; i < n; ++i) {
+            sum += weights[i];
+            w.WriteInteger(GeneralSection, ValueKey(i), sum);
+            list.CumulativeValues.push_back(std::to_string(sum));
+            w.WriteString(GeneralSection, FileKey(i), indexFiles[i]);
+        }
+        w.WriteInteger(GeneralSection, TotalKey, total);
+    });
+    return list;
+}
+
+std::string SelectedIndexFilesText(int count) {
+    return "Selected " + std::to_string(count) + " index files";
+}
+
+} // namespace karbules

@@ -1,0 +1,184 @@
+#include "IniFile.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "AtomicFile.h"
+#include "KarbuleError.h"
+#include "StringList.h"
+#include "UsualFunctions.h"
+
+namespace karbules {
+
+namespace {
+
+constexpr auto npos = std::string::npos;
+
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != npos; }
+
+template <typename Lines> bool SameLines(const Lines& a, const Lines& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].text != b[i].text) return false;
+    return true;
+}
+
+} // namespace
+
+TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) { Load(); }
+
+TIniFile::TLine TIniFile::ParseLine(std::string text) {
+    TLine line;
+    const std::string_view trimmed = TrimBlanks(text);
+    if (!trimmed.empty() && trimmed.front() == '[') {
+        const auto close = trimmed.rfind(']');
+        if (close != std::string_view::npos) {
+            line.kind = TLineKind::Section;
+            line.name = AsciiLower(TrimBlanks(trimmed.substr(1, close - 1)));
+        }
+    } else if (!trimmed.empty() && trimmed.front() != ';' && trimmed.front() != '#') {
+        const auto equals = trimmed.find('=');
+        if (equals != std::string_view::npos) {
+            line.kind = TLineKind::Key;
+            line.name = AsciiLower(TrimBlanks(trimmed.substr(0, equals)));
+            line.value = std::string(TrimBlanks(trimmed.substr(equals + 1)));
+        }
+    }
+    line.text = std::move(text);
+    return line;
+}
+
+void TIniFile::Load() {
+    lines_.clear();
+    std::ifstream in(fileName_, std::ios::binary);
+    if (!in) return;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (auto& line : SplitLines(text)) lines_.push_back(ParseLine(std::move(line)));
+}
+
+std::pair<std::size_t, std::size_t> TIniFile::FindSection(const std::string& lowerSection) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind != TLineKind::Section || lines_[i].name != lowerSection) continue;
+        std::size_t end = i + 1;
+        while (end < lines_.size() && lines_[end].kind != TLineKind::Section) ++end;
+        return {i + 1, end};
+    }
+    return {npos, npos};
+}
+
+std::size_t TIniFile::FindKey(const std::string& section, const std::string& key) const {
+    const auto [first, last] = FindSection(AsciiLower(section));
+    if (first == npos) return npos;
+    const std::string lowerKey = AsciiLower(key);
+    for (std::size_t i = first; i < last; ++i)
+        if (lines_[i].kind == TLineKind::Key && lines_[i].name == lowerKey) return i;
+    return npos;
+}
+
+bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
+    return FindKey(section, key) != npos;
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+    const auto i = FindKey(section, key);
+    return i == npos ? defaultValue : lines_[i].value;
+}
+
+std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
+                                   std::int32_t defaultValue) const {
+    const auto i = FindKey(section, key);
+    if (i == npos) return defaultValue;
+    return ParseInt32(lines_[i].value).value_or(defaultValue);
+}
+
+bool TIniFile::ReadBool(const std::string& section, const std::string& key,
+                        bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+std::vector<std::string> TIniFile::ReadSections() const {
+    std::vector<std::string> names;
+    for (const auto& line : lines_) {
+        if (line.kind != TLineKind::Section) continue;
+        const std::string_view trimmed = TrimBlanks(line.text);
+        names.emplace_back(TrimBlanks(trimmed.substr(1, trimmed.rfind(']') - 1)));
+    }
+    return names;
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
+    // A line break would split the entry and could smuggle in other keys.
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        throw EKarbuleError("Unable to write to " + fileName_ +
+                            ": a setting cannot hold a line break");
+    Update([&](TIniFile& self) { self.ApplyWrite(section, key, value); });
+}
+
+void TIniFile::ApplyWrite(const std::string& section, const std::string& key,
+                          const std::string& value) {
+    std::string text = key + "=" + value;
+    const auto existing = FindKey(section, key);
+    if (existing != npos) {
+        lines_[existing] = ParseLine(std::move(text));
+    } else {
+        const auto [first, last] = FindSection(AsciiLower(section));
+        if (first == npos) {
+            lines_.push_back(ParseLine("[" + section + "]"));
+            lines_.push_back(ParseLine(std::move(text)));
+        } else {
+            // After the section's last non-blank line, before any gap.
+            std::size_t at = last;
+            while (at > first && TrimBlanks(lines_[at - 1].text).empty()) --at;
+            lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+                          ParseLine(std::move(text)));
+        }
+    }
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key,
+                            std::int64_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
+    if (FindKey(section, key) == npos) return;
+    Update([&](TIniFile& self) {
+        const auto i = self.FindKey(section, key);
+        self.lines_.erase(self.lines_.begin() + static_cast<std::ptrdiff_t>(i));
+    });
+}
+
+void TIniFile::Update(const std::function<void(TIniFile&)>& writes) {
+    if (batching_) {
+        writes(*this);
+        return;
+    }
+    const auto before = lines_;
+    batching_ = true;
+    try {
+        writes(*this);
+        batching_ = false;
+        if (!SameLines(before, lines_)) Save();
+    } catch (...) {
+        batching_ = false;
+        lines_ = before;
+        throw;
+    }
+}
+
+void TIniFile::Save() {
+    std::string text;
+    for (const auto& line : lines_) {
+        text += line.text;
+        text += "\r\n";
+    }
+    WriteFileAtomically(fileName_, text, "Unable to write to");
+}
+
+} // namespace karbules

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace karbules {
+
+// Every failure of the core travels as this exception; its message names the
+// file and the reason, ready for the error report of whichever face shows it.
+class EKarbuleError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "Cannot open file <path>", followed by the system's reason for errno.
+[[noreturn]] void RaiseCannotOpen(const std::string& path, int errorNumber);
+
+// "<what> <path>: <system reason>" for other input/output failures.
+[[noreturn]] void RaiseFileError(const std::string& what, const std::string& path,
+                                 int errorNumber);
+
+} // namespace karbules

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "FileList.h"
+#include "Random.h"
+#include "StringList.h"
+
+namespace karbules {
+
+// Where a karbule file's walk stands: the index line due next (-1: the top
+// of the file) and the round, 0 to 24, that line belongs to.
+struct TProgress {
+    std::int32_t Index = -1;
+    std::int32_t Round = 0;
+};
+
+inline constexpr std::int32_t Rounds = 25;
+
+struct TPickResult {
+    TStringList Lines;        // the karbule's lines, bytes as stored (ROT13 decoded)
+    std::string KarbuleFile;  // also the name of its progress section
+    std::string Status;       // "Showing a karbule from <KarbuleFile>"
+    TProgress Shown;          // the progress that chose this karbule
+    TProgress Next;           // the progress stored for the next pick
+};
+
+// Swaps the letters A-M with N-Z and a-m with n-z; every other byte stays.
+std::string Rot13(std::string text);
+
+// True when the last two characters of a karbule file's path are "-o", in
+// either letter case.
+bool IsRot13File(const std::string& karbuleFile);
+
+// The position of the index file to pick from: weighted by the running
+// values when pondered (and the total is not negative), else uniform.
+int ChooseIndexPosition(const TFileList& list, bool pondered, TRandom& random,
+                        const std::string& iniFileName);
+
+// Brings a stored progress into the walk: an Index below -1 counts as -1, a
+// Round outside 0..24 as 0, and an Index past the last index line moves on
+// to the start of the next round that has a line.
+TProgress ProgressInRange(TProgress progress, std::size_t indexLines);
+
+// The progress after showing the karbule of `shown`.
+TProgress Advance(TProgress shown, std::size_t indexLines);
+
+TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile);
+
+// One pick: chooses an index file, reads the karbule due in its karbule file
+// and stores the advanced progress. Nothing is stored when it fails. The list
+// must not be empty.
+TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, bool pondered,
+                        TRandom& random);
+
+// The karbule that follows the separator on line `separatorLine` of the file
+// (-1 or below: the top of the file), up to the next separator.
+TStringList ReadKarbule(const std::string& karbuleFile, std::int64_t separatorLine, bool rot13);
+
+inline const char* const NoKarbuleFilesCaption = "No karbule files";
+inline const char* const NoKarbuleFilesText =
+    "There is no karbule files selected. To add files to the karbule files list, first create an "
+    "index for each file using \"File/Create indexes\" and then select the all the indexes you "
+    "want to use with \"File/Select karbule files\".";
+inline const char* const NoKarbuleFilesStatus =
+    "Go to \"File/Create indexes\" to create indexes for the karbule files";
+
+} // namespace karbules

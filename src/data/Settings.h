@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "IniFile.h"
+
+namespace karbules {
+
+// A colour as the settings file stores it: 0x00BBGGRR, red in the low byte.
+using TColor = std::int32_t;
+
+inline const std::string GeneralSection = "General";
+
+// The eight user options.
+struct TSettings {
+    bool Pondered = true;
+    bool StartWithWindows = true;
+    std::int32_t StartupDelay = 5000;
+    TColor WindowBgColor = 0;
+    TColor WindowFontColor = 0xE0E0E0;
+    TColor BarBgColor = 0x400000;
+    TColor BarFontColor = 0xFFFFFF;
+    TColor BarInactiveColor = 0x4E3D3D;
+};
+
+// Everything of "General" that is read at start and written at exit.
+struct TStoredOptions {
+    std::string Favorites;
+    bool AlwaysOnTop = true;
+    bool TerminalStyle = true;
+    TSettings Settings;
+};
+
+// Reads the options in their stored order; every key that is missing or
+// unreadable keeps the value the record already holds.
+void LoadOptions(const TIniFile& ini, TStoredOptions& options);
+
+// Writes the options in their stored order, as one replacement of the file.
+void SaveOptions(TIniFile& ini, const TStoredOptions& options);
+
+// "Startup delay" alone, as the entry routine reads it before any window.
+std::int32_t ReadStartupDelay(const std::string& iniFileName);
+
+// Deletes "Index" and then "Round" in every section, as one replacement.
+void ResetKarbules(TIniFile& ini);
+
+inline const char* const ResetQuestionText =
+    "Do you want to reset the viewed karbules? (All the karbules will be shown again)";
+inline const char* const ResetQuestionCaption = "Confirmation";
+
+} // namespace karbules

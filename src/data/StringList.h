@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace karbules {
+
+// An ordered list of text lines, as bytes.
+using TStringList = std::vector<std::string>;
+
+// Loads a whole text file: a line ends at CR LF, a lone CR or a lone LF, and
+// a byte 0x00 ends the text. Throws "Cannot open file <path>: <reason>".
+TStringList LoadStringList(const std::string& path);
+
+// Splits bytes already in memory by the same rule.
+TStringList SplitLines(const std::string& text);
+
+// The number of lines LoadStringList would give, without keeping them.
+std::uint64_t CountStringListLines(const std::string& path);
+
+// Every line followed by CR LF.
+std::string JoinLinesCrLf(const TStringList& lines);
+
+} // namespace karbules

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace karbules {
+
+enum class TMsgIcon { Information, Warning, Error, Question };
+enum class TMsgButtons { Ok, YesNo };
+enum class TMsgAnswer { Ok, Yes, No };
+
+// The open dialog: existing files only, several at once.
+struct TOpenDialogRequest {
+    QString Title;
+    QString Filter;           // "Description|pattern|Description|pattern", as stored
+    QString FileName;         // proposed in the name field; may be empty
+    QString InitialFolder = QStringLiteral(".");
+};
+
+// The save dialog: asks before replacing, adds DefaultSuffix to a bare name.
+struct TSaveDialogRequest {
+    QString Title;            // empty: the desktop's own title
+    QString Filter;
+    QString FileName;         // the file chosen last time, or empty
+    QString DefaultSuffix = QStringLiteral("txt");
+    QString InitialFolder = QStringLiteral(".");
+};
+
+// The system colours the windows ask for, after the desktop's palette.
+enum class TSystemColor {
+    Window,        // Base
+    WindowText,    // Text
+    BtnFace,       // Button
+    BtnText,       // ButtonText
+    Highlight,     // Highlight
+    HighlightText, // HighlightedText
+    ActiveCaption, // Highlight
+    CaptionText,   // HighlightedText
+    AppWorkspace,  // Dark
+};
+
+// Everything the windows ask of the desktop. The program talks to the
+// desktop only through this, so that tests can answer every modal question.
+class TDesktop {
+public:
+    virtual ~TDesktop() = default;
+
+    virtual TMsgAnswer MessageBox(QWidget* owner, const QString& caption, const QString& text,
+                                  TMsgIcon icon, TMsgButtons buttons) = 0;
+
+    // Full paths in the dialog's order; nothing when cancelled.
+    virtual std::optional<QStringList> OpenFiles(QWidget* owner,
+                                                 const TOpenDialogRequest& request) = 0;
+    virtual std::optional<QString> SaveFile(QWidget* owner, const TSaveDialogRequest& request) = 0;
+
+    // The colour dialog with its 16 custom slots (0..15; Qt's index i sits at
+    // row i % 2, column i / 2, so slots A..H are 0, 2, .., 14 and I..P are 1, 3, .., 15).
+    virtual std::optional<QColor> ChooseColor(QWidget* owner, const QColor& initial) = 0;
+    virtual void SetCustomColor(int index, const QColor& color) = 0;
+    virtual QColor CustomColor(int index) const = 0;
+
+    // Opens a file, a mailto: or a web address with the desktop's program.
+    // False when nothing could be started.
+    virtual bool OpenUrl(const QString& url) = 0;
+    // Starts the plain-text editor with path as its one argument, no shell.
+    virtual bool StartTextEditor(const QString& path) = 0;
+
+    // The per-user autostart entry that starts executablePath with "-delay";
+    // both throw EKarbuleError when the entry cannot be written or removed.
+    // Removing a missing entry is no error.
+    virtual void WriteAutostart(const QString& executablePath) = 0;
+    virtual void RemoveAutostart() = 0;
+
+    virtual QColor SystemColor(TSystemColor which) const = 0;
+
+    virtual void Sleep(int milliseconds) = 0;
+};
+
+} // namespace karbules
