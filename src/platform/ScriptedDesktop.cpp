@@ -1,0 +1,113 @@
+#include "ScriptedDesktop.h"
+
+#include <QWidget>
+
+#include "KarbuleError.h"
+
+namespace karbules {
+
+namespace {
+
+template <typename T> std::optional<T> Next(std::deque<std::optional<T>>& script) {
+    if (script.empty() || !script.front().has_value()) {
+        if (!script.empty()) script.pop_front();
+        return std::nullopt;
+    }
+    T answer = std::move(*script.front());
+    script.pop_front();
+    return answer;
+}
+
+} // namespace
+
+QList<TScriptedDesktop::TCall> TScriptedDesktop::CallsOf(const QString& kind) const {
+    QList<TCall> result;
+    for (const auto& call : Calls)
+        if (call.Kind == kind) result.append(call);
+    return result;
+}
+
+TScriptedDesktop::TCall& TScriptedDesktop::Record(const QString& kind, QWidget* owner) {
+    TCall call;
+    call.Kind = kind;
+    QWidget* window = owner ? owner->window() : nullptr;
+    call.OwnerTopmost = window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    Calls.append(call);
+    return Calls.last();
+}
+
+TMsgAnswer TScriptedDesktop::MessageBox(QWidget* owner, const QString& caption,
+                                        const QString& text, TMsgIcon icon,
+                                        TMsgButtons buttons) {
+    auto& call = Record(QStringLiteral("MessageBox"), owner);
+    call.Caption = caption;
+    call.Text = text;
+    call.Icon = icon;
+    call.Buttons = buttons;
+    if (MessageAnswers.empty()) return buttons == TMsgButtons::YesNo ? TMsgAnswer::No : TMsgAnswer::Ok;
+    const auto answer = MessageAnswers.front();
+    MessageAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QStringList> TScriptedDesktop::OpenFiles(QWidget* owner,
+                                                       const TOpenDialogRequest& request) {
+    auto& call = Record(QStringLiteral("OpenFiles"), owner);
+    call.Caption = request.Title;
+    call.Filter = request.Filter;
+    call.FileName = request.FileName;
+    return Next(OpenAnswers);
+}
+
+std::optional<QString> TScriptedDesktop::SaveFile(QWidget* owner,
+                                                  const TSaveDialogRequest& request) {
+    auto& call = Record(QStringLiteral("SaveFile"), owner);
+    call.Caption = request.Title;
+    call.Filter = request.Filter;
+    call.FileName = request.FileName;
+    return Next(SaveAnswers);
+}
+
+std::optional<QColor> TScriptedDesktop::ChooseColor(QWidget* owner, const QColor& initial) {
+    auto& call = Record(QStringLiteral("ChooseColor"), owner);
+    call.Color = initial;
+    return Next(ColorAnswers);
+}
+
+void TScriptedDesktop::SetCustomColor(int index, const QColor& color) {
+    if (index >= 0 && index < 16) CustomColors[index] = color;
+}
+
+QColor TScriptedDesktop::CustomColor(int index) const {
+    return index >= 0 && index < 16 ? CustomColors[index] : QColor();
+}
+
+bool TScriptedDesktop::OpenUrl(const QString& url) {
+    Record(QStringLiteral("OpenUrl"), nullptr).Text = url;
+    return OpenUrlSucceeds;
+}
+
+bool TScriptedDesktop::StartTextEditor(const QString& path) {
+    Record(QStringLiteral("StartTextEditor"), nullptr).Text = path;
+    return StartTextEditorSucceeds;
+}
+
+void TScriptedDesktop::WriteAutostart(const QString& executablePath) {
+    Record(QStringLiteral("WriteAutostart"), nullptr).Text = executablePath;
+    if (AutostartFails) throw EKarbuleError("Cannot write the autostart entry");
+}
+
+void TScriptedDesktop::RemoveAutostart() {
+    Record(QStringLiteral("RemoveAutostart"), nullptr);
+    if (AutostartFails) throw EKarbuleError("Cannot remove the autostart entry");
+}
+
+QColor TScriptedDesktop::SystemColor(TSystemColor which) const {
+    return SystemColors.value(which, QColor(128, 128, 128));
+}
+
+void TScriptedDesktop::Sleep(int milliseconds) {
+    Record(QStringLiteral("Sleep"), nullptr).Milliseconds = milliseconds;
+}
+
+} // namespace karbules

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <deque>
+
+#include "Desktop.h"
+
+namespace karbules {
+
+// The desktop of the tests: records every request, with the owner window's
+// stay-on-top state at that moment, and answers from scripts. An empty
+// script answers Ok (or No to a question), cancels dialogs and reports
+// success, so no test ever waits on a modal window.
+class TScriptedDesktop : public TDesktop {
+public:
+    struct TCall {
+        QString Kind;           // the method's name, such as "MessageBox" or "OpenFiles"
+        QString Caption;        // message box caption or dialog title
+        QString Text;           // message text, URL, path or executable
+        QString Filter;
+        QString FileName;
+        TMsgIcon Icon = TMsgIcon::Information;
+        TMsgButtons Buttons = TMsgButtons::Ok;
+        bool OwnerTopmost = false;
+        int Milliseconds = 0;
+        QColor Color;
+    };
+
+    QList<TCall> Calls;
+
+    std::deque<TMsgAnswer> MessageAnswers;
+    std::deque<std::optional<QStringList>> OpenAnswers;
+    std::deque<std::optional<QString>> SaveAnswers;
+    std::deque<std::optional<QColor>> ColorAnswers;
+    bool OpenUrlSucceeds = true;
+    bool StartTextEditorSucceeds = true;
+    bool AutostartFails = false;
+    QMap<TSystemColor, QColor> SystemColors;   // missing ones answer grey
+
+    QList<TCall> CallsOf(const QString& kind) const;
+
+    TMsgAnswer MessageBox(QWidget* owner, const QString& caption, const QString& text,
+                          TMsgIcon icon, TMsgButtons buttons) override;
+    std::optional<QStringList> OpenFiles(QWidget* owner,
+                                         const TOpenDialogRequest& request) override;
+    std::optional<QString> SaveFile(QWidget* owner, const TSaveDialogRequest& request) override;
+    std::optional<QColor> ChooseColor(QWidget* owner, const QColor& initial) override;
+    void SetCustomColor(int index, const QColor& color) override;
+    QColor CustomColor(int index) const override;
+    bool OpenUrl(const QString& url) override;
+    bool StartTextEditor(const QString& path) override;
+    void WriteAutostart(const QString& executablePath) override;
+    void RemoveAutostart() override;
+    QColor SystemColor(TSystemColor which) const override;
+    void Sleep(int milliseconds) override;
+
+    QColor CustomColors[16];
+
+private:
+    TCall& Record(const QString& kind, QWidget* owner);
+};
+
+} // namespace karbules

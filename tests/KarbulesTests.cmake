@@ -1,0 +1,23 @@
+# karbules_test(NAME SOURCES... LIBRARIES...): one test program, run by ctest
+# through run-isolated.sh with a private HOME and, for windows, offscreen.
+function(karbules_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh $<TARGET_FILE:${name}>)
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# One Qt Test program per tst_*.cpp in the calling folder.
+function(karbules_qt_tests)
+    cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(source ${sources})
+        get_filename_component(name ${source} NAME_WE)
+        karbules_test(${name} SOURCES ${source}
+                      LIBRARIES ${ARG_LIBRARIES} karbules_platform_testing Qt6::Test)
+    endforeach()
+endfunction()
