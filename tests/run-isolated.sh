@@ -4,6 +4,8 @@
 set -eu
 home=$(mktemp -d "${TMPDIR:-/tmp}/karbules-test.XXXXXX")
 trap 'chmod -R u+w "$home" 2>/dev/null; rm -rf "$home"' EXIT
+# Others may enter: some tests drop to an unprivileged user.
+chmod 755 "$home"
 mkdir -p "$home/.config" "$home/runtime"
 chmod 700 "$home/runtime"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime"

@@ -1,14 +1,13 @@
 #include "AtomicFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "KarbuleError.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-
-#include "KarbuleError.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace karbules {
 

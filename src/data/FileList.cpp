@@ -1,9 +1,9 @@
 #include "FileList.h"
 
-#include <limits>
-
 #include "KarbuleError.h"
 #include "Settings.h"
+
+#include <limits>
 
 namespace karbules {
 
@@ -13,8 +13,12 @@ const std::string TotalKey = "Total karbules";
 const std::string CountKey = "Count";
 const std::string ErrorText = "<Error>";
 
-std::string FileKey(int i) { return "File" + std::to_string(i); }
-std::string ValueKey(int i) { return "Value" + std::to_string(i); }
+std::string FileKey(int i) {
+    return "File" + std::to_string(i);
+}
+std::string ValueKey(int i) {
+    return "Value" + std::to_string(i);
+}
 
 } // namespace
 
@@ -59,8 +63,8 @@ std::vector<std::int64_t> LiftToFloor(std::vector<std::int64_t> weights, std::in
 TFileList SelectKarbuleFiles(TIniFile& ini, const std::vector<std::string>& indexFiles) {
     const int n = static_cast<int>(indexFiles.size());
     if (n > MaxIndexFiles)
-        throw EKarbuleError("Too many index files selected: " + std::to_string(n) +
-                            "; at most " + std::to_string(MaxIndexFiles) + " can be used");
+        throw EKarbuleError("Too many index files selected: " + std::to_string(n) + "; at most " +
+                            std::to_string(MaxIndexFiles) + " can be used");
 
     // Count first: a file that cannot be read stops the command before
     // anything in memory or in the settings file has changed.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "IniFile.h"
+#include "StringList.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "IniFile.h"
-#include "StringList.h"
 
 namespace karbules {
 
@@ -16,7 +16,7 @@ inline constexpr int MaxIndexFiles = 1025;
 // them; both lists always have the same length.
 struct TFileList {
     TStringList IndexFiles;
-    TStringList CumulativeValues;       // decimal text, as stored
+    TStringList CumulativeValues; // decimal text, as stored
     std::int32_t TotalKarbules = -1;
 };
 

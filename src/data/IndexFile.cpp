@@ -1,14 +1,16 @@
 #include "IndexFile.h"
 
-#include <charconv>
-#include <optional>
-
 #include "AtomicFile.h"
 #include "LineReader.h"
 
+#include <charconv>
+#include <optional>
+
 namespace karbules {
 
-std::string IndexFileName(const std::string& karbuleFile) { return karbuleFile + ".ndx"; }
+std::string IndexFileName(const std::string& karbuleFile) {
+    return karbuleFile + ".ndx";
+}
 
 TIndexResult CreateIndex(const std::string& karbuleFile) {
     TIndexResult result;

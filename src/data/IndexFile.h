@@ -9,8 +9,8 @@ namespace karbules {
 std::string IndexFileName(const std::string& karbuleFile);
 
 struct TIndexResult {
-    std::string IndexFile;           // where the index was (or would have been) written
-    std::uint64_t Separators = 0;    // 0: no index was written
+    std::string IndexFile;        // where the index was (or would have been) written
+    std::uint64_t Separators = 0; // 0: no index was written
 };
 
 // Builds the index of one karbule file in a single streaming pass: the

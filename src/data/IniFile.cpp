@@ -1,12 +1,12 @@
 #include "IniFile.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "AtomicFile.h"
 #include "KarbuleError.h"
 #include "StringList.h"
 #include "UsualFunctions.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace karbules {
 
@@ -14,7 +14,9 @@ namespace {
 
 constexpr auto npos = std::string::npos;
 
-bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != npos; }
+bool HasLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != npos;
+}
 
 template <typename Lines> bool SameLines(const Lines& a, const Lines& b) {
     if (a.size() != b.size()) return false;
@@ -25,7 +27,9 @@ template <typename Lines> bool SameLines(const Lines& a, const Lines& b) {
 
 } // namespace
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) { Load(); }
+TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
+    Load();
+}
 
 TIniFile::TLine TIniFile::ParseLine(std::string text) {
     TLine line;
@@ -53,14 +57,16 @@ void TIniFile::Load() {
     std::ifstream in(fileName_, std::ios::binary);
     if (!in) return;
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    for (auto& line : SplitLines(text)) lines_.push_back(ParseLine(std::move(line)));
+    for (auto& line : SplitLines(text))
+        lines_.push_back(ParseLine(std::move(line)));
 }
 
 std::pair<std::size_t, std::size_t> TIniFile::FindSection(const std::string& lowerSection) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].kind != TLineKind::Section || lines_[i].name != lowerSection) continue;
         std::size_t end = i + 1;
-        while (end < lines_.size() && lines_[end].kind != TLineKind::Section) ++end;
+        while (end < lines_.size() && lines_[end].kind != TLineKind::Section)
+            ++end;
         return {i + 1, end};
     }
     return {npos, npos};
@@ -130,7 +136,8 @@ void TIniFile::ApplyWrite(const std::string& section, const std::string& key,
         } else {
             // After the section's last non-blank line, before any gap.
             std::size_t at = last;
-            while (at > first && TrimBlanks(lines_[at - 1].text).empty()) --at;
+            while (at > first && TrimBlanks(lines_[at - 1].text).empty())
+                --at;
             lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                           ParseLine(std::move(text)));
         }

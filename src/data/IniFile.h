@@ -29,8 +29,7 @@ public:
 
     // Each throws "Unable to write to <file>: <reason>" when the write is
     // refused; the file on disk and this object then stay as they were.
-    void WriteString(const std::string& section, const std::string& key,
-                     const std::string& value);
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, std::int64_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
     void DeleteKey(const std::string& section, const std::string& key);
@@ -43,10 +42,10 @@ public:
 private:
     enum class TLineKind { Other, Section, Key };
     struct TLine {
-        std::string text;     // the line as it stands in the file
+        std::string text; // the line as it stands in the file
         TLineKind kind = TLineKind::Other;
-        std::string name;     // section or key name, in lower case
-        std::string value;    // a key's value, trimmed
+        std::string name;  // section or key name, in lower case
+        std::string value; // a key's value, trimmed
     };
 
     static TLine ParseLine(std::string text);
@@ -55,8 +54,7 @@ private:
     // when there is none. first is the line after the heading.
     std::pair<std::size_t, std::size_t> FindSection(const std::string& lowerSection) const;
     std::size_t FindKey(const std::string& section, const std::string& key) const;
-    void ApplyWrite(const std::string& section, const std::string& key,
-                    const std::string& value);
+    void ApplyWrite(const std::string& section, const std::string& key, const std::string& value);
     void Save();
 
     std::string fileName_;

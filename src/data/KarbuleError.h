@@ -16,7 +16,6 @@ public:
 [[noreturn]] void RaiseCannotOpen(const std::string& path, int errorNumber);
 
 // "<what> <path>: <system reason>" for other input/output failures.
-[[noreturn]] void RaiseFileError(const std::string& what, const std::string& path,
-                                 int errorNumber);
+[[noreturn]] void RaiseFileError(const std::string& what, const std::string& path, int errorNumber);
 
 } // namespace karbules

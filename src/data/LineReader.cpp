@@ -1,9 +1,9 @@
 #include "LineReader.h"
 
+#include "KarbuleError.h"
+
 #include <cerrno>
 #include <cstring>
-
-#include "KarbuleError.h"
 
 namespace karbules {
 
@@ -19,8 +19,7 @@ TLineReader::TLineReader(const std::string& path) : path_(path), buffer_(BufferS
 bool TLineReader::Fill() {
     pos_ = 0;
     end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
-    if (end_ == 0 && std::ferror(file_.get()))
-        RaiseFileError("Cannot read file", path_, errno);
+    if (end_ == 0 && std::ferror(file_.get())) RaiseFileError("Cannot read file", path_, errno);
     return end_ > 0;
 }
 
@@ -44,7 +43,8 @@ bool TLineReader::ReadLine(std::string& line) {
 }
 
 void TLineReader::SkipLines(std::uint64_t count) {
-    for (; count > 0 && !AtEnd(); --count) ConsumeLine(nullptr);
+    for (; count > 0 && !AtEnd(); --count)
+        ConsumeLine(nullptr);
 }
 
 void TLineReader::ConsumeLine(std::string* line) {
@@ -64,7 +64,8 @@ void TLineReader::ConsumeLine(std::string* line) {
 
 std::size_t TLineReader::FindLineEnd(const char* data, std::size_t size) {
     std::size_t i = 0;
-    while (i < size && data[i] != '\r' && data[i] != '\n') ++i;
+    while (i < size && data[i] != '\r' && data[i] != '\n')
+        ++i;
     return i;
 }
 

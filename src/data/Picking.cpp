@@ -15,12 +15,14 @@ const std::string RoundKey = "Round";
 std::int64_t CumulativeValue(const TFileList& list, std::size_t i, const std::string& iniFileName) {
     const auto value = ParseInt64(list.CumulativeValues[i]);
     if (!value)
-        throw EKarbuleError("'" + list.CumulativeValues[i] + "' is not a valid integer value (Value" +
-                            std::to_string(i) + " in " + iniFileName + ")");
+        throw EKarbuleError("'" + list.CumulativeValues[i] +
+                            "' is not a valid integer value (Value" + std::to_string(i) + " in " +
+                            iniFileName + ")");
     return *value;
 }
 
-std::int64_t SeparatorLine(const TStringList& index, std::int32_t at, const std::string& indexFile) {
+std::int64_t SeparatorLine(const TStringList& index, std::int32_t at,
+                           const std::string& indexFile) {
     const auto value = ParseInt64(index[static_cast<std::size_t>(at)]);
     if (!value)
         throw EKarbuleError("'" + index[static_cast<std::size_t>(at)] +
@@ -42,7 +44,8 @@ std::string Rot13(std::string text) {
 }
 
 bool IsRot13File(const std::string& karbuleFile) {
-    return karbuleFile.size() >= 2 && SameTextAscii(karbuleFile.substr(karbuleFile.size() - 2), "-o");
+    return karbuleFile.size() >= 2 &&
+           SameTextAscii(karbuleFile.substr(karbuleFile.size() - 2), "-o");
 }
 
 int ChooseIndexPosition(const TFileList& list, bool pondered, TRandom& random,

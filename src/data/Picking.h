@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "FileList.h"
 #include "Random.h"
 #include "StringList.h"
+
+#include <cstdint>
+#include <string>
 
 namespace karbules {
 
@@ -19,11 +19,11 @@ struct TProgress {
 inline constexpr std::int32_t Rounds = 25;
 
 struct TPickResult {
-    TStringList Lines;        // the karbule's lines, bytes as stored (ROT13 decoded)
-    std::string KarbuleFile;  // also the name of its progress section
-    std::string Status;       // "Showing a karbule from <KarbuleFile>"
-    TProgress Shown;          // the progress that chose this karbule
-    TProgress Next;           // the progress stored for the next pick
+    TStringList Lines;       // the karbule's lines, bytes as stored (ROT13 decoded)
+    std::string KarbuleFile; // also the name of its progress section
+    std::string Status;      // "Showing a karbule from <KarbuleFile>"
+    TProgress Shown;         // the progress that chose this karbule
+    TProgress Next;          // the progress stored for the next pick
 };
 
 // Swaps the letters A-M with N-Z and a-m with n-z; every other byte stays.

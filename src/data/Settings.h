@@ -1,9 +1,9 @@
 #pragma once
 
+#include "IniFile.h"
+
 #include <cstdint>
 #include <string>
-
-#include "IniFile.h"
 
 namespace karbules {
 

@@ -1,11 +1,11 @@
 #include "StringList.h"
 
+#include "KarbuleError.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
-#include "KarbuleError.h"
 
 namespace karbules {
 

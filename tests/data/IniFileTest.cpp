@@ -1,0 +1,156 @@
+#include "IniFile.h"
+
+#include "KarbuleError.h"
+#include "TestFiles.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace karbules {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+
+class IniFileTest : public ::testing::Test {
+protected:
+    test::TTempDir dir;
+    std::string path = dir.File("Karbules.ini");
+};
+
+TEST_F(IniFileTest, ReadsNamesWithoutCaseAndValuesWithoutBlanks) {
+    WriteBytes(path, "; a comment\r\n[General]\r\n  Startup Delay =  0x1388  \r\n"
+                     "Count=$10\r\nName= spaced value \r\n\r\n[gEnErAl]\r\nLater=1\r\n"
+                     "[Other]\nflag=2\nword=yes\nzero=0\nempty=\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("general", "startup delay", 1), 5000);
+    EXPECT_EQ(ini.ReadInteger("GENERAL", "count", 1), 16);
+    EXPECT_EQ(ini.ReadString("General", "name", "x"), "spaced value");
+    EXPECT_EQ(ini.ReadString("General", "missing", "dflt"), "dflt");
+    EXPECT_EQ(ini.ReadString("Other", "empty", "dflt"), "");
+    EXPECT_EQ(ini.ReadInteger("Other", "empty", 42), 42);
+    EXPECT_EQ(ini.ReadString("Nowhere", "flag", "dflt"), "dflt");
+    // The first of two sections of one name is the one that counts.
+    EXPECT_EQ(ini.ReadString("General", "Later", "absent"), "absent");
+    EXPECT_TRUE(ini.ReadBool("Other", "flag", false));
+    EXPECT_FALSE(ini.ReadBool("Other", "zero", true));
+    EXPECT_TRUE(ini.ReadBool("Other", "word", true));
+    EXPECT_FALSE(ini.ReadBool("Other", "word", false));
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"General", "gEnErAl", "Other"}));
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsEmptyAndTheFirstWriteCreatesIt) {
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("General", "Count", 0), 0);
+    EXPECT_TRUE(ini.ReadSections().empty());
+    ini.WriteInteger("General", "Count", 3);
+    ini.WriteString("C:\\data\\art", "Index", "-1");
+    EXPECT_EQ(ReadBytes(path), "[General]\r\nCount=3\r\n[C:\\data\\art]\r\nIndex=-1\r\n");
+}
+
+TEST_F(IniFileTest, WritesInPlaceKeepingEveryOtherLine) {
+    WriteBytes(path, "# kept\n[General]\nA=1\n; note\nB = 2\n\n[Next]\nC=3\n");
+    TIniFile ini(path);
+    ini.WriteInteger("general", "b", 20);
+    ini.WriteString("General", "New", "x");
+    ini.WriteBool("Next", "Flag", true);
+    ini.WriteInteger("Third", "Index", -1);
+    EXPECT_EQ(ReadBytes(path), "# kept\r\n[General]\r\nA=1\r\n; note\r\nb=20\r\nNew=x\r\n\r\n"
+                               "[Next]\r\nC=3\r\nFlag=1\r\n[Third]\r\nIndex=-1\r\n");
+    // Another object sees what was written.
+    EXPECT_EQ(TIniFile(path).ReadInteger("GENERAL", "B", 0), 20);
+}
+
+TEST_F(IniFileTest, DeleteKeyKeepsTheSectionHeading) {
+    WriteBytes(path, "[P]\r\nIndex=4\r\nRound=1\r\n[General]\r\nCount=0\r\n");
+    TIniFile ini(path);
+    ini.DeleteKey("p", "INDEX");
+    ini.DeleteKey("p", "Round");
+    ini.DeleteKey("p", "Missing");
+    ini.DeleteKey("NoSection", "Index");
+    EXPECT_EQ(ReadBytes(path), "[P]\r\n[General]\r\nCount=0\r\n");
+}
+
+TEST_F(IniFileTest, BatchReplacesTheFileOnceWithTheSameResultAsSingleWrites) {
+    TIniFile single(dir.File("single.ini"));
+    TIniFile batch(path);
+    const auto writes = [](TIniFile& w) {
+        w.WriteInteger("General", "Count", 2);
+        w.WriteInteger("General", "Value0", 10);
+        w.WriteString("General", "File0", "/a.ndx");
+        w.WriteInteger("General", "Count", 1);
+        w.DeleteKey("General", "Value0");
+    };
+    writes(single);
+    batch.Update([&](TIniFile& w) {
+        writes(w);
+        EXPECT_FALSE(std::filesystem::exists(path)) << "written before the batch ended";
+    });
+    EXPECT_EQ(ReadBytes(path), ReadBytes(dir.File("single.ini")));
+}
+
+TEST_F(IniFileTest, FailedBatchLeavesFileAndObjectAsTheyWere) {
+    WriteBytes(path, "[General]\r\nCount=1\r\n");
+    TIniFile ini(path);
+    EXPECT_THROW(ini.Update([](TIniFile& w) {
+        w.WriteInteger("General", "Count", 5);
+        throw EKarbuleError("stop");
+    }),
+                 EKarbuleError);
+    EXPECT_EQ(ini.ReadInteger("General", "Count", 0), 1);
+    EXPECT_EQ(ReadBytes(path), "[General]\r\nCount=1\r\n");
+}
+
+TEST_F(IniFileTest, LineBreaksCannotReachTheFile) {
+    TIniFile ini(path);
+    EXPECT_THROW(ini.WriteString("General", "Favorites", "/tmp/x\n[General]\nCount=9"),
+                 EKarbuleError);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(IniFileTest, RefusedWriteSaysSoAndLeavesTheOldFileWhole) {
+    const std::string old = "[General]\r\nCount=1\r\n; keep me\r\n";
+    WriteBytes(path, old);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all |
+                                                 std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::others_read);
+    const int code = test::RunUnprivileged([&] {
+        TIniFile ini(path);
+        if (ini.ReadInteger("General", "Count", 0) != 1) return 3;
+        try {
+            ini.WriteInteger("General", "Count", 2);
+            return 1;
+        } catch (const EKarbuleError& e) {
+            if (std::string(e.what()).rfind("Unable to write to " + path, 0) != 0) return 2;
+        }
+        // The object keeps what the file holds.
+        return ini.ReadInteger("General", "Count", 0) == 1 ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST_F(IniFileTest, ReadOnlySettingsFileIsNotReplacedBehindItsBack) {
+    WriteBytes(path, "[General]\r\nCount=1\r\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::others_read);
+    // The folder is writable, so only the file's own mode can refuse the write.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    const int code = test::RunUnprivileged([&] {
+        TIniFile ini(path);
+        try {
+            ini.WriteInteger("General", "Count", 2);
+        } catch (const EKarbuleError&) {
+            return 0;
+        }
+        return 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadBytes(path), "[General]\r\nCount=1\r\n");
+}
+
+} // namespace
+} // namespace karbules

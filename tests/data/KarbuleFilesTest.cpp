@@ -1,0 +1,194 @@
+#include "IndexFile.h"
+#include "KarbuleError.h"
+#include "LineReader.h"
+#include "Picking.h"
+#include "StringList.h"
+#include "TestFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace karbules {
+namespace {
+
+using namespace std::string_literals;
+using test::ReadBytes;
+using test::WriteBytes;
+
+struct TIndexCase {
+    const char* name;
+    std::string karbules;
+    std::string index; // expected bytes; empty: no index file
+};
+
+class IndexBuilder : public ::testing::TestWithParam<TIndexCase> {};
+
+TEST_P(IndexBuilder, WritesTheLineNumberOfEverySeparator) {
+    test::TTempDir dir;
+    const auto file = dir.File("art");
+    WriteBytes(file, GetParam().karbules);
+    const auto result = CreateIndex(file);
+    EXPECT_EQ(result.IndexFile, file + ".ndx");
+    const bool written = std::filesystem::exists(result.IndexFile);
+    ASSERT_EQ(written, !GetParam().index.empty());
+    if (written) {
+        EXPECT_EQ(ReadBytes(result.IndexFile), GetParam().index);
+    }
+    EXPECT_EQ(result.Separators, static_cast<std::uint64_t>(std::count(
+                                     GetParam().index.begin(), GetParam().index.end(), '\n')));
+    // Nothing but the index is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), written ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IndexBuilder,
+    ::testing::Values(TIndexCase{"Example", "one\r\n%\r\ntwo\r\nthree\r\n%\r\nfour\r\n",
+                                 "1\r\n4\r\n"},
+                      TIndexCase{"LoneCr", "one\r%\rtwo\rthree\r%\rfour\r", "1\r\n4\r\n"},
+                      TIndexCase{"LoneLf", "one\n%\ntwo\nthree\n%\nfour\n", "1\r\n4\r\n"},
+                      TIndexCase{"MixedEnds", "one\r%\ntwo\r\nthree\n\r%", "1\r\n5\r\n"},
+                      TIndexCase{"FirstLineSeparator", "%\r\na\r\n", "0\r\n"},
+                      TIndexCase{"EndsWithSeparator", "a\r\n%\r\nb\r\n%\r\n", "1\r\n3\r\n"},
+                      TIndexCase{"LastSeparatorWithoutLineEnd", "a\n%", "1\r\n"},
+                      TIndexCase{"EmptyLinesCount", "\r\n\r\n%\r\n", "2\r\n"},
+                      TIndexCase{"OnlyTrailingSpace", "a\r\n% \r\n %\r\n", ""},
+                      TIndexCase{"DoublePercent", "%%\r\n%\r\n", "1\r\n"},
+                      TIndexCase{"NulAndCtrlZAreOrdinary", "a\x1A\n%\n\0\n%\n"s, "1\r\n3\r\n"},
+                      TIndexCase{"IndexFileItself", "1\r\n4\r\n", ""},
+                      TIndexCase{"EmptyFile", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IndexBuilder, CrLfSplitAcrossReadChunksIsOneLineEnd) {
+    test::TTempDir dir;
+    const auto file = dir.File("big");
+    // The reader fills 1 MiB at a time: put a CR as the chunk's last byte.
+    std::string text(1 << 20, 'x');
+    text[(1 << 20) - 1] = '\r';
+    text += "\n%\n%\r";
+    WriteBytes(file, text);
+    CreateIndex(file);
+    EXPECT_EQ(ReadBytes(file + ".ndx"), "1\r\n2\r\n");
+    EXPECT_EQ(ReadKarbule(file, 1, false), TStringList{});
+}
+
+TEST(IndexBuilder, ReplacesAnOldIndexAndKeepsItWhenNothingIsWritten) {
+    test::TTempDir dir;
+    const auto file = dir.File("art.txt");
+    WriteBytes(file + ".ndx", "stale\r\n");
+    WriteBytes(file, "a\n%\nb\n");
+    CreateIndex(file);
+    EXPECT_EQ(ReadBytes(file + ".ndx"), "1\r\n");
+    CreateIndex(file);
+    EXPECT_EQ(ReadBytes(file + ".ndx"), "1\r\n");
+    WriteBytes(file, "no separators now\n");
+    EXPECT_EQ(CreateIndex(file).Separators, 0u);
+    EXPECT_EQ(ReadBytes(file + ".ndx"), "1\r\n");
+}
+
+TEST(IndexBuilder, MissingFileNamesTheFileAndTheReason) {
+    test::TTempDir dir;
+    try {
+        CreateIndex(dir.File("missing"));
+        FAIL() << "no error";
+    } catch (const EKarbuleError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file " + dir.File("missing") + ": No such file or directory");
+    }
+}
+
+TEST(IndexBuilder, RefusedIndexWriteFailsAndLeavesNoTemporaryFile) {
+    test::TTempDir dir;
+    const auto file = dir.File("art");
+    WriteBytes(file, "a\n%\n");
+    std::filesystem::permissions(
+        dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                        std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    const int code = test::RunUnprivileged([&] {
+        try {
+            CreateIndex(file);
+            return 1;
+        } catch (const EKarbuleError& e) {
+            return std::string(e.what()).rfind("Cannot create file " + file + ".ndx", 0) == 0 ? 0
+                                                                                              : 2;
+        }
+    });
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+struct TReadCase {
+    const char* name;
+    std::string karbules;
+    std::int64_t separator;
+    TStringList lines;
+};
+
+class KarbuleReader : public ::testing::TestWithParam<TReadCase> {};
+
+TEST_P(KarbuleReader, ReadsFromAfterTheSeparatorToTheNextOne) {
+    test::TTempDir dir;
+    WriteBytes(dir.File("k"), GetParam().karbules);
+    EXPECT_EQ(ReadKarbule(dir.File("k"), GetParam().separator, false), GetParam().lines);
+}
+
+const std::string Example = "one\r\n%\r\ntwo\r\nthree\r\n%\r\nfour\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KarbuleReader,
+    ::testing::Values(TReadCase{"Top", Example, -1, {"one"}},
+                      TReadCase{"Middle", Example, 1, {"two", "three"}},
+                      TReadCase{"LastRunsToTheEnd", Example, 4, {"four"}},
+                      TReadCase{"NegativeLineReadsTheTop", Example, -7, {"one"}},
+                      TReadCase{"LastLineWithoutLineEnd", "a\n%\nb\nc", 1, {"b", "c"}},
+                      TReadCase{"EndsWithSeparator", "a\n%\nb\n%\n", 3, {}},
+                      TReadCase{"TwoSeparatorsInARow", "a\n%\n%\nb\n", 1, {}},
+                      TReadCase{"FirstLineSeparator", "%\na\n", -1, {}},
+                      TReadCase{"PastTheEnd", "a\n%\nb\n", 50, {}},
+                      TReadCase{"EmptyLinesKept", "%\n\nx\n\n%\n", 0, {"", "x", ""}},
+                      TReadCase{"LoneLfEndsALine", "a\n%\nb\nc\r\n%", 1, {"b", "c"}},
+                      TReadCase{"TrailingSpaceIsText", "%\n% \nx\n%\n", 0, {"% ", "x"}},
+                      TReadCase{"NulAndCtrlZStay",
+                                "%\na\0b\x1A"
+                                "c\n%\n"s,
+                                0,
+                                {"a\0b\x1A"
+                                 "c"s}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KarbuleReader, EveryIndexLineAddressesTheKarbuleAfterItsSeparator) {
+    // Whatever the line ends, the index and the reader count lines alike.
+    test::TTempDir dir;
+    const auto file = dir.File("mixed");
+    WriteBytes(file, "t0\r\n%\rk1a\nk1b\r\n%\n\n%\r\nk3\r%\nk4");
+    CreateIndex(file);
+    const auto index = LoadStringList(file + ".ndx");
+    const std::vector<TStringList> expected = {{"k1a", "k1b"}, {""}, {"k3"}, {"k4"}};
+    ASSERT_EQ(index.size(), expected.size());
+    for (std::size_t i = 0; i < index.size(); ++i)
+        EXPECT_EQ(ReadKarbule(file, std::stoll(index[i]), false), expected[i]) << "line " << i;
+    EXPECT_EQ(ReadKarbule(file, -1, false), TStringList{"t0"});
+}
+
+TEST(KarbuleReader, Rot13FilesAreDecodedButSeparatorsTestedAsStored) {
+    test::TTempDir dir;
+    WriteBytes(dir.File("k"), "%\nUryyb, Jbeyq! 42\nNOP\n%\n");
+    EXPECT_EQ(ReadKarbule(dir.File("k"), 0, true), (TStringList{"Hello, World! 42", "ABC"}));
+}
+
+TEST(StringListRule, LinesEndAtCrLfCrOrLfAndNulEndsTheText) {
+    EXPECT_EQ(SplitLines("a\r\nb\rc\nd"), (TStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\r\n"), TStringList{"a"});
+    EXPECT_EQ(SplitLines("\r\n\r\n"), (TStringList{"", ""}));
+    EXPECT_EQ(SplitLines("a\nb\0c\nd"s), (TStringList{"a", "b"}));
+    EXPECT_EQ(SplitLines(""), TStringList{});
+    test::TTempDir dir;
+    WriteBytes(dir.File("l"), "1\r\n2\r3\n\n4\0"
+                              "5\n6"s);
+    EXPECT_EQ(CountStringListLines(dir.File("l")), 5u);
+    EXPECT_EQ(LoadStringList(dir.File("l")).size(), 5u);
+}
+
+} // namespace
+} // namespace karbules

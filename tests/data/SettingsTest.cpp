@@ -1,0 +1,116 @@
+#include "Settings.h"
+
+#include "IniFile.h"
+#include "SettingsLocation.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace karbules {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+
+TEST(Settings, MissingFileKeepsEveryDefault) {
+    test::TTempDir dir;
+    TStoredOptions options;
+    options.Favorites = "/start/Favorites.txt";
+    LoadOptions(TIniFile(dir.File("Karbules.ini")), options);
+    const TSettings defaults;
+    EXPECT_EQ(options.Favorites, "/start/Favorites.txt");
+    EXPECT_TRUE(options.AlwaysOnTop);
+    EXPECT_TRUE(options.TerminalStyle);
+    EXPECT_TRUE(options.Settings.Pondered);
+    EXPECT_TRUE(options.Settings.StartWithWindows);
+    EXPECT_EQ(options.Settings.StartupDelay, 5000);
+    EXPECT_EQ(options.Settings.WindowBgColor, 0);
+    EXPECT_EQ(options.Settings.WindowFontColor, 0xE0E0E0);
+    EXPECT_EQ(options.Settings.BarBgColor, 0x400000);
+    EXPECT_EQ(options.Settings.BarFontColor, 0xFFFFFF);
+    EXPECT_EQ(options.Settings.BarInactiveColor, 0x4E3D3D);
+    EXPECT_EQ(ReadStartupDelay(dir.File("Karbules.ini")), 5000);
+}
+
+TEST(Settings, ReadsStoredValuesAndFallsBackPerKey) {
+    test::TTempDir dir;
+    WriteBytes(dir.File("k.ini"), "[General]\nFavorites=/f.txt\nAlways on top=2\n"
+                                  "Classic terminal style=yes\nStartup delay=$1388\n"
+                                  "Start with Windows=0\nPondered probability=0\n"
+                                  "Window background color=255\nFont color=-1\n"
+                                  "Inactive color=abc\n");
+    TStoredOptions options;
+    LoadOptions(TIniFile(dir.File("k.ini")), options);
+    EXPECT_EQ(options.Favorites, "/f.txt");
+    EXPECT_TRUE(options.AlwaysOnTop);
+    EXPECT_TRUE(options.TerminalStyle); // "yes" is no number: the default
+    EXPECT_EQ(options.Settings.StartupDelay, 5000);
+    EXPECT_FALSE(options.Settings.StartWithWindows);
+    EXPECT_FALSE(options.Settings.Pondered);
+    EXPECT_EQ(options.Settings.WindowBgColor, 255);
+    EXPECT_EQ(options.Settings.BarFontColor, -1);
+    EXPECT_EQ(options.Settings.BarInactiveColor, 0x4E3D3D);
+}
+
+TEST(Settings, SavesTheOptionsInTheirOrderAndKeepsTheRest) {
+    test::TTempDir dir;
+    const auto path = dir.File("k.ini");
+    WriteBytes(path, "[General]\r\nCount=1\r\nFile0=/a.ndx\r\nValue0=3\r\n[/a]\r\nIndex=0\r\n");
+    TStoredOptions options;
+    options.Favorites = "/home/u/Favorites.txt";
+    options.AlwaysOnTop = false;
+    options.Settings.StartupDelay = 0;
+    TIniFile ini(path);
+    SaveOptions(ini, options);
+    EXPECT_EQ(ReadBytes(path),
+              "[General]\r\nCount=1\r\nFile0=/a.ndx\r\nValue0=3\r\n"
+              "Favorites=/home/u/Favorites.txt\r\nAlways on top=0\r\nClassic terminal style=1\r\n"
+              "Startup delay=0\r\nStart with Windows=1\r\nPondered probability=1\r\n"
+              "Window background color=0\r\nWindow font color=14737632\r\n"
+              "Background color=4194304\r\nFont color=16777215\r\nInactive color=5127485\r\n"
+              "[/a]\r\nIndex=0\r\n");
+    TStoredOptions back;
+    LoadOptions(TIniFile(path), back);
+    EXPECT_EQ(back.Favorites, options.Favorites);
+    EXPECT_FALSE(back.AlwaysOnTop);
+    EXPECT_EQ(back.Settings.StartupDelay, 0);
+}
+
+TEST(Settings, ResetDeletesEveryProgressAndKeepsEverythingElse) {
+    test::TTempDir dir;
+    const auto path = dir.File("k.ini");
+    WriteBytes(path, "[General]\r\nCount=1\r\nIndex=7\r\n[/a/one]\r\nIndex=25\r\nRound=3\r\n"
+                     "[/gone/two]\r\nRound=1\r\nOther=x\r\n[/a/three]\r\nIndex=0\r\n");
+    TIniFile ini(path);
+    ResetKarbules(ini);
+    // Every section loses these two keys, "General" too; all else stays.
+    EXPECT_EQ(ReadBytes(path), "[General]\r\nCount=1\r\n[/a/one]\r\n[/gone/two]\r\nOther=x\r\n"
+                               "[/a/three]\r\n");
+}
+
+TEST(SettingsLocation, BesideTheExecutableWhenThatFolderIsWritable) {
+    test::TTempDir dir;
+    EXPECT_EQ(SettingsFilePath(dir.File("karbules")), dir.File("Karbules.ini"));
+}
+
+TEST(SettingsLocation, PerUserFileWhenTheProgramFolderIsReadOnly) {
+    test::TTempDir dir;
+    const auto programs = dir.Path() / "programs";
+    const auto config = dir.Path() / "config";
+    std::filesystem::create_directories(programs);
+    std::filesystem::create_directories(config);
+    std::filesystem::permissions(programs, std::filesystem::perms::owner_all |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+    std::filesystem::permissions(config, std::filesystem::perms::all);
+    const int code = test::RunUnprivileged([&] {
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        const auto expected = (config / "Karbules" / "Karbules.ini").string();
+        if (SettingsFilePath((programs / "karbules").string()) != expected) return 1;
+        return std::filesystem::is_directory(config / "Karbules") ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace
+} // namespace karbules
