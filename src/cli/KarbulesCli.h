@@ -1,0 +1,14 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace karbules {
+
+// karbules-cli [--settings FILE] COMMAND ...; returns the exit code:
+// 0 done, 1 failed, 2 a wrong command line.
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err);
+
+} // namespace karbules

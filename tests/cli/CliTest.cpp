@@ -1,0 +1,127 @@
+#include "TestFiles.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace karbules {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+
+struct TRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built karbules-cli in the test's folder with a settings file
+// there, feeding `input` on standard input.
+class Cli : public ::testing::Test {
+protected:
+    TRun Run(const std::string& arguments, const std::string& input = "") {
+        WriteBytes(dir.File("stdin"), input);
+        const std::string command = "cd '" + dir.Path().string() +
+                                    "' && " KARBULES_CLI " --settings s.ini " + arguments +
+                                    " <stdin >stdout 2>stderr";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir.File("stdout")),
+                ReadBytes(dir.File("stderr"))};
+    }
+    test::TTempDir dir;
+};
+
+TEST_F(Cli, IndexSelectAndWalkAcrossRuns) {
+    WriteBytes(dir.File("a.txt"), "top\n%\nfirst\nkarbule\n%\nsecond\n");
+    const auto indexed = Run("index a.txt");
+    EXPECT_EQ(indexed.code, 0);
+    EXPECT_EQ(indexed.out, "Created 1 indexes successfully\n");
+    EXPECT_EQ(ReadBytes(dir.File("a.txt.ndx")), "1\r\n4\r\n");
+
+    const auto selected = Run("select a.txt.ndx");
+    EXPECT_EQ(selected.code, 0);
+    EXPECT_EQ(selected.out, "Selected 1 index files\n");
+    EXPECT_NE(ReadBytes(dir.File("s.ini")).find("File0=" + dir.File("a.txt.ndx")),
+              std::string::npos);
+
+    const std::vector<std::string> expected = {"top\n", "first\nkarbule\n", "second\n",
+                                               "first\nkarbule\n"};
+    for (const auto& karbule : expected) {
+        const auto next = Run("next --seed 7");
+        EXPECT_EQ(next.code, 0);
+        EXPECT_EQ(next.out, karbule);
+        EXPECT_EQ(next.err, "Showing a karbule from " + dir.File("a.txt") + "\n");
+    }
+    const auto listed = Run("list");
+    EXPECT_EQ(listed.code, 0);
+    EXPECT_NE(listed.out.find("100.0%"), std::string::npos) << listed.out;
+}
+
+TEST_F(Cli, IndexWarnsOfAFileWithoutSeparatorsAndFailsTheRun) {
+    WriteBytes(dir.File("a.txt"), "a\n%\nb\n");
+    WriteBytes(dir.File("plain.txt"), "no separator\n% \n");
+    const auto run = Run("index a.txt plain.txt");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "Created 1 indexes successfully\n");
+    EXPECT_EQ(run.err,
+              "The file\n" + dir.File("plain.txt") + "\ndon't appear to be a karbule file\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("plain.txt.ndx")));
+}
+
+TEST_F(Cli, NextWithoutFilesGivesTheNotice) {
+    const auto run = Run("next");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("There is no karbule files selected."), std::string::npos);
+    EXPECT_NE(run.err.find("Go to \"File/Create indexes\""), std::string::npos);
+}
+
+TEST_F(Cli, ResetAsksUnlessToldYes) {
+    WriteBytes(dir.File("s.ini"), "[/k]\r\nIndex=3\r\nRound=3\r\n");
+    const std::vector<std::pair<std::string, bool>> table = {
+        {"n\n", false}, {"\n", false}, {"yes please\n", false}, {" Y \n", true}};
+    for (const auto& [answer, resets] : table) {
+        WriteBytes(dir.File("s.ini"), "[/k]\r\nIndex=3\r\nRound=3\r\n");
+        const auto run = Run("reset", answer);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_NE(run.out.find("Do you want to reset the viewed karbules?"), std::string::npos);
+        EXPECT_EQ(ReadBytes(dir.File("s.ini")) == "[/k]\r\n", resets) << answer;
+    }
+    WriteBytes(dir.File("s.ini"), "[/k]\r\nIndex=3\r\n");
+    EXPECT_EQ(Run("reset --yes").code, 0);
+    EXPECT_EQ(ReadBytes(dir.File("s.ini")), "[/k]\r\n");
+}
+
+TEST_F(Cli, FailuresAndUsageErrorsHaveTheirExitCodes) {
+    const std::vector<std::pair<std::string, int>> table = {{"", 2},
+                                                            {"frobnicate", 2},
+                                                            {"index", 2},
+                                                            {"select", 2},
+                                                            {"next --seed", 2},
+                                                            {"next --seed x", 2},
+                                                            {"reset --no", 2},
+                                                            {"list extra", 2},
+                                                            {"select missing.ndx", 1},
+                                                            {"index missing.txt", 1},
+                                                            {"--help", 0},
+                                                            {"--version", 0}};
+    for (const auto& [arguments, code] : table) {
+        const auto run = Run(arguments);
+        EXPECT_EQ(run.code, code) << arguments << ": " << run.err;
+        if (code == 2) {
+            EXPECT_NE(run.err.find("karbules-cli:"), std::string::npos) << arguments;
+        }
+    }
+    EXPECT_NE(Run("select missing.ndx").err.find(dir.File("missing.ndx")), std::string::npos);
+}
+
+TEST_F(Cli, Rot13FileIsPrintedDecoded) {
+    WriteBytes(dir.File("jokes-o"), "Uryyb\n%\nJbeyq\n");
+    Run("index jokes-o");
+    Run("select jokes-o.ndx");
+    EXPECT_EQ(Run("next").out, "Hello\n");
+    EXPECT_EQ(Run("next").out, "World\n");
+}
+
+} // namespace
+} // namespace karbules
