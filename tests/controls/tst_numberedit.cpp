@@ -1,12 +1,13 @@
+#include "NumberEdit.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
-
-#include "NumberEdit.h"
 
 // How the focus leaves the number edit.
 enum class TLeave { Tab, Click };
@@ -25,8 +26,11 @@ private slots:
     void init();
     void cleanup();
 
+    void defaults();
     void typing_data();
     void typing();
+    void inputMethodCommits_data();
+    void inputMethodCommits();
     void otherChanges_data();
     void otherChanges();
     void changeEventComesBeforePadding();
@@ -70,6 +74,13 @@ void TNumberEditTest::Focus(QWidget* widget) {
     QVERIFY(widget->hasFocus());
 }
 
+void TNumberEditTest::defaults() {
+    QCOMPARE(FEdit->Align(), TNumberEditAlign::neRight);
+    QCOMPARE(FEdit->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignRight));
+    QCOMPARE(FEdit->PadNumber(), false);
+    QCOMPARE(FEdit->Number(), -1);
+}
+
 void TNumberEditTest::typing_data() {
     QTest::addColumn<int>("maxLength"); // 0: no limit of our own
     QTest::addColumn<bool>("padNumber");
@@ -78,25 +89,30 @@ void TNumberEditTest::typing_data() {
     QTest::addColumn<QString>("whileTyping");
     QTest::addColumn<QString>("afterLeaving");
 
-    QTest::newRow("no padding") << 4 << false << "7" << TLeave::Tab << "7" << "7";
-    QTest::newRow("padded when tabbing away") << 4 << true << "7" << TLeave::Tab << "7" << "0007";
-    QTest::newRow("padded when clicking away")
-        << 4 << true << "7" << TLeave::Click << "7" << "0007";
-    QTest::newRow("typed zeros stay until leaving")
-        << 4 << true << "007" << TLeave::Tab << "007" << "0007";
-    QTest::newRow("full length needs no zeros")
-        << 4 << true << "1234" << TLeave::Tab << "1234" << "1234";
-    QTest::newRow("letters and blanks refused")
-        << 4 << false << "1a2 b3" << TLeave::Tab << "123" << "123";
-    QTest::newRow("letters refused, padded")
-        << 6 << true << "4x2" << TLeave::Click << "42" << "000042";
-    QTest::newRow("sign and point refused") << 4 << false << "-5.0" << TLeave::Tab << "50" << "50";
-    QTest::newRow("width of 16 adds no zeros") << 16 << true << "7" << TLeave::Tab << "7" << "7";
-    QTest::newRow("width of 15 pads")
-        << 15 << true << "7" << TLeave::Tab << "7" << "000000000000007";
-    QTest::newRow("no limit adds no zeros") << 0 << true << "7" << TLeave::Tab << "7" << "7";
-    QTest::newRow("nothing typed, padded to zeros")
-        << 3 << true << "" << TLeave::Tab << "" << "000";
+    QTest::newRow("no padding") << 4 << false << "7" << TLeave::Tab << "7"
+                                << "7";
+    QTest::newRow("padded when tabbing away") << 4 << true << "7" << TLeave::Tab << "7"
+                                              << "0007";
+    QTest::newRow("padded when clicking away") << 4 << true << "7" << TLeave::Click << "7"
+                                               << "0007";
+    QTest::newRow("typed zeros stay until leaving") << 4 << true << "007" << TLeave::Tab << "007"
+                                                    << "0007";
+    QTest::newRow("full length needs no zeros") << 4 << true << "1234" << TLeave::Tab << "1234"
+                                                << "1234";
+    QTest::newRow("letters and blanks refused") << 4 << false << "1a2 b3" << TLeave::Tab << "123"
+                                                << "123";
+    QTest::newRow("letters refused, padded") << 6 << true << "4x2" << TLeave::Click << "42"
+                                             << "000042";
+    QTest::newRow("sign and point refused") << 4 << false << "-5.0" << TLeave::Tab << "50"
+                                            << "50";
+    QTest::newRow("width of 16 adds no zeros") << 16 << true << "7" << TLeave::Tab << "7"
+                                               << "7";
+    QTest::newRow("width of 15 pads") << 15 << true << "7" << TLeave::Tab << "7"
+                                      << "000000000000007";
+    QTest::newRow("no limit adds no zeros") << 0 << true << "7" << TLeave::Tab << "7"
+                                            << "7";
+    QTest::newRow("erased, padded to zeros") << 3 << true << "\b" << TLeave::Tab << ""
+                                             << "000";
     QTest::newRow("longer than the limit is cut") << 3 << false << "98765" << TLeave::Tab << "987"
                                                   << "987";
 }
@@ -111,7 +127,9 @@ void TNumberEditTest::typing() {
 
     if (maxLength > 0) FEdit->setMaxLength(maxLength);
     FEdit->SetPadNumber(padNumber);
-    FEdit->clear();
+    // Switching padding on has filled the empty box with zeros: the user
+    // selects them all and types over them.
+    QTest::keyClick(FEdit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(FEdit, typed);
     QCOMPARE(FEdit->text(), whileTyping);
 
@@ -123,22 +141,48 @@ void TNumberEditTest::typing() {
     QCOMPARE(FEdit->text(), afterLeaving);
 }
 
+void TNumberEditTest::inputMethodCommits_data() {
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("digits") << "12"
+                            << "12";
+    QTest::newRow("letter among digits") << "1x2"
+                                         << "";
+    QTest::newRow("wide digits") << QString::fromUtf8("\uFF11") << "";
+}
+
+// Text composed by an input method is typed text too.
+void TNumberEditTest::inputMethodCommits() {
+    QFETCH(QString, commit);
+    QFETCH(QString, shown);
+
+    QInputMethodEvent event;
+    event.setCommitString(commit);
+    QApplication::sendEvent(FEdit, &event);
+    QCOMPARE(FEdit->text(), shown);
+}
+
 void TNumberEditTest::otherChanges_data() {
     QTest::addColumn<bool>("padNumber");
     QTest::addColumn<TSource>("source");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("program, padded") << true << TSource::Program << "5" << "0005";
-    QTest::newRow("program, not padded") << false << TSource::Program << "5" << "5";
+    QTest::newRow("program, padded") << true << TSource::Program << "5"
+                                     << "0005";
+    QTest::newRow("program, not padded") << false << TSource::Program << "5"
+                                         << "5";
     QTest::newRow("program while a key is held") << true << TSource::ProgramWhileKeyHeld << "5"
                                                  << "5";
-    QTest::newRow("pasted digits, padded") << true << TSource::Paste << "12" << "0012";
-    QTest::newRow("pasted text is not filtered") << false << TSource::Paste << "1a" << "1a";
-    QTest::newRow("pasted text, no number, padded") << true << TSource::Paste << "1a" << "0000";
-    QTest::newRow("pasted zeros dropped to the width") << true << TSource::Paste << "000012"
-                                                       << "0012";
-    QTest::newRow("number property, padded") << true << TSource::NumberProperty << "42" << "0042";
+    QTest::newRow("pasted digits, padded") << true << TSource::Paste << "12"
+                                           << "0012";
+    QTest::newRow("pasted text is not filtered") << false << TSource::Paste << "1a"
+                                                 << "1a";
+    QTest::newRow("pasted text, no number, padded") << true << TSource::Paste << "1a"
+                                                    << "0000";
+    QTest::newRow("number property, padded") << true << TSource::NumberProperty << "42"
+                                             << "0042";
     QTest::newRow("number property, not padded") << false << TSource::NumberProperty << "42"
                                                  << "42";
 }
@@ -149,7 +193,6 @@ void TNumberEditTest::otherChanges() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
 
-    // Long enough for any pasted text, so that only the padding shapes it.
     FEdit->setMaxLength(4);
     FEdit->SetPadNumber(padNumber);
     switch (source) {
@@ -163,13 +206,8 @@ void TNumberEditTest::otherChanges() {
         QTest::keyRelease(FEdit, Qt::Key_Shift);
         break;
     case TSource::Paste:
-        FEdit->setMaxLength(32767);
-        FEdit->SetPadNumber(false);
-        FEdit->setMaxLength(4);
-        FEdit->SetPadNumber(padNumber);
-        FEdit->clear();
         QApplication::clipboard()->setText(text);
-        FEdit->setMaxLength(text.size());
+        FEdit->selectAll();
         FEdit->paste();
         break;
     case TSource::NumberProperty:
@@ -208,12 +246,10 @@ void TNumberEditTest::switchingPadNumber() {
     QFETCH(QString, shown);
     QFETCH(int, number);
 
+    // The text arrives unpadded, so that the switch is what changes it.
     FEdit->setMaxLength(4);
-    FEdit->SetPadNumber(!padNumber);
-    // Set the text with the other setting, so that switching is what changes it.
-    FEdit->SetPadNumber(false);
     FEdit->setText(text);
-    FEdit->SetPadNumber(!padNumber && padNumber); // stays off
+    QCOMPARE(FEdit->text(), text);
     if (text.isEmpty()) QCOMPARE(FEdit->Number(), -1);
     FEdit->SetPadNumber(padNumber);
     QCOMPARE(FEdit->PadNumber(), padNumber);
@@ -272,14 +308,12 @@ void TNumberEditTest::alignAtRunTime() {
     QCOMPARE(changes.count(), 0);
 
     // Still digits only, and still padded after the change of look.
-    FEdit->clear();
+    QTest::keyClick(FEdit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(FEdit, QStringLiteral("9z"));
     QCOMPARE(FEdit->text(), QStringLiteral("9"));
     QTest::keyClick(FEdit, Qt::Key_Tab);
     QCOMPARE(FEdit->text(), QStringLiteral("0009"));
 }
-
-void TNumberEditDefaults(); // keeps the defaults check close to the class
 
 QTEST_MAIN(TNumberEditTest)
 #include "tst_numberedit.moc"

@@ -1,0 +1,250 @@
+#include "Options.h"
+
+#include "ColorConvert.h"
+#include "ErrorReport.h"
+#include "NumberEdit.h"
+#include "UsualFunctions.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+using karbules::TDesktop;
+using karbules::TSettings;
+using karbules::TSystemColor;
+
+namespace {
+
+constexpr int ClientWidth = 332;
+constexpr int ClientHeight = 223;
+constexpr int CustomColorCount = 16;
+
+// The colour dialog's custom slots are named A to P: A..H form the upper
+// row and I..P the lower, and Qt numbers its slots down each column.
+constexpr int CustomSlot(char letter) {
+    return letter <= 'H' ? (letter - 'A') * 2 : (letter - 'I') * 2 + 1;
+}
+
+struct TColorPreset {
+    char Slot;
+    TSystemColor Color;
+};
+
+constexpr TColorPreset ColorPresets[] = {
+    {'A', TSystemColor::ActiveCaption}, {'B', TSystemColor::BtnFace},
+    {'C', TSystemColor::Window},        {'D', TSystemColor::Highlight},
+    {'I', TSystemColor::CaptionText},   {'J', TSystemColor::BtnText},
+    {'K', TSystemColor::WindowText},
+};
+
+// What the colour dialog shows in a slot that holds no colour.
+const QColor BlankCustomColor(Qt::white);
+
+QColor PanelColor(const QFrame* panel) {
+    return panel->palette().color(QPalette::Window);
+}
+
+void SetPanelColor(QFrame* panel, const QColor& color) {
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, color);
+    panel->setPalette(palette);
+}
+
+QCheckBox* CreateCheckBox(QWidget* parent, const char* name, const QString& caption,
+                          const QRect& geometry) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    return box;
+}
+
+QPushButton* CreateButton(QWidget* parent, const char* name, const QString& caption,
+                          const QRect& geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+TfOptions::TfOptions(QWidget* owner, TDesktop& desktop)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
+      FDesktop(desktop) {
+    setObjectName(QStringLiteral("fOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    QFont font = this->font();
+    font.setPointSize(8);
+    setFont(font);
+    setFixedSize(ClientWidth, ClientHeight);
+    CreateControls();
+    CentreOnScreen(owner);
+    FormCreate();
+}
+
+void TfOptions::CreateControls() {
+    // The bevel comes first so that it lies beneath the controls it frames.
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setGeometry(5, 5, 322, 176);
+
+    cbKarbulesPondered =
+        CreateCheckBox(this, "cbKarbulesPondered",
+                       QStringLiteral("&Karbules appearing probability according to files size"),
+                       QRect(15, 15, 271, 17));
+    cbStartWithWindows = CreateCheckBox(
+        this, "cbStartWithWindows", QStringLiteral("&Start with Windows"), QRect(15, 40, 271, 17));
+
+    lblDelay = CreateLabel("lblDelay",
+                           QStringLiteral("&Delay when the program starts with Windows (in ms):"),
+                           QRect(15, 65, 248, 13));
+    edDelay = new TNumberEdit(this);
+    edDelay->setObjectName(QStringLiteral("edDelay"));
+    edDelay->setGeometry(270, 60, 46, 21);
+    lblDelay->setBuddy(edDelay);
+
+    lblBgColor =
+        CreateLabel("lblBgColor", QStringLiteral("Background color:"), QRect(15, 95, 87, 13));
+    pnlBgColor = CreateColorPanel("pnlBgColor", QRect(130, 90, 41, 21));
+    lblFontColor =
+        CreateLabel("lblFontColor", QStringLiteral("Font color:"), QRect(195, 95, 50, 13));
+    pnlFontColor = CreateColorPanel("pnlFontColor", QRect(275, 90, 41, 21));
+    lblBarBgColor = CreateLabel("lblBarBgColor", QStringLiteral("Bar background color:"),
+                                QRect(15, 125, 105, 13));
+    pnlBarBgColor = CreateColorPanel("pnlBarBgColor", QRect(130, 120, 41, 21));
+    lblBarFontColor =
+        CreateLabel("lblBarFontColor", QStringLiteral("Bar font color:"), QRect(195, 125, 66, 13));
+    pnlBarFontColor = CreateColorPanel("pnlBarFontColor", QRect(275, 120, 41, 21));
+    lblInactiveColor = CreateLabel("lblInactiveColor", QStringLiteral("Bar inactive color:"),
+                                   QRect(15, 155, 85, 13));
+    pnlBarInactiveColor = CreateColorPanel("pnlBarInactiveColor", QRect(130, 150, 41, 21));
+
+    btnOK = CreateButton(this, "btnOK", QStringLiteral("&OK"), QRect(79, 190, 75, 25));
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    btnCancel = CreateButton(this, "btnCancel", QStringLiteral("&Cancel"), QRect(179, 190, 75, 25));
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(cbKarbulesPondered, cbStartWithWindows);
+    setTabOrder(cbStartWithWindows, edDelay);
+    setTabOrder(edDelay, btnOK);
+    setTabOrder(btnOK, btnCancel);
+    cbKarbulesPondered->setFocus();
+}
+
+QLabel* TfOptions::CreateLabel(const char* name, const QString& caption, const QRect& geometry) {
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+// A raised panel without caption whose background is its colour; a click
+// on it opens the colour dialog. It takes no keyboard focus.
+QFrame* TfOptions::CreateColorPanel(const char* name, const QRect& geometry) {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QLatin1String(name));
+    panel->setGeometry(geometry);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    panel->setCursor(Qt::PointingHandCursor);
+    panel->setFocusPolicy(Qt::NoFocus);
+    panel->installEventFilter(this);
+    return panel;
+}
+
+void TfOptions::CentreOnScreen(QWidget* owner) {
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+// The custom colours are the application's, shared by every colour dialog:
+// each Options dialog starts them afresh from the desktop's colours, and
+// they stay as the user leaves them while this dialog is open.
+void TfOptions::FormCreate() {
+    for (int slot = 0; slot < CustomColorCount; ++slot)
+        FDesktop.SetCustomColor(slot, BlankCustomColor);
+    for (const auto& preset : ColorPresets)
+        FDesktop.SetCustomColor(CustomSlot(preset.Slot), FDesktop.SystemColor(preset.Color));
+}
+
+void TfOptions::LoadSettings(const TSettings& settings) {
+    cbKarbulesPondered->setChecked(settings.Pondered);
+    cbStartWithWindows->setChecked(settings.StartWithWindows);
+    edDelay->setText(QString::number(settings.StartupDelay));
+    SetPanelColor(pnlBgColor, ToQColor(settings.WindowBgColor));
+    SetPanelColor(pnlFontColor, ToQColor(settings.WindowFontColor));
+    SetPanelColor(pnlBarBgColor, ToQColor(settings.BarBgColor));
+    SetPanelColor(pnlBarFontColor, ToQColor(settings.BarFontColor));
+    SetPanelColor(pnlBarInactiveColor, ToQColor(settings.BarInactiveColor));
+}
+
+void TfOptions::StoreSettings(TSettings& settings) const {
+    settings.Pondered = cbKarbulesPondered->isChecked();
+    settings.StartWithWindows = cbStartWithWindows->isChecked();
+    settings.StartupDelay =
+        karbules::ParseInt32(edDelay->text().toStdString()).value_or(settings.StartupDelay);
+    settings.WindowBgColor = FromQColor(PanelColor(pnlBgColor));
+    settings.WindowFontColor = FromQColor(PanelColor(pnlFontColor));
+    settings.BarBgColor = FromQColor(PanelColor(pnlBarBgColor));
+    settings.BarFontColor = FromQColor(PanelColor(pnlBarFontColor));
+    settings.BarInactiveColor = FromQColor(PanelColor(pnlBarInactiveColor));
+}
+
+// A panel is clicked when the left button goes down and up again on it.
+// The filter watches the five colour panels only.
+bool TfOptions::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return QDialog::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return QDialog::eventFilter(watched, event);
+    auto* panel = static_cast<QFrame*>(watched);
+    if (type == QEvent::MouseButtonPress) {
+        FPressedPanel = panel;
+        return true;
+    }
+    const bool clicked =
+        FPressedPanel == panel && panel->rect().contains(mouse->position().toPoint());
+    FPressedPanel = nullptr;
+    if (clicked) pnlColorClick(panel);
+    return true;
+}
+
+void TfOptions::pnlColorClick(QFrame* panel) {
+    karbules::RunGuarded(this, FDesktop, [&] {
+        const auto chosen = FDesktop.ChooseColor(this, PanelColor(panel));
+        if (chosen) SetPanelColor(panel, *chosen);
+    });
+}
+
+bool EditOptions(QWidget* owner, TDesktop& desktop, TSettings& settings) {
+    return EditOptions(owner, desktop, settings, [](TfOptions& dialog) { return dialog.exec(); });
+}
+
+bool EditOptions(QWidget* owner, TDesktop& desktop, TSettings& settings,
+                 const TOptionsRunner& run) {
+    // Held by a guarded pointer: should the owner go while the dialog runs,
+    // it takes the dialog with it.
+    QPointer<TfOptions> dialog = new TfOptions(owner, desktop);
+    struct TFree {
+        QPointer<TfOptions>& Dialog;
+        ~TFree() { delete Dialog.data(); }
+    } freeDialog{dialog};
+    dialog->LoadSettings(settings);
+    const int result = run(*dialog);
+    if (!dialog || result != QDialog::Accepted) return false;
+    dialog->StoreSettings(settings);
+    return true;
+}
