@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace karbules {
+
+// The per-user autostart entry that starts the program at login with
+// "-delay": $XDG_CONFIG_HOME/autostart/karbules.desktop, where an unset or
+// relative XDG_CONFIG_HOME means ~/.config.
+QString AutostartEntryPath();
+
+// The Exec value: the executable quoted by the Desktop Entry rules, then
+// " -delay".
+QString AutostartExecValue(const QString& executablePath);
+
+// The whole Desktop Entry file.
+QString AutostartEntryText(const QString& executablePath);
+
+// Writes the entry at entryPath atomically, creating its folder when missing.
+// Throws EKarbuleError naming the file and the reason.
+void WriteAutostartEntry(const QString& entryPath, const QString& executablePath);
+
+// Deletes the entry; one that does not exist is no error. Throws
+// EKarbuleError naming the file and the reason.
+void RemoveAutostartEntry(const QString& entryPath);
+
+} // namespace karbules

@@ -1,0 +1,214 @@
+#include "AboutEng.h"
+
+#include "Emblem.h"
+#include "ErrorReport.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int MajorVersion = 1;
+constexpr int MinorVersion = 65;
+const char* const VersionSuffix = "";
+const char* const Years = "2025-2026";
+
+QString EmailAddress() {
+    return QStringLiteral("karbules@example.org");
+}
+QString WebAddress() {
+    return QStringLiteral("https://example.org/karbules");
+}
+
+QString AuthorCaption() {
+    return QStringLiteral("Copyright (C) %1 the Karbules developers");
+}
+
+QString TermsOfUse() {
+    return QStringLiteral("Karbules may be used, copied and given away free of charge, "
+                          "as long as it is passed on whole and unchanged, together with "
+                          "this notice and its read-me file.");
+}
+
+QString Disclaimer() {
+    return QStringLiteral("Karbules comes without any warranty. Its developers are not liable "
+                          "for any damage or loss that comes from using it.");
+}
+
+QPixmap ApplicationIcon() {
+    const QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull()) return icon.pixmap(32, 32);
+    // The 16 x 16 emblem doubled, pixel for pixel, so that it stays crisp.
+    return KarbulesEmblem().scaled(32, 32, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// The boxes were laid out for a narrower font than most Linux desktops use:
+// a text that would be cut off by its fixed box gets a smaller size instead.
+void FitTextToBox(QLabel* label) {
+    constexpr qreal SmallestPointSize = 6;
+    QFont font = label->font();
+    while (label->heightForWidth(label->width()) > label->height() &&
+           font.pointSizeF() - 0.5 >= SmallestPointSize) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
+}
+
+bool IsLeftClick(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    return mouse->button() == Qt::LeftButton && widget &&
+           widget->rect().contains(mouse->position().toPoint());
+}
+
+} // namespace
+
+QString VersionText(int major, int minor, const QString& suffix) {
+    return QString::asprintf("Version %d.%.2d%s", major, minor, suffix.toUtf8().constData());
+}
+
+TfAbout::TfAbout(QWidget* owner, karbules::TDesktop& desktop) : QDialog(owner), desktop_(desktop) {
+    setObjectName(QStringLiteral("fAbout"));
+    setWindowTitle(QStringLiteral("About"));
+    QFont font = this->font();
+    font.setPointSize(8);
+    setFont(font);
+    setFixedSize(392, 308);
+    CreateControls();
+    FormCreate();
+    CentreOnScreen(owner);
+    btnOK->setFocus();
+}
+
+void TfAbout::CreateControls() {
+    Bevel = new QFrame(this);
+    Bevel->setObjectName(QStringLiteral("Bevel"));
+    Bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel->setGeometry(10, 10, 373, 256);
+
+    imgIcon = new QLabel(this);
+    imgIcon->setObjectName(QStringLiteral("imgIcon"));
+    imgIcon->setGeometry(25, 20, 32, 32);
+
+    lblName = CreateLabel("lblName", QString(), QPoint(70, 20));
+    lblVersion = CreateLabel("lblVersion", QStringLiteral("Version %d.%.2d%s"), QPoint(70, 40));
+    lblAuthor = CreateLabel("lblAuthor", AuthorCaption(), QPoint(25, 65));
+    lblEmail = CreateLabel("lblEmail", QStringLiteral("E-mail:"), QPoint(95, 95));
+    edEmail = CreateLink("edEmail", EmailAddress(), QRect(140, 90, 151, 21));
+    lblWWW = CreateLabel("lblWWW", QStringLiteral("WWW:"), QPoint(95, 115));
+    edWWW = CreateLink("edWWW", WebAddress(), QRect(140, 110, 151, 21));
+    lblSendEMail = CreateWrappingLabel(
+        "lblSendEMail",
+        QStringLiteral("If you have any suggestion, you find a bug, etc.,  send me an e-mail!"),
+        QRect(27, 140, 344, 13));
+    lblInfo = CreateWrappingLabel("lblInfo", TermsOfUse(), QRect(27, 160, 344, 41));
+    lblResponsibility =
+        CreateWrappingLabel("lblResponsibility", Disclaimer(), QRect(27, 207, 344, 39));
+
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(158, 275, 75, 25);
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    setTabOrder(btnOK, edEmail);
+    setTabOrder(edEmail, edWWW);
+}
+
+QLabel* TfAbout::CreateLabel(const char* name, const QString& text, const QPoint& place) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+QLabel* TfAbout::CreateWrappingLabel(const char* name, const QString& text, const QRect& place) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(place);
+    FitTextToBox(label);
+    return label;
+}
+
+QLineEdit* TfAbout::CreateLink(const char* name, const QString& text, const QRect& place) {
+    auto* edit = new QLineEdit(text, this);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    edit->setGeometry(place);
+    edit->setCursor(Qt::PointingHandCursor);
+    QFont linkFont = font();
+    linkFont.setUnderline(true);
+    edit->setFont(linkFont);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, desktop_.SystemColor(karbules::TSystemColor::BtnFace));
+    palette.setColor(QPalette::Text, desktop_.SystemColor(karbules::TSystemColor::Highlight));
+    edit->setPalette(palette);
+    edit->setCursorPosition(0);
+    edit->installEventFilter(this);
+    return edit;
+}
+
+void TfAbout::CentreOnScreen(QWidget* owner) {
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfAbout::FormCreate() {
+    lblVersion->setText(VersionText(MajorVersion, MinorVersion, QLatin1String(VersionSuffix)));
+    lblVersion->adjustSize();
+    imgIcon->setPixmap(ApplicationIcon());
+    lblName->setText(QGuiApplication::applicationDisplayName());
+    lblName->adjustSize();
+    lblAuthor->setText(lblAuthor->text().arg(QLatin1String(Years)));
+    lblAuthor->adjustSize();
+}
+
+bool TfAbout::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == edEmail || watched == edWWW) && IsLeftClick(watched, event)) {
+        karbules::RunGuarded(this, desktop_, [&] {
+            if (watched == edEmail)
+                edEmailClick();
+            else
+                edWWWClick();
+        });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Esc answers like the OK button, which is the cancel button as well.
+void TfAbout::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnOK->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Whether a mail program or browser opened is not looked at: the box stays
+// open and says nothing either way.
+void TfAbout::edEmailClick() {
+    desktop_.OpenUrl(QStringLiteral("mailto:") + edEmail->text());
+}
+
+void TfAbout::edWWWClick() {
+    desktop_.OpenUrl(edWWW->text());
+}
+
+void ShowAboutBox(QWidget* owner, karbules::TDesktop& desktop) {
+    TfAbout about(owner, desktop);
+    about.exec();
+}

@@ -1,0 +1,96 @@
+#include "ShowTextD3.h"
+
+#include "ByteText.h"
+#include "StringList.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+struct TFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// A folder opens for reading on Linux but is no text file.
+bool CanOpenForReading(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
+    const std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
+    return file != nullptr;
+}
+
+} // namespace
+
+TfShowText::TfShowText(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("fShowText"));
+    QFont font = this->font();
+    font.setPointSize(8);
+    setFont(font);
+    setFixedSize(567, 418);
+
+    mmText = new QPlainTextEdit(this);
+    mmText->setObjectName(QStringLiteral("mmText"));
+    mmText->setGeometry(10, 10, 548, 366);
+    mmText->setReadOnly(true);
+    mmText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mmText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont textFont(QStringLiteral("Courier New"));
+    textFont.setPixelSize(12);
+    mmText->setFont(textFont);
+
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setGeometry(246, 385, 75, 25);
+    btnClose->setDefault(true);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    CentreOnScreen(owner);
+    mmText->setFocus();
+}
+
+bool TfShowText::LoadFile(const QString& fileName) {
+    const std::string path = PathBytes(fileName);
+    if (!CanOpenForReading(path)) return false;
+    mmText->setPlainText(DecodeLines(karbules::LoadStringList(path)).Lines.join(QLatin1Char('\n')));
+    return true;
+}
+
+// Esc answers like the Close button, which is the cancel button as well;
+// Enter reaches the default button because the read-only text ignores it.
+void TfShowText::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnClose->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfShowText::CentreOnScreen(QWidget* owner) {
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+void ShowTextFile(QWidget* owner, karbules::TDesktop& desktop, const QString& caption,
+                  const QString& fileName) {
+    bool opened = false;
+    {
+        TfShowText viewer(owner);
+        viewer.setWindowTitle(caption);
+        opened = viewer.LoadFile(fileName);
+        if (opened) viewer.exec();
+    }
+    if (opened) return;
+    desktop.MessageBox(owner, QStringLiteral("Error"),
+                       QStringLiteral("Error opening  %1").arg(fileName), karbules::TMsgIcon::Error,
+                       karbules::TMsgButtons::Ok);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Desktop.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// The read-only text viewer: one text file, wrapped, scrolling vertically.
+class TfShowText : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfShowText(QWidget* owner);
+
+    // Loads the whole file as lines (CR LF, CR or LF end one). False when the
+    // file cannot be opened; other failures throw EKarbuleError.
+    bool LoadFile(const QString& fileName);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CentreOnScreen(QWidget* owner);
+
+    QPlainTextEdit* mmText = nullptr;
+    QPushButton* btnClose = nullptr;
+};
+
+// Creates the viewer owned by owner with the given caption, shows fileName
+// in it modally and releases it. A file that cannot be opened gives the
+// "Error" box instead, once the viewer is gone; any other failure is thrown
+// (EKarbuleError) for the caller's error report.
+void ShowTextFile(QWidget* owner, karbules::TDesktop& desktop, const QString& caption,
+                  const QString& fileName);
