@@ -12,4 +12,8 @@ if [ ! -e "$bin/Karbules.ini" ]; then
   "$bin/karbules-cli" index "$PWD/$bin/Proverbs.txt"
   "$bin/karbules-cli" select "$PWD/$bin/Proverbs.txt.ndx"
 fi
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$bin/karbules" ]; then
+  exec "$bin/karbules" "$@"
+fi
+echo "No desktop display here: showing a karbule in the terminal instead." >&2
 exec "$bin/karbules-cli" next

@@ -38,4 +38,6 @@ std::string PathBytes(const QString& path) {
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-QString PathText(const std::string& path) { return DecodeBytes(path); }
+QString PathText(const std::string& path) {
+    return DecodeBytes(path);
+}

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "StringList.h"
+
 #include <QString>
 #include <QStringList>
 #include <string>
-
-#include "StringList.h"
 
 // Karbule files are bytes. The windows show them as UTF-8 when the bytes are
 // valid UTF-8 and as Latin-1 (one character a byte) otherwise, and remember

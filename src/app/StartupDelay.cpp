@@ -1,0 +1,18 @@
+#include "StartupDelay.h"
+
+namespace karbules {
+
+std::chrono::milliseconds StartupWait(const std::vector<std::string>& arguments,
+                                      std::int32_t delay) {
+    if (arguments.empty() || arguments.front() != "-delay") return std::chrono::milliseconds(0);
+    return std::chrono::milliseconds(delay < 0 ? 0 : delay);
+}
+
+std::vector<std::string> ArgumentsOf(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i] ? argv[i] : "");
+    return arguments;
+}
+
+} // namespace karbules

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace karbules {
+
+// How long the program waits before anything else: the stored delay when
+// the first argument (not counting the program's name) is exactly "-delay",
+// letter case significant; otherwise, and for a negative delay, not at all.
+std::chrono::milliseconds StartupWait(const std::vector<std::string>& arguments,
+                                      std::int32_t delay);
+
+// The arguments after the program's name, as the command line gave them.
+std::vector<std::string> ArgumentsOf(int argc, const char* const* argv);
+
+} // namespace karbules

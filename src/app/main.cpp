@@ -1,0 +1,60 @@
+// The entry routine: the optional start-up wait, then the main window and
+// the message loop; the options are written back once the loop has ended.
+#include "Main.h"
+
+#include "Emblem.h"
+#include "QtDesktop.h"
+#include "Random.h"
+#include "Settings.h"
+#include "SettingsLocation.h"
+#include "StartupDelay.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+
+namespace {
+
+bool HasDisplay() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!HasDisplay()) {
+        std::fputs("karbules: no display to open a window on; karbules-cli shows karbules "
+                   "in a terminal.\n",
+                   stderr);
+        return 2;
+    }
+
+    std::string iniFileName;
+    try {
+        iniFileName = karbules::SettingsFilePath(karbules::ExecutablePath());
+        const auto wait = karbules::StartupWait(karbules::ArgumentsOf(argc, argv),
+                                                karbules::ReadStartupDelay(iniFileName));
+        if (wait.count() > 0) std::this_thread::sleep_for(wait);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "karbules: %s\n", error.what());
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Karbules"));
+    QApplication::setWindowIcon(QIcon(KarbulesEmblem()));
+
+    karbules::TQtDesktop desktop;
+    karbules::TMersenneRandom random(karbules::SeedFromClock());
+    TfMain window(desktop, random, PathText(iniFileName));
+    window.show();
+    const int result = app.exec();
+    window.FormDestroy();
+    return result;
+}

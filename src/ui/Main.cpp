@@ -1,0 +1,816 @@
+#include "Main.h"
+
+#include "AboutEng.h"
+#include "AtomicFile.h"
+#include "ColorConvert.h"
+#include "Emblem.h"
+#include "ErrorReport.h"
+#include "IndexFile.h"
+#include "KeyTable.h"
+#include "Options.h"
+#include "Picking.h"
+#include "ShowTextD3.h"
+#include "TextAreaLines.h"
+#include "TitleButton.h"
+#include "UsualFunctions.h"
+#include "WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QWindow>
+
+using namespace karbules;
+
+namespace {
+
+constexpr int ClientWidth = 592;
+constexpr int ClientHeight = 404;
+constexpr int BarItemTop = 2;
+constexpr int BarItemHeight = 18;
+
+const QString AppTitle = QStringLiteral("Karbules");
+const QString SelectFilesTitle = QStringLiteral("Select files");
+const QString KarbuleFilesFilter = QStringLiteral("Karbule files (*.*)|*.*");
+const QString IndexFilesFilter =
+    QStringLiteral("Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*");
+const QString TextFilesFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
+
+QFont DialogFont() {
+    // The desktop's sans serif at 8 points stands in for "MS Sans Serif".
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    return font;
+}
+
+QFont TextAreaFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(11);
+    return font;
+}
+
+void SetRoleColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+    palette.setColor(QPalette::Disabled, role, color);
+    widget->setPalette(palette);
+}
+
+QWidget* CreatePanel(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setGeometry(geometry);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+// Repainting of a widget suspended for the life of a scope.
+class TUpdatesPause {
+public:
+    explicit TUpdatesPause(QWidget* widget)
+        : FWidget(widget), FWasEnabled(widget->updatesEnabled()) {
+        FWidget->setUpdatesEnabled(false);
+    }
+    ~TUpdatesPause() { FWidget->setUpdatesEnabled(FWasEnabled); }
+    TUpdatesPause(const TUpdatesPause&) = delete;
+    TUpdatesPause& operator=(const TUpdatesPause&) = delete;
+
+private:
+    QWidget* FWidget;
+    bool FWasEnabled;
+};
+
+} // namespace
+
+// Takes the window out of the topmost layer while a file dialog is open and
+// puts it back however the command ends, each time as the check mark says.
+class TfMain::TFileDialogTopmost {
+public:
+    explicit TFileDialogTopmost(TfMain& window) : FWindow(window) {
+        if (FWindow.mnAlwaysOnTop->isChecked()) FWindow.SetStayOnTop(false);
+    }
+    ~TFileDialogTopmost() {
+        if (FWindow.mnAlwaysOnTop->isChecked()) FWindow.SetStayOnTop(true);
+    }
+    TFileDialogTopmost(const TFileDialogTopmost&) = delete;
+    TFileDialogTopmost& operator=(const TFileDialogTopmost&) = delete;
+
+private:
+    TfMain& FWindow;
+};
+
+TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QWidget* parent)
+    : QWidget(parent, Qt::Window), FDesktop(desktop), FRandom(random),
+      FIniFileName(std::move(iniFileName)),
+      FExecutablePath(QCoreApplication::applicationFilePath()) {
+    setObjectName(QStringLiteral("fMain"));
+    setWindowTitle(AppTitle);
+    setFont(DialogFont());
+    setWindowIcon(QIcon(KarbulesEmblem()));
+    setAutoFillBackground(true);
+    // The stored form is topmost and decorated until the settings say otherwise.
+    setWindowFlags(WantedWindowFlags(true, false));
+    setFixedSize(ClientWidth, ClientHeight);
+    CreateControls();
+    CentreOnScreen();
+    FormCreate();
+}
+
+TfMain::~TfMain() = default;
+
+// ---------------------------------------------------------------- layout
+
+void TfMain::CreateControls() {
+    CreateBar();
+
+    pnlBack = CreatePanel(this, "pnlBack", QRect(1, 24, 590, 356));
+    mmKarbule = new QPlainTextEdit(pnlBack);
+    mmKarbule->setObjectName(QStringLiteral("mmKarbule"));
+    mmKarbule->setGeometry(9, 2, 580, 352);
+    mmKarbule->setFrameShape(QFrame::NoFrame);
+    mmKarbule->setReadOnly(true);
+    mmKarbule->setFont(TextAreaFont());
+    mmKarbule->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mmKarbule->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    mmKarbule->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmKarbule->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Read-only text still shows a caret and takes keyboard selection.
+    mmKarbule->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    connect(mmKarbule, &QPlainTextEdit::textChanged, this, &TfMain::mmKarbuleChange);
+    mmKarbule->installEventFilter(this);
+    setFocusProxy(mmKarbule);
+
+    pnlStatus = CreatePanel(this, "pnlStatus", QRect(1, 381, 590, 22));
+    lblStatus = new QLabel(pnlStatus);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText);
+    lblStatus->move(5, 5);
+    SetStatus(QStringLiteral("lblStatus"));
+
+    CreateMenus();
+    installEventFilter(this);
+}
+
+void TfMain::CreateBar() {
+    ToolBar = CreatePanel(this, "ToolBar", QRect(1, 1, 590, 22));
+
+    imgIcon = new QLabel(ToolBar);
+    imgIcon->setObjectName(QStringLiteral("imgIcon"));
+    imgIcon->setAlignment(Qt::AlignCenter);
+    imgIcon->setPixmap(KarbulesEmblem());
+    imgIcon->resize(20, BarItemHeight);
+    imgIcon->installEventFilter(this);
+
+    btnFile = CreateMenuButton("btnFile", QStringLiteral("&File"), 0, 31);
+    btnEdit = CreateMenuButton("btnEdit", QStringLiteral("&Edit"), 1, 31);
+    btnKarbules = CreateMenuButton("btnKarbules", QStringLiteral("Ka&rbules"), 2, 54);
+    btnOptions = CreateMenuButton("btnOptions", QStringLiteral("&Options"), 3, 50);
+    btnHelp = CreateMenuButton("btnHelp", QStringLiteral("&Help"), 4, 35);
+
+    btnBigSeparator = new QWidget(ToolBar);
+    btnBigSeparator->setObjectName(QStringLiteral("btnBigSeparator"));
+    btnBigSeparator->resize(331, BarItemHeight);
+    btnBigSeparator->setCursor(Qt::SizeAllCursor);
+    btnBigSeparator->installEventFilter(this);
+
+    btnMinimize = new TTitleButton(TTitleButton::TGlyph::Minimize, ToolBar);
+    btnMinimize->setObjectName(QStringLiteral("btnMinimize"));
+    btnMinimize->setToolTip(QStringLiteral("Minimize (Esc)"));
+    btnMinimize->resize(18, BarItemHeight);
+    connect(btnMinimize, &QToolButton::clicked, this, &TfMain::btnMinimizeClick);
+
+    btnClose = new TTitleButton(TTitleButton::TGlyph::Close, ToolBar);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setToolTip(QStringLiteral("Close"));
+    btnClose->resize(18, BarItemHeight);
+    connect(btnClose, &QToolButton::clicked, this, &TfMain::btnCloseClick);
+
+    LayoutBar();
+}
+
+QToolButton* TfMain::CreateMenuButton(const char* name, const QString& caption, int tag,
+                                      int width) {
+    auto* button = new QToolButton(ToolBar);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    // Alt plus the letter is handled with the key table, not as a shortcut.
+    button->setShortcut(QKeySequence());
+    button->setProperty("Tag", tag);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->resize(width, BarItemHeight);
+    connect(button, &QToolButton::clicked, this, [this, button] { btnMenuClick(button); });
+    return button;
+}
+
+// The bar's items stand in one row in their order; a hidden item takes no room.
+void TfMain::LayoutBar() {
+    const QList<QWidget*> items{imgIcon, btnFile,         btnEdit,     btnKarbules, btnOptions,
+                                btnHelp, btnBigSeparator, btnMinimize, btnClose};
+    int left = 0;
+    for (QWidget* item : items) {
+        if (item->isHidden()) continue;
+        item->move(left, BarItemTop);
+        left += item->width();
+    }
+}
+
+QMenu* TfMain::CreatePopup(const char* name) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QAction* TfMain::AddItem(QMenu* menu, const char* name, const QString& caption,
+                         void (TfMain::*handler)()) {
+    // The text after the tab is shown as the shortcut; no key is bound to
+    // it, the key table is what acts on keys.
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void TfMain::AddSeparator(QMenu* menu, const char* name) {
+    menu->addSeparator()->setObjectName(QLatin1String(name));
+}
+
+void TfMain::CreateMenus() {
+    PopupFile = CreatePopup("PopupFile");
+    AddItem(PopupFile, "mnSaveKarbule", QStringLiteral("Save &karbule...\tCtrl+S"),
+            &TfMain::mnSaveKarbuleClick);
+    AddSeparator(PopupFile, "N1");
+    AddItem(PopupFile, "mnCreateIndexes", QStringLiteral("&Create indexes..."),
+            &TfMain::mnCreateIndexesClick);
+    AddItem(PopupFile, "mnSelectKarbuleFile", QStringLiteral("&Select karbule files..."),
+            &TfMain::mnSelectKarbuleFileClick);
+    AddSeparator(PopupFile, "N2");
+    AddItem(PopupFile, "mnExit", QStringLiteral("E&xit\tQ"), &TfMain::mnExitClick);
+
+    PopupEdit = CreatePopup("PopupEdit");
+    mnCopy = AddItem(PopupEdit, "mnCopy", QStringLiteral("mnCopy"), &TfMain::mnCopyClick);
+    AddItem(PopupEdit, "mnSelectAll", QStringLiteral("Select &all\tCtrl+A"),
+            &TfMain::mnSelectAllClick);
+    AddSeparator(PopupEdit, "N4");
+    AddItem(PopupEdit, "mnFind", QStringLiteral("&Find...\tCtrl+F"), &TfMain::mnFindClick);
+    AddItem(PopupEdit, "mnSearchAgain", QStringLiteral("&Search again\tF3"),
+            &TfMain::mnSearchAgainClick);
+
+    PopupKarbules = CreatePopup("PopupKarbules");
+    AddItem(PopupKarbules, "mnShowAnother", QStringLiteral("Show another &karbule\tSpace"),
+            &TfMain::mnShowAnotherClick);
+    AddItem(PopupKarbules, "MnShowPrevious", QStringLiteral("Show &previous karbule\tBkSp"),
+            &TfMain::MnShowPreviousClick);
+    AddSeparator(PopupKarbules, "N7");
+    AddItem(PopupKarbules, "mnAppendKarbule",
+            QStringLiteral("&Append karbule to favorites\tCtrl+D"), &TfMain::mnAppendKarbuleClick);
+    AddItem(PopupKarbules, "mnShowFavorites", QStringLiteral("Show favo&rites\tCtrl+R"),
+            &TfMain::mnShowFavoritesClick);
+    AddItem(PopupKarbules, "mnEditFavorites", QStringLiteral("&Edit favorites..."),
+            &TfMain::mnEditFavoritesClick);
+    AddSeparator(PopupKarbules, "N3");
+    AddItem(PopupKarbules, "mnResetKarbules", QStringLiteral("&Reset karbules"),
+            &TfMain::mnResetKarbulesClick);
+
+    PopupOptions = CreatePopup("PopupOptions");
+    mnAlwaysOnTop = AddItem(PopupOptions, "mnAlwaysOnTop", QStringLiteral("&Always on top"),
+                            &TfMain::mnAlwaysOnTopClick);
+    mnTerminalStyle = AddItem(PopupOptions, "mnTerminalStyle", QStringLiteral("&Terminal style"),
+                              &TfMain::mnTerminalStyleClick);
+    for (QAction* check : {mnAlwaysOnTop, mnTerminalStyle}) {
+        check->setCheckable(true);
+        check->setChecked(true);
+    }
+    AddSeparator(PopupOptions, "N6");
+    AddItem(PopupOptions, "mnSelectFavoritesFile", QStringLiteral("Select fa&vorites file..."),
+            &TfMain::mnSelectFavoritesFileClick);
+    AddItem(PopupOptions, "mnOptions", QStringLiteral("&Options...\tCtrl+O"),
+            &TfMain::mnOptionsClick);
+
+    PopupHelp = CreatePopup("PopupHelp");
+    AddItem(PopupHelp, "mnViewReadme", QStringLiteral("View &Readme..."),
+            &TfMain::mnViewReadmeClick);
+    AddItem(PopupHelp, "mnAbout", QStringLiteral("&About..."), &TfMain::mnAboutClick);
+}
+
+QMenu* TfMain::Popup(int tag) const {
+    switch (tag) {
+    case 0:
+        return PopupFile;
+    case 1:
+        return PopupEdit;
+    case 2:
+        return PopupKarbules;
+    case 3:
+        return PopupOptions;
+    case 4:
+        return PopupHelp;
+    default:
+        return nullptr;
+    }
+}
+
+void TfMain::CentreOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(ClientWidth / 2, ClientHeight / 2));
+}
+
+// ---------------------------------------------------------------- start and end
+
+void TfMain::FormCreate() {
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfMain::AppStateChanged);
+    mnCopy->setText(QStringLiteral("&Copy\tCtrl+C"));
+    FSettings = TSettings();
+    RunGuarded(this, FDesktop, [this] { LoadSettings(); });
+    SetTerminalStyle(mnTerminalStyle->isChecked());
+    ApplyColors();
+    // The random source comes seeded from the clock by the entry routine.
+    RunGuarded(this, FDesktop, [this] { ShowRandomKarbule(); });
+}
+
+void TfMain::LoadSettings() {
+    TStoredOptions options;
+    options.Favorites = JoinPath(PathBytes(QDir::currentPath()), "Favorites.txt");
+    options.AlwaysOnTop = mnAlwaysOnTop->isChecked();
+    options.TerminalStyle = mnTerminalStyle->isChecked();
+    options.Settings = FSettings;
+
+    const TIniFile ini(PathBytes(FIniFileName));
+    LoadOptions(ini, options);
+    std::string warning;
+    TFileList list = LoadFileList(ini, &warning);
+
+    FFavoritesFile = PathText(options.Favorites);
+    mnAlwaysOnTop->setChecked(options.AlwaysOnTop);
+    mnTerminalStyle->setChecked(options.TerminalStyle);
+    FSettings = options.Settings;
+    FFileList = std::move(list);
+    if (!warning.empty())
+        FDesktop.MessageBox(this, AppTitle, PathText(warning), TMsgIcon::Information,
+                            TMsgButtons::Ok);
+}
+
+void TfMain::setVisible(bool visible) {
+    if (visible && !FShownOnce) {
+        FShownOnce = true;
+        FormShow();
+    }
+    QWidget::setVisible(visible);
+}
+
+void TfMain::FormShow() {
+    // Applied before the window first maps, so it appears in its layer at once.
+    SetStayOnTop(mnAlwaysOnTop->isChecked());
+}
+
+TStoredOptions TfMain::CurrentOptions() const {
+    TStoredOptions options;
+    options.Favorites = PathBytes(FFavoritesFile);
+    options.AlwaysOnTop = mnAlwaysOnTop->isChecked();
+    options.TerminalStyle = mnTerminalStyle->isChecked();
+    options.Settings = FSettings;
+    return options;
+}
+
+void TfMain::FormDestroy() {
+    const bool saved = RunGuarded(this, FDesktop, [this] {
+        TIniFile ini(PathBytes(FIniFileName));
+        SaveOptions(ini, CurrentOptions());
+    });
+    // A failed settings write skips the autostart entry as well.
+    if (!saved) return;
+    try {
+        if (FSettings.StartWithWindows)
+            FDesktop.WriteAutostart(FExecutablePath);
+        else
+            FDesktop.RemoveAutostart();
+        return;
+    } catch (...) {
+        // Any failure of the entry gets the one box below.
+    }
+    RunGuarded(this, FDesktop, [this] {
+        FDesktop.MessageBox(this, QStringLiteral("Error"),
+                            QStringLiteral("Error while writing in the Windows Registry."),
+                            TMsgIcon::Error, TMsgButtons::Ok);
+    });
+}
+
+// ---------------------------------------------------------------- look
+
+Qt::WindowFlags TfMain::WantedWindowFlags(bool topmost, bool terminal) const {
+    // Qt drops the frameless hint when any title-bar hint stands beside it.
+    Qt::WindowFlags flags = Qt::Window;
+    if (terminal)
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (topmost) flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+void TfMain::ReplaceWindowFlags(Qt::WindowFlags flags) {
+    if (flags == windowFlags()) return;
+    // Changing the flags hides the window: show it again in the same step,
+    // with its client area where it was.
+    const bool wasVisible = isVisible();
+    const bool wasActive = isActiveWindow();
+    const QRect client = geometry();
+    const Qt::WindowStates states = windowState();
+    setWindowFlags(flags);
+    setGeometry(client);
+    if (!wasVisible) return;
+    setWindowState(states);
+    show();
+    // The new native window takes the focus back, so the program stays active.
+    if (wasActive) activateWindow();
+}
+
+void TfMain::SetStayOnTop(bool value) {
+    ReplaceWindowFlags(WantedWindowFlags(value, mnTerminalStyle->isChecked()));
+}
+
+void TfMain::SetTerminalStyle(bool value) {
+    imgIcon->resize(value ? 20 : 1, BarItemHeight);
+    const bool topmost = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    ReplaceWindowFlags(WantedWindowFlags(topmost, value));
+    btnMinimize->setVisible(value);
+    btnClose->setVisible(value);
+    imgIcon->setVisible(value);
+    LayoutBar();
+    ApplyColors();
+}
+
+QColor TfMain::SystemColor(TSystemColor which) const {
+    return FDesktop.SystemColor(which);
+}
+
+void TfMain::ApplyColors() {
+    const bool terminal = mnTerminalStyle->isChecked();
+    const QColor windowText =
+        terminal ? ToQColor(FSettings.WindowFontColor) : SystemColor(TSystemColor::WindowText);
+    const QColor windowBg =
+        terminal ? ToQColor(FSettings.WindowBgColor) : SystemColor(TSystemColor::Window);
+    const QColor statusBg =
+        terminal ? ToQColor(FSettings.WindowBgColor) : SystemColor(TSystemColor::BtnFace);
+    const QColor frame = terminal ? ToQColor(FSettings.BarFontColor) : QColor(128, 128, 128);
+    const QColor bar =
+        terminal ? ToQColor(isActiveWindow() ? FSettings.BarBgColor : FSettings.BarInactiveColor)
+                 : SystemColor(TSystemColor::BtnFace);
+    const QColor barText =
+        terminal ? ToQColor(FSettings.BarFontColor) : SystemColor(TSystemColor::WindowText);
+
+    SetRoleColor(mmKarbule, QPalette::Text, windowText);
+    SetRoleColor(lblStatus, QPalette::WindowText, windowText);
+    SetRoleColor(mmKarbule, QPalette::Base, windowBg);
+    SetRoleColor(pnlBack, QPalette::Window, windowBg);
+    SetRoleColor(pnlStatus, QPalette::Window, statusBg);
+    SetRoleColor(this, QPalette::Window, frame);
+    SetRoleColor(ToolBar, QPalette::Window, bar);
+    for (QToolButton* button :
+         {btnFile, btnEdit, btnKarbules, btnOptions, btnHelp, btnMinimize, btnClose}) {
+        SetRoleColor(button, QPalette::ButtonText, barText);
+        SetRoleColor(button, QPalette::WindowText, barText);
+    }
+    // The selection stays visible while the text area has no focus.
+    QPalette text = mmKarbule->palette();
+    text.setColor(QPalette::Inactive, QPalette::Highlight,
+                  text.color(QPalette::Active, QPalette::Highlight));
+    text.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                  text.color(QPalette::Active, QPalette::HighlightedText));
+    mmKarbule->setPalette(text);
+}
+
+void TfMain::AppStateChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive)
+        AppActivate();
+    else
+        AppDeactivate();
+}
+
+void TfMain::AppActivate() {
+    if (!mnTerminalStyle->isChecked()) return;
+    SetRoleColor(ToolBar, QPalette::Window, ToQColor(FSettings.BarBgColor));
+}
+
+void TfMain::AppDeactivate() {
+    if (!mnTerminalStyle->isChecked()) return;
+    SetRoleColor(ToolBar, QPalette::Window, ToQColor(FSettings.BarInactiveColor));
+}
+
+void TfMain::mnTerminalStyleClick() {
+    RunGuarded(this, FDesktop, [this] {
+        // The menu has flipped the check mark already.
+        SetTerminalStyle(mnTerminalStyle->isChecked());
+    });
+}
+
+// ---------------------------------------------------------------- bar, keys, drag
+
+void TfMain::btnMenuClick(QToolButton* button) {
+    RunGuarded(this, FDesktop, [this, button] {
+        QMenu* menu = Popup(button->property("Tag").toInt());
+        if (!menu) return;
+        const QPoint corner(button->x(), button->y() + button->height());
+        // Converted as a point of the window's client area, not the bar's.
+        menu->popup(mapToGlobal(corner) + QPoint(0, 3));
+    });
+}
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && (watched == mmKarbule || watched == this))
+        return FormKeyDown(watched, event);
+    if (watched == imgIcon && type == QEvent::MouseButtonDblClick) {
+        btnCloseClick();
+        return true;
+    }
+    if (watched != btnBigSeparator) return QWidget::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonPress)
+        btnBigSeparatorMouseDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    else if (type == QEvent::MouseMove)
+        btnBigSeparatorMouseMove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    else if (type == QEvent::MouseButtonRelease)
+        btnBigSeparatorMouseUp();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfMain::FormKeyDown(QObject* watched, QEvent* event) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    RunGuarded(this, FDesktop, [&] {
+        const QString target = KeyTableTarget(VirtualKeyCode(key->key()), ctrl);
+        if (target == QLatin1String("btnMinimize")) {
+            btnMinimize->click();
+        } else if (!target.isEmpty()) {
+            if (QAction* item = findChild<QAction*>(target)) item->trigger();
+        }
+        if (modifiers.testFlag(Qt::AltModifier) && !ctrl) PressMnemonic(key->key());
+    });
+    if (watched != mmKarbule) return false;
+    // The key goes on to the text area, and no further: the window has seen it.
+    static_cast<QObject*>(mmKarbule)->event(event);
+    event->accept();
+    return true;
+}
+
+void TfMain::PressMnemonic(int qtKey) {
+    if (qtKey < Qt::Key_A || qtKey > Qt::Key_Z) return;
+    const QChar letter(QLatin1Char(char('A' + (qtKey - Qt::Key_A))));
+    for (QToolButton* button : {btnFile, btnEdit, btnKarbules, btnOptions, btnHelp}) {
+        const QString caption = button->text();
+        const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+        if (amp < 0 || amp + 1 >= caption.size()) continue;
+        if (caption.at(amp + 1).toUpper() != letter || button->isHidden()) continue;
+        button->click();
+        return;
+    }
+}
+
+void TfMain::btnBigSeparatorMouseDown(const QPoint& screenPos) {
+    DragX = DragLastX = screenPos.x();
+    DragY = DragLastY = screenPos.y();
+    FDragging = true;
+    FSystemMove = false;
+}
+
+void TfMain::btnBigSeparatorMouseMove(const QPoint& screenPos) {
+    if (!FDragging) return;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // Wayland lets no program place its own window: hand the drag to
+        // the compositor on the first move, so plain clicks stay clicks.
+        if (!FSystemMove && windowHandle()) FSystemMove = windowHandle()->startSystemMove();
+        return;
+    }
+    DragX = screenPos.x();
+    DragY = screenPos.y();
+    move(x(), y() + (DragY - DragLastY));
+    move(x() + (DragX - DragLastX), y());
+    DragLastX = DragX;
+    DragLastY = DragY;
+}
+
+void TfMain::btnBigSeparatorMouseUp() {
+    FDragging = false;
+    FSystemMove = false;
+}
+
+// ---------------------------------------------------------------- text area and status
+
+void TfMain::ShowLines(const TShownLines& lines) {
+    FShownEncoding = lines.Encoding;
+    SetTextAreaLines(*mmKarbule, lines.Lines);
+}
+
+TShownLines TfMain::ShownLines() const {
+    return TShownLines{DisplayedLines(*mmKarbule), FShownEncoding};
+}
+
+void TfMain::SetStatus(const QString& text) {
+    lblStatus->setText(text);
+    lblStatus->adjustSize();
+}
+
+void TfMain::mmKarbuleChange() {
+    QTextCursor cursor = mmKarbule->textCursor();
+    cursor.setPosition(0);
+    mmKarbule->setTextCursor(cursor);
+}
+
+void TfMain::mnCopyClick() {
+    RunGuarded(this, FDesktop, [this] {
+        if (mmKarbule->textCursor().hasSelection()) mmKarbule->copy();
+    });
+}
+
+void TfMain::mnSelectAllClick() {
+    RunGuarded(this, FDesktop, [this] { mmKarbule->selectAll(); });
+}
+
+void TfMain::btnMinimizeClick() {
+    RunGuarded(this, FDesktop, [this] { showMinimized(); });
+}
+
+void TfMain::btnCloseClick() {
+    RunGuarded(this, FDesktop, [this] { close(); });
+}
+
+void TfMain::mnExitClick() {
+    RunGuarded(this, FDesktop, [this] { close(); });
+}
+
+void TfMain::mnAlwaysOnTopClick() {
+    RunGuarded(this, FDesktop, [this] { SetStayOnTop(mnAlwaysOnTop->isChecked()); });
+}
+
+// ---------------------------------------------------------------- karbules
+
+void TfMain::ShowRandomKarbule() {
+    if (FFileList.IndexFiles.empty()) {
+        FDesktop.MessageBox(this, QString::fromUtf8(NoKarbuleFilesCaption),
+                            QString::fromUtf8(NoKarbuleFilesText), TMsgIcon::Information,
+                            TMsgButtons::Ok);
+        SetStatus(QString::fromUtf8(NoKarbuleFilesStatus));
+        return;
+    }
+    // The core stores the advanced progress only once the karbule is read;
+    // on failure it throws with nothing changed, here or on disk.
+    const TPickResult pick =
+        PickKarbule(PathBytes(FIniFileName), FFileList, FSettings.Pondered, FRandom);
+    const TShownLines lines = DecodeLines(pick.Lines);
+    TUpdatesPause pause(mmKarbule);
+    FPreviousLines = ShownLines();
+    ShowLines(lines);
+    SetStatus(PathText(pick.Status));
+}
+
+void TfMain::mnShowAnotherClick() {
+    RunGuarded(this, FDesktop, [this] { ShowRandomKarbule(); });
+}
+
+void TfMain::MnShowPreviousClick() {
+    RunGuarded(this, FDesktop, [this] {
+        TShownLines shown = ShownLines();
+        ShowLines(FPreviousLines);
+        FPreviousLines = std::move(shown);
+        SetStatus(QStringLiteral("Showing previous karbule"));
+    });
+}
+
+void TfMain::mnResetKarbulesClick() {
+    RunGuarded(this, FDesktop, [this] {
+        const TMsgAnswer answer = FDesktop.MessageBox(this, QString::fromUtf8(ResetQuestionCaption),
+                                                      QString::fromUtf8(ResetQuestionText),
+                                                      TMsgIcon::Question, TMsgButtons::YesNo);
+        if (answer != TMsgAnswer::Yes) return;
+        TIniFile ini(PathBytes(FIniFileName));
+        ResetKarbules(ini);
+    });
+}
+
+void TfMain::mnCreateIndexesClick() {
+    RunGuarded(this, FDesktop, [this] {
+        TOpenDialogRequest request;
+        request.Title = SelectFilesTitle;
+        request.Filter = KarbuleFilesFilter;
+        const TFileDialogTopmost topmost(*this);
+        const std::optional<QStringList> files = FDesktop.OpenFiles(this, request);
+        if (!files) return;
+        const TWaitCursor wait;
+        int count = 0;
+        for (const QString& file : *files) {
+            const std::string path = PathBytes(file);
+            const TIndexResult result = CreateIndex(path);
+            if (result.Separators == 0) {
+                FDesktop.MessageBox(this, QString::fromUtf8(NotAKarbuleFileCaption),
+                                    PathText(NotAKarbuleFileText(path)), TMsgIcon::Warning,
+                                    TMsgButtons::Ok);
+                continue;
+            }
+            ++count;
+        }
+        SetStatus(PathText(CreatedIndexesText(count)));
+    });
+}
+
+void TfMain::mnSelectKarbuleFileClick() {
+    RunGuarded(this, FDesktop, [this] {
+        TOpenDialogRequest request;
+        request.Title = SelectFilesTitle;
+        request.Filter = IndexFilesFilter;
+        const TFileDialogTopmost topmost(*this);
+        const std::optional<QStringList> files = FDesktop.OpenFiles(this, request);
+        if (!files) return;
+        const TWaitCursor wait;
+        std::vector<std::string> paths;
+        for (const QString& file : *files)
+            paths.push_back(PathBytes(file));
+        TIniFile ini(PathBytes(FIniFileName));
+        FFileList = SelectKarbuleFiles(ini, paths);
+        SetStatus(PathText(SelectedIndexFilesText(int(paths.size()))));
+    });
+}
+
+void TfMain::mnSaveKarbuleClick() {
+    RunGuarded(this, FDesktop, [this] {
+        TSaveDialogRequest request;
+        request.Filter = TextFilesFilter;
+        request.FileName = FSaveFileName;
+        const TFileDialogTopmost topmost(*this);
+        const std::optional<QString> file = FDesktop.SaveFile(this, request);
+        if (!file) return;
+        FSaveFileName = *file;
+        QString text = WholeText(*mmKarbule);
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        WriteFileAtomically(PathBytes(*file), EncodeText(text, FShownEncoding),
+                            "Cannot create file");
+        SetStatus(QStringLiteral("Current karbule save to %1").arg(*file));
+    });
+}
+
+// ---------------------------------------------------------------- other windows
+
+void TfMain::mnOptionsClick() {
+    RunGuarded(this, FDesktop, [this] {
+        if (FOptionsRunner)
+            EditOptions(this, FDesktop, FSettings, FOptionsRunner);
+        else
+            EditOptions(this, FDesktop, FSettings);
+    });
+    // Confirmed or not, the colours as they now stand.
+    RunGuarded(this, FDesktop, [this] { ApplyColors(); });
+}
+
+void TfMain::mnViewReadmeClick() {
+    RunGuarded(this, FDesktop, [this] {
+        const QString folder = QFileInfo(FExecutablePath).absolutePath();
+        ShowTextFile(this, FDesktop, QStringLiteral("Readme"),
+                     QDir(folder).filePath(QStringLiteral("Readme.txt")));
+    });
+}
+
+void TfMain::mnAboutClick() {
+    RunGuarded(this, FDesktop, [this] { ShowAboutBox(this, FDesktop); });
+}
+
+// ---------------------------------------------------------------- not yet built
+
+void TfMain::mnFindClick() {
+    // TODO: find in the shown text.
+}
+
+void TfMain::mnSearchAgainClick() {
+    // TODO: search again.
+}
+
+void TfMain::mnAppendKarbuleClick() {
+    // TODO: append the shown karbule to the favourites file.
+}
+
+void TfMain::mnShowFavoritesClick() {
+    // TODO: show the favourites file.
+}
+
+void TfMain::mnEditFavoritesClick() {
+    // TODO: open the favourites file in the text editor.
+}
+
+void TfMain::mnSelectFavoritesFileClick() {
+    // TODO: choose the favourites file.
+}

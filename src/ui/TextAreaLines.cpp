@@ -1,0 +1,65 @@
+#include "TextAreaLines.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+void DropLastEmpty(QStringList& lines) {
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+}
+
+} // namespace
+
+void SetTextAreaLines(QPlainTextEdit& edit, const QStringList& lines) {
+    if (lines.isEmpty()) {
+        edit.setPlainText(QString());
+        return;
+    }
+    edit.setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+QStringList DisplayedLines(const QPlainTextEdit& edit) {
+    QStringList lines;
+    const QTextDocument* document = edit.document();
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        // A block scrolled far out of view may not have been laid out yet.
+        if (layout) layout->ensureBlockLayout(block);
+        const QString text = block.text();
+        const QTextLayout* blockLayout = block.layout();
+        const int count = blockLayout ? blockLayout->lineCount() : 0;
+        if (count == 0) {
+            lines.append(text);
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            const QTextLine line = blockLayout->lineAt(i);
+            lines.append(text.mid(line.textStart(), line.textLength()));
+        }
+    }
+    DropLastEmpty(lines);
+    return lines;
+}
+
+QStringList HardLines(const QPlainTextEdit& edit) {
+    QStringList lines;
+    const QTextDocument* document = edit.document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        lines.append(block.text());
+    DropLastEmpty(lines);
+    return lines;
+}
+
+QString WholeText(const QPlainTextEdit& edit) {
+    QStringList blocks;
+    const QTextDocument* document = edit.document();
+    // Block by block: the document's own plain text turns no-break spaces
+    // into spaces, which would change the bytes written back.
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        blocks.append(block.text());
+    return blocks.join(QLatin1Char('\n'));
+}

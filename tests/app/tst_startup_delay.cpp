@@ -1,0 +1,45 @@
+// When the program waits before it starts: only for an exact "-delay" as the
+// first argument, and never for a negative stored delay.
+
+#include "StartupDelay.h"
+
+#include <QTest>
+
+class TestStartupDelay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wait_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("exact") << QStringList{"-delay"} << 5000 << 5000;
+        QTest::newRow("exact, more after it") << QStringList{"-delay", "x"} << 250 << 250;
+        QTest::newRow("capitals") << QStringList{"-Delay"} << 5000 << 0;
+        QTest::newRow("slash") << QStringList{"/delay"} << 5000 << 0;
+        QTest::newRow("second argument") << QStringList{"x", "-delay"} << 5000 << 0;
+        QTest::newRow("trailing blank") << QStringList{"-delay "} << 5000 << 0;
+        QTest::newRow("no arguments") << QStringList{} << 5000 << 0;
+        QTest::newRow("zero delay") << QStringList{"-delay"} << 0 << 0;
+        QTest::newRow("negative delay") << QStringList{"-delay"} << -20 << 0;
+    }
+
+    void wait() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, delay);
+        QFETCH(int, expected);
+        std::vector<std::string> args;
+        for (const QString& argument : arguments)
+            args.push_back(argument.toStdString());
+        QCOMPARE(karbules::StartupWait(args, delay).count(), expected);
+    }
+
+    void argumentsSkipProgramName() {
+        const char* argv[] = {"/bin/karbules", "-delay", "two"};
+        QCOMPARE(karbules::ArgumentsOf(3, argv), (std::vector<std::string>{"-delay", "two"}));
+        QVERIFY(karbules::ArgumentsOf(1, argv).empty());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestStartupDelay)
+#include "tst_startup_delay.moc"

@@ -1,0 +1,481 @@
+// The main window's commands, its start and its end, through the scripted
+// desktop: what each shows, writes and reports.
+
+#include "AutostartEntry.h"
+#include "Picking.h"
+#include "Settings.h"
+#include "TextAreaLines.h"
+#include "tst_main_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using karbules::TMsgAnswer;
+using karbules::TMsgButtons;
+using karbules::TMsgIcon;
+
+namespace {
+
+QString Status(QWidget* window) {
+    return Child<QLabel>(window, "lblStatus")->text();
+}
+
+QPlainTextEdit* TextArea(QWidget* window) {
+    return Child<QPlainTextEdit>(window, "mmKarbule");
+}
+
+void Run(QWidget* window, const char* item) {
+    Child<QAction>(window, item)->trigger();
+}
+
+bool IsTopmost(const QWidget& window) {
+    return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The keys of [General] in the order they stand in the file.
+QStringList KeysInOrder(const QString& iniFile) {
+    QStringList keys;
+    for (const QByteArray& line : TMainFixture::ReadFile(iniFile).split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0) keys << QString::fromUtf8(line.left(equals));
+    }
+    return keys;
+}
+
+const QByteArray TwoKarbules = "top\r\n%\r\nfirst line\r\nsecond line\r\n%\r\nlast\r\n";
+
+} // namespace
+
+class TestMainCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartWithoutSettingsFile() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QVERIFY(!fixture.Desktop.Calls.isEmpty());
+        const auto notice = fixture.Desktop.Calls.first();
+        QCOMPARE(notice.Kind, QStringLiteral("MessageBox"));
+        QCOMPARE(notice.Caption, QString::fromUtf8(karbules::NoKarbuleFilesCaption));
+        QCOMPARE(notice.Text, QString::fromUtf8(karbules::NoKarbuleFilesText));
+        QCOMPARE(notice.Icon, TMsgIcon::Information);
+        QCOMPARE(Status(window.get()), QString::fromUtf8(karbules::NoKarbuleFilesStatus));
+        QVERIFY(IsTopmost(*window));
+        QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(window->FavoritesFile(), QDir::current().filePath("Favorites.txt"));
+        QVERIFY(window->FileList().IndexFiles.empty());
+
+        const QString program = QStringLiteral("/opt/my programs/karbules");
+        window->SetExecutablePath(program);
+        window->FormDestroy();
+        QCOMPARE(
+            KeysInOrder(fixture.IniFile()),
+            (QStringList{"Favorites", "Always on top", "Classic terminal style", "Startup delay",
+                         "Start with Windows", "Pondered probability", "Window background color",
+                         "Window font color", "Background color", "Font color", "Inactive color"}));
+        const karbules::TIniFile ini(PathBytes(fixture.IniFile()));
+        QCOMPARE(ini.ReadString("General", "Startup delay", ""), std::string("5000"));
+        QCOMPARE(ini.ReadString("General", "Inactive color", ""), std::string("5127485"));
+        const auto entries = fixture.Desktop.CallsOf("WriteAutostart");
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().Text, program);
+        // The entry keeps the whole path with its blanks as one quoted word.
+        QCOMPARE(karbules::AutostartExecValue(program),
+                 QStringLiteral("\"/opt/my programs/karbules\" -delay"));
+    }
+
+    void startReadsStoredOptions() {
+        TMainFixture fixture;
+        fixture.WriteSetting("Always on top", "0");
+        fixture.WriteSetting("Classic terminal style", "0");
+        fixture.WriteSetting("Startup delay", "$1388");
+        fixture.WriteSetting("Pondered probability", "0");
+        fixture.WriteSetting("Favorites", "/somewhere/fav.txt");
+        auto window = fixture.Open();
+        QVERIFY(!IsTopmost(*window));
+        QVERIFY(!window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(window->Settings().StartupDelay, 5000);
+        QVERIFY(!window->Settings().Pondered);
+        QCOMPARE(window->FavoritesFile(), QStringLiteral("/somewhere/fav.txt"));
+    }
+
+    void autostartAtEnd_data() {
+        QTest::addColumn<bool>("startWithWindows");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("errorBox");
+        QTest::newRow("on") << true << false << "WriteAutostart" << false;
+        QTest::newRow("off") << false << false << "RemoveAutostart" << false;
+        QTest::newRow("on, refused") << true << true << "WriteAutostart" << true;
+        QTest::newRow("off, refused") << false << true << "RemoveAutostart" << true;
+    }
+
+    void autostartAtEnd() {
+        QFETCH(bool, startWithWindows);
+        QFETCH(bool, fails);
+        QFETCH(QString, call);
+        QFETCH(bool, errorBox);
+        TMainFixture fixture;
+        fixture.WriteSetting("Start with Windows", startWithWindows ? "1" : "0");
+        auto window = fixture.Open();
+        fixture.Desktop.Calls.clear();
+        fixture.Desktop.AutostartFails = fails;
+        window->FormDestroy();
+        QCOMPARE(fixture.Desktop.Calls.size(), errorBox ? 2 : 1);
+        QCOMPARE(fixture.Desktop.Calls.first().Kind, call);
+        if (!errorBox) return;
+        const auto box = fixture.Desktop.Calls.last();
+        QCOMPARE(box.Caption, QStringLiteral("Error"));
+        QCOMPARE(box.Text, QStringLiteral("Error while writing in the Windows Registry."));
+        QCOMPARE(box.Icon, TMsgIcon::Error);
+        // The options were written before the entry was tried.
+        QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 11);
+    }
+
+    void failedSettingsWriteSkipsAutostart() {
+        TMainFixture fixture;
+        // A settings path below a regular file cannot be written, even by root.
+        const QString blocker = fixture.WriteFile("blocker", "x");
+        karbules::TScriptedDesktop desktop;
+        TScriptedRandom random;
+        TfMain window(desktop, random, blocker + QStringLiteral("/Karbules.ini"));
+        desktop.Calls.clear();
+        window.FormDestroy();
+        QCOMPARE(desktop.Calls.size(), 1);
+        QCOMPARE(desktop.Calls.first().Kind, QStringLiteral("MessageBox"));
+        QCOMPARE(desktop.Calls.first().Caption, QStringLiteral("Karbules"));
+        QVERIFY(desktop.Calls.first().Text.contains(blocker));
+        QVERIFY(desktop.Calls.first().Text.endsWith(QLatin1Char('.')));
+    }
+
+    void showKarbuleAndPrevious() {
+        TMainFixture fixture;
+        const QString file = fixture.WriteFile("k.txt", TwoKarbules);
+        fixture.Select({file});
+        auto window = fixture.Open();
+        // The first pick, at start, shows the top of the file.
+        QCOMPARE(HardLines(*TextArea(window.get())), QStringList{"top"});
+        QCOMPARE(Status(window.get()), QStringLiteral("Showing a karbule from ") + file);
+        QVERIFY(window->PreviousLines().isEmpty());
+
+        QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
+        QCOMPARE(HardLines(*TextArea(window.get())), (QStringList{"first line", "second line"}));
+        QCOMPARE(window->PreviousLines(), QStringList{"top"});
+
+        Run(window.get(), "MnShowPrevious");
+        QCOMPARE(HardLines(*TextArea(window.get())), QStringList{"top"});
+        QCOMPARE(window->PreviousLines(), (QStringList{"first line", "second line"}));
+        QCOMPARE(Status(window.get()), QStringLiteral("Showing previous karbule"));
+        Run(window.get(), "MnShowPrevious");
+        QCOMPARE(HardLines(*TextArea(window.get())), (QStringList{"first line", "second line"}));
+    }
+
+    void previousHoldsDisplayedLines() {
+        TMainFixture fixture;
+        const QByteArray longLine = QByteArray("word ").repeated(60).trimmed();
+        fixture.Select(
+            {fixture.WriteFile("k.txt", "%\r\nshort\r\n" + longLine + "\r\n%\r\nnext\r\n")});
+        fixture.Random.Answers = {0, 0};
+        auto window = fixture.Open();
+        QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
+        const QStringList shown = DisplayedLines(*TextArea(window.get()));
+        QCOMPARE(HardLines(*TextArea(window.get())).size(), 2);
+        QVERIFY2(shown.size() > 2, "the long line should wrap in the text area");
+        QCOMPARE(shown.join(QString()).remove(QLatin1Char(' ')),
+                 QString::fromLatin1("short" + longLine).remove(QLatin1Char(' ')));
+
+        QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
+        QCOMPARE(window->PreviousLines(), shown);
+        // Show previous brings them back one displayed line to a line.
+        Run(window.get(), "MnShowPrevious");
+        QCOMPARE(HardLines(*TextArea(window.get())), shown);
+    }
+
+    void failedPickChangesNothing() {
+        TMainFixture fixture;
+        const QString file = fixture.WriteFile("k.txt", TwoKarbules);
+        fixture.Select({file});
+        auto window = fixture.Open();
+        const QStringList shown = HardLines(*TextArea(window.get()));
+        const QString status = Status(window.get());
+        QVERIFY(QFile::remove(file + QStringLiteral(".ndx")));
+        fixture.Desktop.Calls.clear();
+
+        QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
+        QCOMPARE(fixture.Desktop.Calls.size(), 1);
+        QCOMPARE(fixture.Desktop.Calls.first().Caption, QStringLiteral("Karbules"));
+        QCOMPARE(fixture.Desktop.Calls.first().Icon, TMsgIcon::Error);
+        QVERIFY(fixture.Desktop.Calls.first().Text.contains(file + QStringLiteral(".ndx")));
+        QCOMPARE(HardLines(*TextArea(window.get())), shown);
+        QVERIFY(window->PreviousLines().isEmpty());
+        QCOMPARE(Status(window.get()), status);
+    }
+
+    void noFilesNoticeOnEveryPick() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        fixture.Desktop.Calls.clear();
+        Run(window.get(), "mnShowAnother");
+        QCOMPARE(fixture.Desktop.CallsOf("MessageBox").size(), 1);
+        QCOMPARE(fixture.Desktop.Calls.first().Caption,
+                 QString::fromUtf8(karbules::NoKarbuleFilesCaption));
+        QCOMPARE(Status(window.get()), QString::fromUtf8(karbules::NoKarbuleFilesStatus));
+        QVERIFY(TextArea(window.get())->toPlainText().isEmpty());
+    }
+
+    void newTextPutsCaretAtStart() {
+        TMainFixture fixture;
+        fixture.Select({fixture.WriteFile("k.txt", TwoKarbules)});
+        auto window = fixture.Open();
+        Run(window.get(), "mnSelectAll");
+        QVERIFY(TextArea(window.get())->textCursor().hasSelection());
+        Run(window.get(), "mnShowAnother");
+        const QTextCursor cursor = TextArea(window.get())->textCursor();
+        QVERIFY(!cursor.hasSelection());
+        QCOMPARE(cursor.position(), 0);
+    }
+
+    void createIndexes() {
+        TMainFixture fixture;
+        const QString a = fixture.WriteFile("a.txt", TwoKarbules);
+        const QString none = fixture.WriteFile("none.txt", "% \r\nno separator\r\n");
+        const QString b = fixture.WriteFile("b", "%\r\nonly\r\n");
+        auto window = fixture.Open();
+        fixture.Desktop.Calls.clear();
+        fixture.Desktop.OpenAnswers.push_back(QStringList{a, none, b});
+        Run(window.get(), "mnCreateIndexes");
+
+        const auto dialog = fixture.Desktop.Calls.first();
+        QCOMPARE(dialog.Kind, QStringLiteral("OpenFiles"));
+        QCOMPARE(dialog.Caption, QStringLiteral("Select files"));
+        QCOMPARE(dialog.Filter, QStringLiteral("Karbule files (*.*)|*.*"));
+        const auto boxes = fixture.Desktop.CallsOf("MessageBox");
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().Caption, QStringLiteral("Warning"));
+        QCOMPARE(boxes.first().Text,
+                 QStringLiteral("The file\r%1\rdon't appear to be a karbule file").arg(none));
+        QCOMPARE(boxes.first().Icon, TMsgIcon::Warning);
+        QCOMPARE(TMainFixture::ReadFile(a + ".ndx"), QByteArray("1\r\n4\r\n"));
+        QCOMPARE(TMainFixture::ReadFile(b + ".ndx"), QByteArray("0\r\n"));
+        QVERIFY(!QFile::exists(none + ".ndx"));
+        QCOMPARE(Status(window.get()), QStringLiteral("Created 2 indexes successfully"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void createIndexesStopsAtUnreadableFile() {
+        TMainFixture fixture;
+        const QString a = fixture.WriteFile("a.txt", TwoKarbules);
+        const QString missing = fixture.Dir.filePath("gone.txt");
+        const QString c = fixture.WriteFile("c.txt", TwoKarbules);
+        auto window = fixture.Open();
+        const QString status = Status(window.get());
+        fixture.Desktop.Calls.clear();
+        fixture.Desktop.OpenAnswers.push_back(QStringList{a, missing, c});
+        Run(window.get(), "mnCreateIndexes");
+        const auto boxes = fixture.Desktop.CallsOf("MessageBox");
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().Caption, QStringLiteral("Karbules"));
+        QVERIFY(boxes.first().Text.contains(missing));
+        QVERIFY(QFile::exists(a + ".ndx"));
+        QVERIFY(!QFile::exists(c + ".ndx"));
+        QCOMPARE(Status(window.get()), status);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(IsTopmost(*window));
+    }
+
+    void selectKarbuleFiles() {
+        TMainFixture fixture;
+        const QString a = fixture.WriteFile("a.txt", TwoKarbules);
+        const QString b = fixture.WriteFile("b.txt", "%\r\nonly\r\n");
+        karbules::CreateIndex(PathBytes(a));
+        karbules::CreateIndex(PathBytes(b));
+        auto window = fixture.Open();
+        fixture.Desktop.Calls.clear();
+        fixture.Desktop.OpenAnswers.push_back(QStringList{a + ".ndx", b + ".ndx"});
+        Run(window.get(), "mnSelectKarbuleFile");
+        QCOMPARE(fixture.Desktop.Calls.first().Caption, QStringLiteral("Select files"));
+        QCOMPARE(fixture.Desktop.Calls.first().Filter,
+                 QStringLiteral("Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*"));
+        QCOMPARE(Status(window.get()), QStringLiteral("Selected 2 index files"));
+        QCOMPARE(window->FileList().IndexFiles.size(), std::size_t(2));
+        QCOMPARE(window->FileList().TotalKarbules, 3);
+
+        // A selection that cannot be read keeps the list as it was.
+        fixture.Desktop.OpenAnswers.push_back(QStringList{fixture.Dir.filePath("gone.ndx")});
+        Run(window.get(), "mnSelectKarbuleFile");
+        QCOMPARE(window->FileList().IndexFiles.size(), std::size_t(2));
+        QCOMPARE(fixture.Desktop.CallsOf("MessageBox").size(), 1);
+        QCOMPARE(Status(window.get()), QStringLiteral("Selected 2 index files"));
+    }
+
+    void fileDialogTopmost_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("outcome");
+        for (const char* item : {"mnSaveKarbule", "mnCreateIndexes", "mnSelectKarbuleFile"})
+            for (bool checked : {true, false})
+                for (const char* outcome : {"cancel", "confirm", "fail"})
+                    QTest::addRow("%s, %s, %s", item, checked ? "on top" : "not on top", outcome)
+                        << item << checked << outcome;
+    }
+
+    // Out of the topmost layer while the dialog is open, back in afterwards,
+    // however the command ends.
+    void fileDialogTopmost() {
+        QFETCH(QString, item);
+        QFETCH(bool, checked);
+        QFETCH(QString, outcome);
+        TMainFixture fixture;
+        const QString karbules = fixture.WriteFile("k.txt", TwoKarbules);
+        karbules::CreateIndex(PathBytes(karbules));
+        fixture.WriteSetting("Always on top", checked ? "1" : "0");
+        auto window = fixture.Open();
+        const QString unwritable = fixture.WriteFile("blocker", "x") + "/k.txt";
+        const bool save = item == QLatin1String("mnSaveKarbule");
+        QString answer =
+            save ? fixture.Dir.filePath("saved.txt")
+                 : (item == QLatin1String("mnCreateIndexes") ? karbules : karbules + ".ndx");
+        if (outcome == QLatin1String("fail")) answer = unwritable;
+        if (outcome == QLatin1String("cancel")) answer.clear();
+        if (save)
+            fixture.Desktop.SaveAnswers.push_back(answer.isEmpty() ? std::nullopt
+                                                                   : std::optional(answer));
+        else
+            fixture.Desktop.OpenAnswers.push_back(
+                answer.isEmpty() ? std::nullopt : std::optional(QStringList{answer}));
+        fixture.Desktop.Calls.clear();
+
+        Run(window.get(), qPrintable(item));
+        const auto dialog = fixture.Desktop.Calls.first();
+        QCOMPARE(dialog.Kind, save ? QStringLiteral("SaveFile") : QStringLiteral("OpenFiles"));
+        QVERIFY(!dialog.OwnerTopmost);
+        QCOMPARE(IsTopmost(*window), checked);
+        QVERIFY(window->isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+        const bool errorShown = !fixture.Desktop.CallsOf("MessageBox").isEmpty();
+        QCOMPARE(errorShown, outcome == QLatin1String("fail"));
+    }
+
+    void saveKarbuleBytes_data() {
+        QTest::addColumn<QByteArray>("karbule");
+        QTest::addColumn<QString>("firstShown");
+        QTest::newRow("ASCII") << QByteArray("one\r\ntwo") << "one";
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\r\n\xe2\x82\xac 5") << "caf\u00e9";
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9\r\nna\xefve") << "caf\u00e9";
+        QTest::newRow("no-break space, Latin-1") << QByteArray("a\xa0z") << "a\u00a0z";
+        QTest::newRow("no-break space, UTF-8") << QByteArray("a\xc2\xa0z") << "a\u00a0z";
+        QTest::newRow("0x1A inside") << QByteArray("a\x1a"
+                                                   "b")
+                                     << "a\u001ab";
+        QTest::newRow("empty lines kept") << QByteArray("\r\nmiddle\r\n") << "";
+    }
+
+    void saveKarbuleBytes() {
+        QFETCH(QByteArray, karbule);
+        QFETCH(QString, firstShown);
+        TMainFixture fixture;
+        fixture.Select({fixture.WriteFile("k.txt", karbule + "\r\n%\r\nrest\r\n")});
+        auto window = fixture.Open();
+        QCOMPARE(HardLines(*TextArea(window.get())).value(0), firstShown);
+
+        const QString target = fixture.Dir.filePath("saved.txt");
+        fixture.Desktop.SaveAnswers.push_back(target);
+        fixture.Desktop.Calls.clear();
+        Run(window.get(), "mnSaveKarbule");
+        const auto dialog = fixture.Desktop.Calls.first();
+        QVERIFY(dialog.Caption.isEmpty());
+        QCOMPARE(dialog.Filter, QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"));
+        QVERIFY(dialog.FileName.isEmpty());
+        QCOMPARE(TMainFixture::ReadFile(target), karbule + "\r\n");
+        QCOMPARE(Status(window.get()), QStringLiteral("Current karbule save to ") + target);
+
+        // The next save proposes the file chosen before; a cancel writes nothing.
+        Run(window.get(), "mnSaveKarbule");
+        QCOMPARE(fixture.Desktop.Calls.last().FileName, target);
+        QCOMPARE(Status(window.get()), QStringLiteral("Current karbule save to ") + target);
+    }
+
+    void saveEmptyTextWritesEmptyFile() {
+        TMainFixture fixture;
+        fixture.Select({fixture.WriteFile("k.txt", "%\r\n%\r\n")});
+        auto window = fixture.Open();
+        const QString target = fixture.Dir.filePath("saved.txt");
+        fixture.Desktop.SaveAnswers.push_back(target);
+        Run(window.get(), "mnSaveKarbule");
+        QCOMPARE(TMainFixture::ReadFile(target), QByteArray());
+    }
+
+    void failedSaveKeepsStatus() {
+        TMainFixture fixture;
+        fixture.Select({fixture.WriteFile("k.txt", TwoKarbules)});
+        auto window = fixture.Open();
+        const QString status = Status(window.get());
+        const QString target = fixture.WriteFile("blocker", "x") + "/saved.txt";
+        fixture.Desktop.SaveAnswers.push_back(target);
+        fixture.Desktop.Calls.clear();
+        Run(window.get(), "mnSaveKarbule");
+        const auto boxes = fixture.Desktop.CallsOf("MessageBox");
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().Caption, QStringLiteral("Karbules"));
+        QVERIFY(boxes.first().Text.contains(target));
+        QCOMPARE(Status(window.get()), status);
+    }
+
+    void resetKarbules_data() {
+        QTest::addColumn<TMsgAnswer>("answer");
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("yes") << TMsgAnswer::Yes << true;
+        QTest::newRow("no") << TMsgAnswer::No << false;
+    }
+
+    void resetKarbules() {
+        QFETCH(TMsgAnswer, answer);
+        QFETCH(bool, reset);
+        TMainFixture fixture;
+        const QString file = fixture.WriteFile("k.txt", TwoKarbules);
+        fixture.Select({file});
+        auto window = fixture.Open();
+        fixture.Desktop.Calls.clear();
+        fixture.Desktop.MessageAnswers.push_back(answer);
+        Run(window.get(), "mnResetKarbules");
+        const auto question = fixture.Desktop.Calls.first();
+        QCOMPARE(question.Caption, QStringLiteral("Confirmation"));
+        QCOMPARE(question.Text, QString::fromUtf8(karbules::ResetQuestionText));
+        QCOMPARE(question.Icon, TMsgIcon::Question);
+        QCOMPARE(question.Buttons, TMsgButtons::YesNo);
+        const karbules::TIniFile ini(PathBytes(fixture.IniFile()));
+        QCOMPARE(ini.ValueExists(PathBytes(file), "Index"), !reset);
+        QCOMPARE(ini.ValueExists(PathBytes(file), "Round"), !reset);
+        QVERIFY(ini.ValueExists("General", "Count"));
+    }
+
+    void optionsDialogAppliesColours_data() {
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << int(QDialog::Accepted);
+        QTest::newRow("Cancel") << int(QDialog::Rejected);
+    }
+
+    void optionsDialogAppliesColours() {
+        QFETCH(int, result);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        bool topmostWhileOpen = false;
+        window->SetOptionsRunner([&](TfOptions&) {
+            topmostWhileOpen = IsTopmost(*window);
+            return result;
+        });
+        // A colour changed in the record shows once the dialog has closed.
+        window->Settings().WindowBgColor = 0x123456;
+        Run(window.get(), "mnOptions");
+        QVERIFY(topmostWhileOpen);
+        QVERIFY(IsTopmost(*window));
+        QCOMPARE(TextArea(window.get())->palette().color(QPalette::Base), QColor(0x56, 0x34, 0x12));
+    }
+};
+
+QTEST_MAIN(TestMainCommands)
+#include "tst_main_commands.moc"

@@ -1,0 +1,78 @@
+#pragma once
+
+// Shared by the main window's test programs: a temporary folder with the
+// settings file, karbule files made on demand, the scripted desktop and a
+// scripted source of chance.
+
+#include "ByteText.h"
+#include "FileList.h"
+#include "IndexFile.h"
+#include "IniFile.h"
+#include "Main.h"
+#include "Random.h"
+#include "ScriptedDesktop.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <memory>
+
+class TScriptedRandom : public karbules::TRandom {
+public:
+    std::deque<std::int32_t> Answers;
+    std::int32_t Below(std::int32_t bound) override {
+        if (bound <= 0 || Answers.empty()) return 0;
+        const std::int32_t answer = Answers.front();
+        Answers.pop_front();
+        return answer % bound;
+    }
+};
+
+struct TMainFixture {
+    QTemporaryDir Dir;
+    karbules::TScriptedDesktop Desktop;
+    TScriptedRandom Random;
+
+    QString IniFile() const { return Dir.filePath(QStringLiteral("Karbules.ini")); }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) const {
+        const QString path = Dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+        file.write(bytes);
+        return path;
+    }
+
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+        return file.readAll();
+    }
+
+    // Indexes the karbule files and selects their indexes in the settings.
+    void Select(const QStringList& karbuleFiles) const {
+        std::vector<std::string> indexes;
+        for (const QString& file : karbuleFiles)
+            indexes.push_back(karbules::CreateIndex(PathBytes(file)).IndexFile);
+        karbules::TIniFile ini(PathBytes(IniFile()));
+        karbules::SelectKarbuleFiles(ini, indexes);
+    }
+
+    void WriteSetting(const std::string& key, const std::string& value) const {
+        karbules::TIniFile ini(PathBytes(IniFile()));
+        ini.WriteString("General", key, value);
+    }
+
+    std::unique_ptr<TfMain> Open(bool show = true) {
+        auto window = std::make_unique<TfMain>(Desktop, Random, IniFile());
+        if (!show) return window;
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) qWarning("window not exposed");
+        return window;
+    }
+};
+
+template <typename T> T* Child(QObject* parent, const char* name) {
+    return parent->findChild<T*>(QLatin1String(name));
+}

@@ -1,0 +1,573 @@
+// The main window as the user meets it: layout, menus, keys, dragging,
+// the topmost layer, the two styles and their colours.
+
+#include "ColorConvert.h"
+#include "tst_main_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using karbules::TSystemColor;
+
+namespace {
+
+bool IsTopmost(const QWidget& window) {
+    return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+bool IsFrameless(const QWidget& window) {
+    return window.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+QColor RoleColor(QWidget* widget, QPalette::ColorRole role) {
+    return widget->palette().color(QPalette::Active, role);
+}
+
+void SendMouse(QWidget* target, QEvent::Type type, const QPoint& screen, Qt::MouseButton button) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, QPointF(target->mapFromGlobal(screen)), QPointF(screen),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        for (QWidget* popup = QApplication::activePopupWidget(); popup;
+             popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
+    void windowBasics() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Karbules"));
+        QCOMPARE(window->size(), QSize(592, 404));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+
+        auto* text = Child<QPlainTextEdit>(window.get(), "mmKarbule");
+        QVERIFY(text);
+        QVERIFY(text->isReadOnly());
+        QCOMPARE(text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(text->frameShape(), QFrame::NoFrame);
+        QCOMPARE(text->font().pixelSize(), 11);
+        QCOMPARE(text->palette().color(QPalette::Inactive, QPalette::Highlight),
+                 text->palette().color(QPalette::Active, QPalette::Highlight));
+
+        auto* status = Child<QLabel>(window.get(), "lblStatus");
+        QVERIFY(status);
+        QCOMPARE(status->pos(), QPoint(5, 5));
+        QCOMPARE(status->parentWidget()->objectName(), QStringLiteral("pnlStatus"));
+
+        QCOMPARE(Child<QWidget>(window.get(), "btnBigSeparator")->cursor().shape(),
+                 Qt::SizeAllCursor);
+        QCOMPARE(Child<QWidget>(window.get(), "btnMinimize")->toolTip(),
+                 QStringLiteral("Minimize (Esc)"));
+        QCOMPARE(Child<QWidget>(window.get(), "btnClose")->toolTip(), QStringLiteral("Close"));
+        QVERIFY(Child<QWidget>(window.get(), "btnFile")->toolTip().isEmpty());
+        QVERIFY(!Child<QLabel>(window.get(), "imgIcon")->pixmap().isNull());
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("ToolBar") << "ToolBar" << QRect(1, 1, 590, 22);
+        QTest::newRow("imgIcon") << "imgIcon" << QRect(0, 2, 20, 18);
+        QTest::newRow("btnFile") << "btnFile" << QRect(20, 2, 31, 18);
+        QTest::newRow("btnEdit") << "btnEdit" << QRect(51, 2, 31, 18);
+        QTest::newRow("btnKarbules") << "btnKarbules" << QRect(82, 2, 54, 18);
+        QTest::newRow("btnOptions") << "btnOptions" << QRect(136, 2, 50, 18);
+        QTest::newRow("btnHelp") << "btnHelp" << QRect(186, 2, 35, 18);
+        QTest::newRow("btnBigSeparator") << "btnBigSeparator" << QRect(221, 2, 331, 18);
+        QTest::newRow("btnMinimize") << "btnMinimize" << QRect(552, 2, 18, 18);
+        QTest::newRow("btnClose") << "btnClose" << QRect(570, 2, 18, 18);
+        QTest::newRow("pnlBack") << "pnlBack" << QRect(1, 24, 590, 356);
+        QTest::newRow("mmKarbule") << "mmKarbule" << QRect(9, 2, 580, 352);
+        QTest::newRow("pnlStatus") << "pnlStatus" << QRect(1, 381, 590, 22);
+    }
+
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        auto* widget = window->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), place);
+        QVERIFY(widget->isVisible());
+    }
+
+    void barButtons_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("tag");
+        QTest::newRow("File") << "btnFile"
+                              << "&File" << 0;
+        QTest::newRow("Edit") << "btnEdit"
+                              << "&Edit" << 1;
+        QTest::newRow("Karbules") << "btnKarbules"
+                                  << "Ka&rbules" << 2;
+        QTest::newRow("Options") << "btnOptions"
+                                 << "&Options" << 3;
+        QTest::newRow("Help") << "btnHelp"
+                              << "&Help" << 4;
+    }
+
+    void barButtons() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(int, tag);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        auto* button = window->findChild<QToolButton*>(name);
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->property("Tag").toInt(), tag);
+        QVERIFY(button->autoRaise());
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+
+    void menus_data() {
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("File") << "PopupFile"
+                              << QStringList{"mnSaveKarbule=Save &karbule...\tCtrl+S",
+                                             "N1=-",
+                                             "mnCreateIndexes=&Create indexes...",
+                                             "mnSelectKarbuleFile=&Select karbule files...",
+                                             "N2=-",
+                                             "mnExit=E&xit\tQ"};
+        QTest::newRow("Edit") << "PopupEdit"
+                              << QStringList{"mnCopy=&Copy\tCtrl+C",
+                                             "mnSelectAll=Select &all\tCtrl+A", "N4=-",
+                                             "mnFind=&Find...\tCtrl+F",
+                                             "mnSearchAgain=&Search again\tF3"};
+        QTest::newRow("Karbules") << "PopupKarbules"
+                                  << QStringList{
+                                         "mnShowAnother=Show another &karbule\tSpace",
+                                         "MnShowPrevious=Show &previous karbule\tBkSp",
+                                         "N7=-",
+                                         "mnAppendKarbule=&Append karbule to favorites\tCtrl+D",
+                                         "mnShowFavorites=Show favo&rites\tCtrl+R",
+                                         "mnEditFavorites=&Edit favorites...",
+                                         "N3=-",
+                                         "mnResetKarbules=&Reset karbules"};
+        QTest::newRow("Options") << "PopupOptions"
+                                 << QStringList{"mnAlwaysOnTop=&Always on top",
+                                                "mnTerminalStyle=&Terminal style", "N6=-",
+                                                "mnSelectFavoritesFile=Select fa&vorites file...",
+                                                "mnOptions=&Options...\tCtrl+O"};
+        QTest::newRow("Help") << "PopupHelp"
+                              << QStringList{"mnViewReadme=View &Readme...", "mnAbout=&About..."};
+    }
+
+    void menus() {
+        QFETCH(QString, popup);
+        QFETCH(QStringList, items);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        auto* menu = window->findChild<QMenu*>(popup);
+        QVERIFY(menu);
+        QStringList actual;
+        for (QAction* action : menu->actions()) {
+            actual << action->objectName() + QLatin1Char('=') +
+                          (action->isSeparator() ? QStringLiteral("-") : action->text());
+            // Shortcut texts are display text only: the key table acts on keys.
+            QVERIFY(action->shortcut().isEmpty());
+        }
+        QCOMPARE(actual, items);
+    }
+
+    void checkItemsStartChecked() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        for (const char* name : {"mnAlwaysOnTop", "mnTerminalStyle"}) {
+            auto* item = Child<QAction>(window.get(), name);
+            QVERIFY(item->isCheckable());
+            QVERIFY(item->isChecked());
+        }
+    }
+
+    void menuOpensBelowButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<int>("left");
+        QTest::newRow("File") << "btnFile"
+                              << "PopupFile" << 20;
+        QTest::newRow("Edit") << "btnEdit"
+                              << "PopupEdit" << 51;
+        QTest::newRow("Karbules") << "btnKarbules"
+                                  << "PopupKarbules" << 82;
+        QTest::newRow("Options") << "btnOptions"
+                                 << "PopupOptions" << 136;
+        QTest::newRow("Help") << "btnHelp"
+                              << "PopupHelp" << 186;
+    }
+
+    void menuOpensBelowButton() {
+        QFETCH(QString, button);
+        QFETCH(QString, popup);
+        QFETCH(int, left);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        auto* menu = window->findChild<QMenu*>(popup);
+        window->findChild<QToolButton*>(button)->click();
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), window->mapToGlobal(QPoint(0, 0)) + QPoint(left, 23));
+        menu->close();
+    }
+
+    void keyTable_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("receiver");
+        QTest::addColumn<QString>("target");
+        const int none = Qt::NoModifier;
+        const int shift = Qt::ShiftModifier;
+        const int ctrl = Qt::ControlModifier;
+        const int alt = Qt::AltModifier;
+        const QString text = QStringLiteral("mmKarbule");
+        QTest::newRow("Space") << int(Qt::Key_Space) << none << text << "mnShowAnother";
+        QTest::newRow("Shift+Space") << int(Qt::Key_Space) << shift << text << "mnShowAnother";
+        QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << ctrl << text << "mnShowAnother";
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << text << "MnShowPrevious";
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << none << text << "btnMinimize";
+        QTest::newRow("Q") << int(Qt::Key_Q) << none << text << "mnExit";
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << text << "mnExit";
+        QTest::newRow("Alt+Q") << int(Qt::Key_Q) << alt << text << "mnExit";
+        QTest::newRow("F3") << int(Qt::Key_F3) << none << text << "mnSearchAgain";
+        QTest::newRow("Shift+F3") << int(Qt::Key_F3) << shift << text << "mnSearchAgain";
+        QTest::newRow("S") << int(Qt::Key_S) << none << text << "";
+        QTest::newRow("Shift+S") << int(Qt::Key_S) << shift << text << "";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << text << "mnSaveKarbule";
+        QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << ctrl + shift << text << "mnSaveKarbule";
+        QTest::newRow("Ctrl+Alt+S") << int(Qt::Key_S) << ctrl + alt << text << "mnSaveKarbule";
+        QTest::newRow("A") << int(Qt::Key_A) << none << text << "";
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << text << "mnSelectAll";
+        QTest::newRow("D") << int(Qt::Key_D) << none << text << "";
+        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << text << "mnAppendKarbule";
+        QTest::newRow("F") << int(Qt::Key_F) << none << text << "";
+        QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << text << "mnFind";
+        QTest::newRow("O") << int(Qt::Key_O) << none << text << "";
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << text << "mnOptions";
+        QTest::newRow("R") << int(Qt::Key_R) << none << text << "";
+        QTest::newRow("Ctrl+R") << int(Qt::Key_R) << ctrl << text << "mnShowFavorites";
+        QTest::newRow("Ctrl+C is the text area's") << int(Qt::Key_C) << ctrl << text << "";
+        QTest::newRow("X") << int(Qt::Key_X) << none << text << "";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << none << text << "";
+        QTest::newRow("F3 to the window") << int(Qt::Key_F3) << none << "fMain"
+                                          << "mnSearchAgain";
+        QTest::newRow("Ctrl+S to the window") << int(Qt::Key_S) << ctrl << "fMain"
+                                              << "mnSaveKarbule";
+        QTest::newRow("S to the window") << int(Qt::Key_S) << none << "fMain"
+                                         << "";
+    }
+
+    // Each key runs its item once, through the item, and nothing else.
+    void keyTable() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, receiver);
+        QFETCH(QString, target);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QList<QObject*> sources;
+        for (QAction* action : window->findChildren<QAction*>())
+            if (!action->isSeparator()) sources << action;
+        sources << Child<QToolButton>(window.get(), "btnMinimize");
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (QObject* source : sources) {
+            // Only which item runs is looked at here, not its work.
+            QObject::disconnect(source, nullptr, window.get(), nullptr);
+            if (auto* action = qobject_cast<QAction*>(source))
+                spies.push_back(std::make_unique<QSignalSpy>(action, &QAction::triggered));
+            else
+                spies.push_back(std::make_unique<QSignalSpy>(static_cast<QToolButton*>(source),
+                                                             &QToolButton::clicked));
+        }
+        QWidget* to = receiver == QLatin1String("fMain") ? window.get()
+                                                         : window->findChild<QWidget*>(receiver);
+        QTest::keyClick(to, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QStringList ran;
+        for (std::size_t i = 0; i < spies.size(); ++i)
+            for (int n = 0; n < spies[i]->count(); ++n)
+                ran << sources[qsizetype(i)]->objectName();
+        QCOMPARE(ran, target.isEmpty() ? QStringList() : QStringList{target});
+    }
+
+    void altLetterPressesBarButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("popup");
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << alt << "PopupFile";
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << alt << "PopupEdit";
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << alt << "PopupKarbules";
+        QTest::newRow("Alt+O") << int(Qt::Key_O) << alt << "PopupOptions";
+        QTest::newRow("Alt+H") << int(Qt::Key_H) << alt << "PopupHelp";
+        QTest::newRow("Alt+Shift+H")
+            << int(Qt::Key_H) << alt + int(Qt::ShiftModifier) << "PopupHelp";
+        QTest::newRow("Alt+K opens nothing") << int(Qt::Key_K) << alt << "";
+        QTest::newRow("H alone opens nothing") << int(Qt::Key_H) << int(Qt::NoModifier) << "";
+        QTest::newRow("Ctrl+Alt+H opens nothing")
+            << int(Qt::Key_H) << alt + int(Qt::ControlModifier) << "";
+    }
+
+    void altLetterPressesBarButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, popup);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QTest::keyClick(Child<QWidget>(window.get(), "mmKarbule"), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QStringList open;
+        for (QMenu* menu : window->findChildren<QMenu*>())
+            if (menu->isVisible()) open << menu->objectName();
+        QCOMPARE(open, popup.isEmpty() ? QStringList() : QStringList{popup});
+    }
+
+    void keysGoOnToTextArea() {
+        TMainFixture fixture;
+        fixture.Select({fixture.WriteFile("k.txt", "first\r\nsecond\r\n%\r\nthird\r\n")});
+        auto window = fixture.Open();
+        auto* text = Child<QPlainTextEdit>(window.get(), "mmKarbule");
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("first\nsecond\n"));
+        // The key table's keys change nothing in the read-only text.
+        QTest::keyClick(text, Qt::Key_Backspace);
+        QTest::keyClick(text, Qt::Key_Backspace);
+        QCOMPARE(text->toPlainText(), QStringLiteral("first\nsecond\n"));
+    }
+
+    void escMinimizesInEitherStyle_data() {
+        QTest::addColumn<bool>("terminal");
+        QTest::newRow("terminal style") << true;
+        QTest::newRow("classic style, button hidden") << false;
+    }
+
+    void escMinimizesInEitherStyle() {
+        QFETCH(bool, terminal);
+        TMainFixture fixture;
+        fixture.WriteSetting("Classic terminal style", terminal ? "1" : "0");
+        auto window = fixture.Open();
+        QCOMPARE(Child<QWidget>(window.get(), "btnMinimize")->isVisible(), terminal);
+        QTest::keyClick(Child<QWidget>(window.get(), "mmKarbule"), Qt::Key_Escape);
+        QVERIFY(window->windowState().testFlag(Qt::WindowMinimized));
+    }
+
+    void closeFromBarAndEmblem_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("double-click on the emblem") << "imgIcon";
+        QTest::newRow("close button") << "btnClose";
+        QTest::newRow("Exit item") << "mnExit";
+    }
+
+    void closeFromBarAndEmblem() {
+        QFETCH(QString, how);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        if (how == QLatin1String("imgIcon"))
+            QTest::mouseDClick(Child<QWidget>(window.get(), "imgIcon"), Qt::LeftButton);
+        else if (how == QLatin1String("btnClose"))
+            Child<QToolButton>(window.get(), "btnClose")->click();
+        else
+            Child<QAction>(window.get(), "mnExit")->trigger();
+        QVERIFY(!window->isVisible());
+    }
+
+    void dragMovesByScreenDelta_data() {
+        QTest::addColumn<int>("button");
+        QTest::newRow("left button") << int(Qt::LeftButton);
+        QTest::newRow("right button") << int(Qt::RightButton);
+    }
+
+    void dragMovesByScreenDelta() {
+        QFETCH(int, button);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        auto* separator = Child<QWidget>(window.get(), "btnBigSeparator");
+        const auto mouse = Qt::MouseButton(button);
+        const QPoint start = window->pos();
+        const QPoint grip = separator->mapToGlobal(QPoint(40, 9));
+
+        // Without a press, moving over the separator moves nothing.
+        SendMouse(separator, QEvent::MouseMove, grip + QPoint(15, 15), mouse);
+        QCOMPARE(window->pos(), start);
+
+        SendMouse(separator, QEvent::MouseButtonPress, grip, mouse);
+        SendMouse(separator, QEvent::MouseMove, grip + QPoint(30, -12), mouse);
+        QCOMPARE(window->pos(), start + QPoint(30, -12));
+        SendMouse(separator, QEvent::MouseMove, grip + QPoint(25, 8), mouse);
+        QCOMPARE(window->pos(), start + QPoint(25, 8));
+        SendMouse(separator, QEvent::MouseButtonRelease, grip + QPoint(25, 8), mouse);
+        SendMouse(separator, QEvent::MouseMove, grip + QPoint(90, 90), mouse);
+        QCOMPARE(window->pos(), start + QPoint(25, 8));
+    }
+
+    void alwaysOnTopTwiceReturns() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        auto* item = Child<QAction>(window.get(), "mnAlwaysOnTop");
+        const QRect place = window->geometry();
+        QVERIFY(IsTopmost(*window));
+        item->trigger();
+        QVERIFY(!item->isChecked());
+        QVERIFY(!IsTopmost(*window));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->geometry(), place);
+        item->trigger();
+        QVERIFY(IsTopmost(*window));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->geometry(), place);
+    }
+
+    void savedTopmostAppliedWhenShown_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("topmost");
+        QTest::newRow("on") << "1" << true;
+        QTest::newRow("2 reads as on") << "2" << true;
+        QTest::newRow("off") << "0" << false;
+        QTest::newRow("a word gives the default") << "yes" << true;
+    }
+
+    void savedTopmostAppliedWhenShown() {
+        QFETCH(QString, stored);
+        QFETCH(bool, topmost);
+        TMainFixture fixture;
+        fixture.WriteSetting("Always on top", stored.toStdString());
+        auto window = fixture.Open();
+        QCOMPARE(IsTopmost(*window), topmost);
+        QCOMPARE(Child<QAction>(window.get(), "mnAlwaysOnTop")->isChecked(), topmost);
+    }
+
+    void styleSwitch() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        auto* item = Child<QAction>(window.get(), "mnTerminalStyle");
+        const QRect client = window->geometry();
+        const QStringList titleControls{"imgIcon", "btnMinimize", "btnClose"};
+        for (bool terminal : {true, false, true, false}) {
+            if (item->isChecked() != terminal) item->trigger();
+            QCOMPARE(IsFrameless(*window), terminal);
+            QVERIFY(IsTopmost(*window));
+            // The classic window has a minimize box but no maximize box.
+            QCOMPARE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), !terminal);
+            QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->geometry(), client);
+            for (const QString& name : titleControls)
+                QCOMPARE(window->findChild<QWidget*>(name)->isVisible(), terminal);
+            // The hidden emblem takes no room in the bar's row.
+            QCOMPARE(Child<QWidget>(window.get(), "btnFile")->x(), terminal ? 20 : 0);
+        }
+    }
+
+    void colours_data() {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("terminal, active") << true << true;
+        QTest::newRow("terminal, inactive") << true << false;
+        QTest::newRow("classic, active") << false << true;
+        QTest::newRow("classic, inactive") << false << false;
+    }
+
+    void colours() {
+        QFETCH(bool, terminal);
+        QFETCH(bool, active);
+        TMainFixture fixture;
+        fixture.WriteSetting("Classic terminal style", terminal ? "1" : "0");
+        fixture.WriteSetting("Window background color", std::to_string(0x010203));
+        fixture.WriteSetting("Window font color", std::to_string(0x040506));
+        fixture.WriteSetting("Background color", std::to_string(0x070809));
+        fixture.WriteSetting("Font color", std::to_string(0x0A0B0C));
+        fixture.WriteSetting("Inactive color", std::to_string(0x0D0E0F));
+        const QColor sysWindow(250, 240, 230), sysText(20, 30, 40), sysFace(200, 201, 202);
+        fixture.Desktop.SystemColors[TSystemColor::Window] = sysWindow;
+        fixture.Desktop.SystemColors[TSystemColor::WindowText] = sysText;
+        fixture.Desktop.SystemColors[TSystemColor::BtnFace] = sysFace;
+        auto window = fixture.Open();
+        if (active) {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        } else {
+            QApplication::setActiveWindow(nullptr);
+            QTRY_VERIFY(!window->isActiveWindow());
+        }
+        window->ApplyColors();
+
+        auto* text = Child<QWidget>(window.get(), "mmKarbule");
+        auto* bar = Child<QWidget>(window.get(), "ToolBar");
+        const QColor frame = terminal ? ToQColor(0x0A0B0C) : QColor(128, 128, 128);
+        const QColor barColor = terminal ? ToQColor(active ? 0x070809 : 0x0D0E0F) : sysFace;
+        QCOMPARE(RoleColor(text, QPalette::Text), terminal ? ToQColor(0x040506) : sysText);
+        QCOMPARE(RoleColor(Child<QWidget>(window.get(), "lblStatus"), QPalette::WindowText),
+                 terminal ? ToQColor(0x040506) : sysText);
+        QCOMPARE(RoleColor(text, QPalette::Base), terminal ? ToQColor(0x010203) : sysWindow);
+        QCOMPARE(RoleColor(Child<QWidget>(window.get(), "pnlBack"), QPalette::Window),
+                 terminal ? ToQColor(0x010203) : sysWindow);
+        QCOMPARE(RoleColor(Child<QWidget>(window.get(), "pnlStatus"), QPalette::Window),
+                 terminal ? ToQColor(0x010203) : sysFace);
+        QCOMPARE(RoleColor(window.get(), QPalette::Window), frame);
+        QCOMPARE(RoleColor(bar, QPalette::Window), barColor);
+        for (const char* name : {"btnFile", "btnEdit", "btnKarbules", "btnOptions", "btnHelp",
+                                 "btnMinimize", "btnClose"})
+            QCOMPARE(RoleColor(Child<QWidget>(window.get(), name), QPalette::ButtonText),
+                     terminal ? ToQColor(0x0A0B0C) : sysText);
+    }
+
+    void defaultColoursAreWhiteFramesOnBlack() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QCOMPARE(RoleColor(window.get(), QPalette::Window), QColor(Qt::white));
+        QCOMPARE(RoleColor(Child<QWidget>(window.get(), "mmKarbule"), QPalette::Base),
+                 QColor(Qt::black));
+        QCOMPARE(RoleColor(Child<QWidget>(window.get(), "mmKarbule"), QPalette::Text),
+                 QColor(0xE0, 0xE0, 0xE0));
+    }
+
+    void activationColours_data() {
+        QTest::addColumn<bool>("terminal");
+        QTest::newRow("terminal") << true;
+        QTest::newRow("classic") << false;
+    }
+
+    void activationColours() {
+        QFETCH(bool, terminal);
+        TMainFixture fixture;
+        fixture.WriteSetting("Classic terminal style", terminal ? "1" : "0");
+        const QColor face(11, 22, 33);
+        fixture.Desktop.SystemColors[TSystemColor::BtnFace] = face;
+        auto window = fixture.Open();
+        auto* bar = Child<QWidget>(window.get(), "ToolBar");
+        auto* text = Child<QWidget>(window.get(), "mmKarbule");
+        const QColor textBg = RoleColor(text, QPalette::Base);
+        const karbules::TSettings defaults;
+
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QCOMPARE(RoleColor(bar, QPalette::Window),
+                 terminal ? ToQColor(defaults.BarInactiveColor) : face);
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(RoleColor(bar, QPalette::Window), terminal ? ToQColor(defaults.BarBgColor) : face);
+        QCOMPARE(RoleColor(text, QPalette::Base), textBg);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
