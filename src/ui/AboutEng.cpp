@@ -2,6 +2,7 @@
 
 #include "Emblem.h"
 #include "ErrorReport.h"
+#include "FormLayout.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -49,18 +49,6 @@ QPixmap ApplicationIcon() {
     return KarbulesEmblem().scaled(32, 32, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-// The boxes were laid out for a narrower font than most Linux desktops use:
-// a text that would be cut off by its fixed box gets a smaller size instead.
-void FitTextToBox(QLabel* label) {
-    constexpr qreal SmallestPointSize = 6;
-    QFont font = label->font();
-    while (label->heightForWidth(label->width()) > label->height() &&
-           font.pointSizeF() - 0.5 >= SmallestPointSize) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        label->setFont(font);
-    }
-}
-
 bool IsLeftClick(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -84,7 +72,7 @@ TfAbout::TfAbout(QWidget* owner, karbules::TDesktop& desktop) : QDialog(owner), 
     setFixedSize(392, 308);
     CreateControls();
     FormCreate();
-    CentreOnScreen(owner);
+    CentreOnScreen(*this, owner);
     btnOK->setFocus();
 }
 
@@ -139,7 +127,7 @@ QLabel* TfAbout::CreateWrappingLabel(const char* name, const QString& text, cons
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(place);
-    FitTextToBox(label);
+    FitTextToBox(*label);
     return label;
 }
 
@@ -159,12 +147,6 @@ QLineEdit* TfAbout::CreateLink(const char* name, const QString& text, const QRec
     edit->setCursorPosition(0);
     edit->installEventFilter(this);
     return edit;
-}
-
-void TfAbout::CentreOnScreen(QWidget* owner) {
-    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfAbout::FormCreate() {

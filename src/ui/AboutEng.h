@@ -26,7 +26,6 @@ private:
     QLabel* CreateLabel(const char* name, const QString& text, const QPoint& place);
     QLabel* CreateWrappingLabel(const char* name, const QString& text, const QRect& place);
     QLineEdit* CreateLink(const char* name, const QString& text, const QRect& place);
-    void CentreOnScreen(QWidget* owner);
     void FormCreate();
     void edEmailClick();
     void edWWWClick();

@@ -2,6 +2,7 @@
 
 #include "ColorConvert.h"
 #include "ErrorReport.h"
+#include "FormLayout.h"
 #include "NumberEdit.h"
 #include "UsualFunctions.h"
 
@@ -12,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 using karbules::TDesktop;
 using karbules::TSettings;
@@ -60,6 +60,7 @@ QCheckBox* CreateCheckBox(QWidget* parent, const char* name, const QString& capt
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(geometry);
+    FitTextToBox(*box);
     return box;
 }
 
@@ -85,7 +86,7 @@ TfOptions::TfOptions(QWidget* owner, TDesktop& desktop)
     setFont(font);
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
-    CentreOnScreen(owner);
+    CentreOnScreen(*this, owner);
     FormCreate();
 }
 
@@ -145,6 +146,7 @@ QLabel* TfOptions::CreateLabel(const char* name, const QString& caption, const Q
     auto* label = new QLabel(caption, this);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
+    FitTextToBox(*label);
     return label;
 }
 
@@ -161,12 +163,6 @@ QFrame* TfOptions::CreateColorPanel(const char* name, const QRect& geometry) {
     panel->setFocusPolicy(Qt::NoFocus);
     panel->installEventFilter(this);
     return panel;
-}
-
-void TfOptions::CentreOnScreen(QWidget* owner) {
-    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    move(screen->availableGeometry().center() - rect().center());
 }
 
 // The custom colours are the application's, shared by every colour dialog:

@@ -32,7 +32,6 @@ private:
     void CreateControls();
     QFrame* CreateColorPanel(const char* name, const QRect& geometry);
     QLabel* CreateLabel(const char* name, const QString& caption, const QRect& geometry);
-    void CentreOnScreen(QWidget* owner);
     void FormCreate();
     void pnlColorClick(QFrame* panel);
 

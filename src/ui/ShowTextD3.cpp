@@ -1,13 +1,13 @@
 #include "ShowTextD3.h"
 
 #include "ByteText.h"
+#include "FormLayout.h"
 #include "StringList.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -53,7 +53,7 @@ TfShowText::TfShowText(QWidget* owner) : QDialog(owner) {
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
-    CentreOnScreen(owner);
+    CentreOnScreen(*this, owner);
     mmText->setFocus();
 }
 
@@ -72,12 +72,6 @@ void TfShowText::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void TfShowText::CentreOnScreen(QWidget* owner) {
-    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    move(screen->availableGeometry().center() - rect().center());
 }
 
 void ShowTextFile(QWidget* owner, karbules::TDesktop& desktop, const QString& caption,

@@ -22,8 +22,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void CentreOnScreen(QWidget* owner);
-
     QPlainTextEdit* mmText = nullptr;
     QPushButton* btnClose = nullptr;
 };
