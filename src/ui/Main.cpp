@@ -5,6 +5,8 @@
 #include "ColorConvert.h"
 #include "Emblem.h"
 #include "ErrorReport.h"
+#include "Favorites.h"
+#include "FindDialog.h"
 #include "IndexFile.h"
 #include "KeyTable.h"
 #include "Options.h"
@@ -46,6 +48,8 @@ const QString KarbuleFilesFilter = QStringLiteral("Karbule files (*.*)|*.*");
 const QString IndexFilesFilter =
     QStringLiteral("Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*");
 const QString TextFilesFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
+const QString SelectFavoritesTitle = QStringLiteral("Select favorites file");
+const QString NotFoundCaption = QStringLiteral("Not found");
 
 QFont DialogFont() {
     // The desktop's sans serif at 8 points stands in for "MS Sans Serif".
@@ -93,7 +97,21 @@ private:
     bool FWasEnabled;
 };
 
+// Lines shown on screen back to the bytes they were read from.
+TStringList EncodeLines(const QStringList& lines, TTextEncoding encoding) {
+    TStringList bytes;
+    bytes.reserve(std::size_t(lines.size()));
+    for (const QString& line : lines)
+        bytes.push_back(EncodeText(line, encoding));
+    return bytes;
+}
+
 } // namespace
+
+TCaretPosition GetCaretLineCol(const QPlainTextEdit& memo) {
+    const int start = CrLfOffset(memo, memo.textCursor().selectionStart());
+    return CaretLineCol(DisplayedTextLines(memo), start);
+}
 
 // Takes the window out of the topmost layer while a file dialog is open and
 // puts it back however the command ends, each time as the check mark says.
@@ -161,6 +179,8 @@ void TfMain::CreateControls() {
     SetStatus(QStringLiteral("lblStatus"));
 
     CreateMenus();
+    dlgFind = new TFindDialog(this);
+    connect(dlgFind, &TFindDialog::Find, this, &TfMain::dlgFindFind);
     installEventFilter(this);
 }
 
@@ -789,28 +809,95 @@ void TfMain::mnAboutClick() {
     RunGuarded(this, FDesktop, [this] { ShowAboutBox(this, FDesktop); });
 }
 
-// ---------------------------------------------------------------- not yet built
-
-void TfMain::mnFindClick() {
-    // TODO: find in the shown text.
-}
-
-void TfMain::mnSearchAgainClick() {
-    // TODO: search again.
-}
+// ---------------------------------------------------------------- favourites
 
 void TfMain::mnAppendKarbuleClick() {
-    // TODO: append the shown karbule to the favourites file.
+    RunGuarded(this, FDesktop, [this] {
+        const std::string file = PathBytes(FFavoritesFile);
+        AppendToFavorites(file, EncodeLines(DisplayedLines(*mmKarbule), FShownEncoding));
+        SetStatus(PathText(AppendedToFavoritesText(file)));
+    });
 }
 
 void TfMain::mnShowFavoritesClick() {
-    // TODO: show the favourites file.
+    RunGuarded(this, FDesktop, [this] {
+        const std::string file = PathBytes(FFavoritesFile);
+        {
+            TUpdatesPause pause(mmKarbule);
+            FPreviousLines = ShownLines();
+            mmKarbule->clear();
+        }
+        // A file that cannot be read leaves the text area empty; the former
+        // text is one "Show previous karbule" away.
+        const TShownLines lines = DecodeLines(LoadStringList(file));
+        ShowLines(lines);
+        SetStatus(PathText(ShowingFavoritesText(file)));
+    });
 }
 
 void TfMain::mnEditFavoritesClick() {
-    // TODO: open the favourites file in the text editor.
+    RunGuarded(this, FDesktop, [this] {
+        // The outcome is not examined: a failed start reports nothing.
+        if (HasTxtExtension(PathBytes(FFavoritesFile)))
+            FDesktop.OpenUrl(FFavoritesFile);
+        else
+            FDesktop.StartTextEditor(FFavoritesFile);
+    });
+    btnMinimize->click();
 }
 
 void TfMain::mnSelectFavoritesFileClick() {
-    // TODO: choose the favourites file.
+    RunGuarded(this, FDesktop, [this] {
+        TOpenDialogRequest request;
+        request.Title = SelectFavoritesTitle;
+        request.Filter = TextFilesFilter;
+        request.FileName = FFavoritesFile;
+        const TFileDialogTopmost topmost(*this);
+        const std::optional<QStringList> files = FDesktop.OpenFiles(this, request);
+        if (!files || files->isEmpty()) return;
+        // Of several marked files only the first counts.
+        FFavoritesFile = files->first();
+    });
+}
+
+// ---------------------------------------------------------------- find
+
+void TfMain::mnFindClick() {
+    RunGuarded(this, FDesktop, [this] {
+        dlgFind->show();
+        dlgFind->raise();
+        dlgFind->activateWindow();
+    });
+}
+
+void TfMain::mnSearchAgainClick() {
+    RunGuarded(this, FDesktop, [this] {
+        if (!dlgFind->FindText().isEmpty()) {
+            FindNext();
+            return;
+        }
+        if (QAction* find = findChild<QAction*>(QStringLiteral("mnFind"))) find->trigger();
+    });
+}
+
+void TfMain::dlgFindFind() {
+    RunGuarded(this, FDesktop, [this] { FindNext(); });
+}
+
+void TfMain::FindNext() {
+    const QString findText = dlgFind->FindText();
+    const int selectionStart = CrLfOffset(*mmKarbule, mmKarbule->textCursor().selectionStart());
+    const std::optional<int> found =
+        FindNextOffset(DisplayedTextLines(*mmKarbule), selectionStart, findText);
+    if (!found) {
+        FDesktop.MessageBox(this, NotFoundCaption, NotFoundText(findText), TMsgIcon::Information,
+                            TMsgButtons::Ok);
+        return;
+    }
+    // A match lies within one displayed line, so it never spans a break.
+    const int start = TextPosition(*mmKarbule, *found);
+    QTextCursor cursor = mmKarbule->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + int(findText.size()), QTextCursor::KeepAnchor);
+    mmKarbule->setTextCursor(cursor);
 }

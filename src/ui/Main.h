@@ -3,6 +3,7 @@
 #include "ByteText.h"
 #include "Desktop.h"
 #include "FileList.h"
+#include "FindText.h"
 #include "Options.h"
 #include "Random.h"
 #include "Settings.h"
@@ -17,6 +18,12 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+class TFindDialog;
+
+// The line that holds the memo's selection start and the column of the
+// selection start in it, both from 0, over the displayed lines (a wrap
+// starts a new line).
+TCaretPosition GetCaretLineCol(const QPlainTextEdit& memo);
 
 // The main window: a bar of menu buttons, the text area that shows the
 // current karbule and the status line. Every command runs inside the error
@@ -37,6 +44,9 @@ public:
     void FormDestroy();
 
     void ShowRandomKarbule();
+    // Selects the next match of the find text after the selection start of
+    // the text area, or says "Not found"; never wraps to the top.
+    void FindNext();
     void SetStayOnTop(bool value);
     void SetTerminalStyle(bool value);
     void ApplyColors();
@@ -115,6 +125,7 @@ private:
     void btnBigSeparatorMouseMove(const QPoint& screenPos);
     void btnBigSeparatorMouseUp();
     void mmKarbuleChange();
+    void dlgFindFind();
     void AppStateChanged(Qt::ApplicationState state);
 
     void ShowLines(const TShownLines& lines);
@@ -158,6 +169,8 @@ private:
     QPlainTextEdit* mmKarbule = nullptr;
     QWidget* pnlStatus = nullptr;
     QLabel* lblStatus = nullptr;
+
+    TFindDialog* dlgFind = nullptr;
 
     QMenu* PopupFile = nullptr;
     QMenu* PopupEdit = nullptr;

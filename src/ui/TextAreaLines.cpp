@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace {
 
@@ -24,25 +25,55 @@ void SetTextAreaLines(QPlainTextEdit& edit, const QStringList& lines) {
 
 QStringList DisplayedLines(const QPlainTextEdit& edit) {
     QStringList lines;
+    for (const TTextLine& line : DisplayedTextLines(edit))
+        lines.append(line.Text);
+    DropLastEmpty(lines);
+    return lines;
+}
+
+QList<TTextLine> DisplayedTextLines(const QPlainTextEdit& edit) {
+    QList<TTextLine> lines;
     const QTextDocument* document = edit.document();
     auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         // A block scrolled far out of view may not have been laid out yet.
         if (layout) layout->ensureBlockLayout(block);
         const QString text = block.text();
+        // Each break before the block is one character more than the edit counts.
+        const int blockOffset = block.position() + block.blockNumber();
         const QTextLayout* blockLayout = block.layout();
         const int count = blockLayout ? blockLayout->lineCount() : 0;
         if (count == 0) {
-            lines.append(text);
+            lines.append({text, blockOffset});
             continue;
         }
         for (int i = 0; i < count; ++i) {
             const QTextLine line = blockLayout->lineAt(i);
-            lines.append(text.mid(line.textStart(), line.textLength()));
+            lines.append(
+                {text.mid(line.textStart(), line.textLength()), blockOffset + line.textStart()});
         }
     }
-    DropLastEmpty(lines);
     return lines;
+}
+
+int CrLfOffset(const QPlainTextEdit& edit, int position) {
+    const QTextDocument* document = edit.document();
+    QTextBlock block = document->findBlock(position);
+    if (!block.isValid()) block = document->lastBlock();
+    return position + block.blockNumber();
+}
+
+int TextPosition(const QPlainTextEdit& edit, int crLfOffset) {
+    const QTextDocument* document = edit.document();
+    QTextBlock found = document->begin();
+    for (QTextBlock block = found; block.isValid(); block = block.next()) {
+        if (block.position() + block.blockNumber() > crLfOffset) break;
+        found = block;
+    }
+    const int position = crLfOffset - found.blockNumber();
+    // length() counts the block's break as well.
+    const int blockEnd = found.position() + found.length() - 1;
+    return std::clamp(position, found.position(), blockEnd);
 }
 
 QStringList HardLines(const QPlainTextEdit& edit) {

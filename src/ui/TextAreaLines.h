@@ -1,5 +1,8 @@
 #pragma once
 
+#include "FindText.h"
+
+#include <QList>
 #include <QStringList>
 
 class QPlainTextEdit;
@@ -20,3 +23,14 @@ QStringList HardLines(const QPlainTextEdit& edit);
 
 // The whole text as it stands, hard breaks as "\n"; wraps leave no trace.
 QString WholeText(const QPlainTextEdit& edit);
+
+// Every displayed line, a last empty one included, each with the offset of
+// its first character in the whole text, where a hard line break counts as
+// its two characters CR LF and a wrap as none. Same layout caveat as above.
+QList<TTextLine> DisplayedTextLines(const QPlainTextEdit& edit);
+
+// The edit counts a hard line break as one character, the offsets above as
+// two: a position of the edit's document as such an offset, and back. An
+// offset that falls between the CR and the LF goes to the end of its line.
+int CrLfOffset(const QPlainTextEdit& edit, int position);
+int TextPosition(const QPlainTextEdit& edit, int crLfOffset);
