@@ -7,6 +7,7 @@
 #include "ErrorReport.h"
 #include "Favorites.h"
 #include "FindDialog.h"
+#include "FormLayout.h"
 #include "IndexFile.h"
 #include "KeyTable.h"
 #include "Options.h"
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QToolButton>
@@ -143,7 +143,7 @@ TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QWidget*
     setWindowFlags(WantedWindowFlags(true, false));
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
-    CentreOnScreen();
+    CentreOnScreen(*this, nullptr);
     FormCreate();
 }
 
@@ -343,13 +343,6 @@ QMenu* TfMain::Popup(int tag) const {
     }
 }
 
-void TfMain::CentreOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(ClientWidth / 2, ClientHeight / 2));
-}
-
 // ---------------------------------------------------------------- start and end
 
 void TfMain::FormCreate() {
@@ -365,7 +358,7 @@ void TfMain::FormCreate() {
 
 void TfMain::LoadSettings() {
     TStoredOptions options;
-    options.Favorites = JoinPath(PathBytes(QDir::currentPath()), "Favorites.txt");
+    options.Favorites = DefaultFavoritesFile(PathBytes(QDir::currentPath()));
     options.AlwaysOnTop = mnAlwaysOnTop->isChecked();
     options.TerminalStyle = mnTerminalStyle->isChecked();
     options.Settings = FSettings;

@@ -110,7 +110,6 @@ private:
     void AddSeparator(QMenu* menu, const char* name);
     QToolButton* CreateMenuButton(const char* name, const QString& caption, int tag, int width);
     void LayoutBar();
-    void CentreOnScreen();
 
     void FormCreate();
     void FormShow();
