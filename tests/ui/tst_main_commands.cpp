@@ -20,22 +20,6 @@ using karbules::TMsgIcon;
 
 namespace {
 
-QString Status(QWidget* window) {
-    return Child<QLabel>(window, "lblStatus")->text();
-}
-
-QPlainTextEdit* TextArea(QWidget* window) {
-    return Child<QPlainTextEdit>(window, "mmKarbule");
-}
-
-void Run(QWidget* window, const char* item) {
-    Child<QAction>(window, item)->trigger();
-}
-
-bool IsTopmost(const QWidget& window) {
-    return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
 // The keys of [General] in the order they stand in the file.
 QStringList KeysInOrder(const QString& iniFile) {
     QStringList keys;

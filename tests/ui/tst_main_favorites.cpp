@@ -19,22 +19,6 @@ using karbules::TMsgIcon;
 
 namespace {
 
-QString Status(QWidget* window) {
-    return Child<QLabel>(window, "lblStatus")->text();
-}
-
-QPlainTextEdit* TextArea(QWidget* window) {
-    return Child<QPlainTextEdit>(window, "mmKarbule");
-}
-
-void Run(QWidget* window, const char* item) {
-    Child<QAction>(window, item)->trigger();
-}
-
-bool IsTopmost(const QWidget& window) {
-    return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
 const QByteArray Gap = "\r\n\r\n\r\n";
 
 // Shows `karbule` as the first karbule (nothing selected when it is empty)

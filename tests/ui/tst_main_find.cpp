@@ -18,14 +18,6 @@ Q_DECLARE_METATYPE(QList<int>)
 
 namespace {
 
-QPlainTextEdit* TextArea(QWidget* window) {
-    return Child<QPlainTextEdit>(window, "mmKarbule");
-}
-
-void Run(QWidget* window, const char* item) {
-    Child<QAction>(window, item)->trigger();
-}
-
 TFindDialog* FindDialog(QWidget* window) {
     return Child<TFindDialog>(window, "dlgFind");
 }

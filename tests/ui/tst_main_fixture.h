@@ -12,7 +12,10 @@
 #include "Random.h"
 #include "ScriptedDesktop.h"
 
+#include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -75,4 +78,21 @@ struct TMainFixture {
 
 template <typename T> T* Child(QObject* parent, const char* name) {
     return parent->findChild<T*>(QLatin1String(name));
+}
+
+inline QString Status(QWidget* window) {
+    return Child<QLabel>(window, "lblStatus")->text();
+}
+
+inline QPlainTextEdit* TextArea(QWidget* window) {
+    return Child<QPlainTextEdit>(window, "mmKarbule");
+}
+
+// Runs a menu item's command as choosing it would.
+inline void Run(QWidget* window, const char* item) {
+    Child<QAction>(window, item)->trigger();
+}
+
+inline bool IsTopmost(const QWidget& window) {
+    return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }

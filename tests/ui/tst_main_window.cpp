@@ -19,10 +19,6 @@ using karbules::TSystemColor;
 
 namespace {
 
-bool IsTopmost(const QWidget& window) {
-    return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
 bool IsFrameless(const QWidget& window) {
     return window.windowFlags().testFlag(Qt::FramelessWindowHint);
 }
