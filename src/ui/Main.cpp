@@ -717,13 +717,21 @@ void TfMain::mnResetKarbulesClick() {
     });
 }
 
+// The open dialog the three file commands share: each sets its own title,
+// filter and file name; it starts in the current folder.
+std::optional<QStringList> TfMain::RunSelectDialog(const QString& title, const QString& filter,
+                                                   const QString& fileName) {
+    TOpenDialogRequest request;
+    request.Title = title;
+    request.Filter = filter;
+    request.FileName = fileName;
+    return FDesktop.OpenFiles(this, request);
+}
+
 void TfMain::mnCreateIndexesClick() {
     RunGuarded(this, FDesktop, [this] {
-        TOpenDialogRequest request;
-        request.Title = SelectFilesTitle;
-        request.Filter = KarbuleFilesFilter;
         const TFileDialogTopmost topmost(*this);
-        const std::optional<QStringList> files = FDesktop.OpenFiles(this, request);
+        const auto files = RunSelectDialog(SelectFilesTitle, KarbuleFilesFilter, QString());
         if (!files) return;
         const TWaitCursor wait;
         int count = 0;
@@ -744,11 +752,8 @@ void TfMain::mnCreateIndexesClick() {
 
 void TfMain::mnSelectKarbuleFileClick() {
     RunGuarded(this, FDesktop, [this] {
-        TOpenDialogRequest request;
-        request.Title = SelectFilesTitle;
-        request.Filter = IndexFilesFilter;
         const TFileDialogTopmost topmost(*this);
-        const std::optional<QStringList> files = FDesktop.OpenFiles(this, request);
+        const auto files = RunSelectDialog(SelectFilesTitle, IndexFilesFilter, QString());
         if (!files) return;
         const TWaitCursor wait;
         std::vector<std::string> paths;
@@ -841,12 +846,8 @@ void TfMain::mnEditFavoritesClick() {
 
 void TfMain::mnSelectFavoritesFileClick() {
     RunGuarded(this, FDesktop, [this] {
-        TOpenDialogRequest request;
-        request.Title = SelectFavoritesTitle;
-        request.Filter = TextFilesFilter;
-        request.FileName = FFavoritesFile;
         const TFileDialogTopmost topmost(*this);
-        const std::optional<QStringList> files = FDesktop.OpenFiles(this, request);
+        const auto files = RunSelectDialog(SelectFavoritesTitle, TextFilesFilter, FFavoritesFile);
         if (!files || files->isEmpty()) return;
         // Of several marked files only the first counts.
         FFavoritesFile = files->first();

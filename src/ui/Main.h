@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -117,6 +118,8 @@ private:
     void ReplaceWindowFlags(Qt::WindowFlags flags);
     Qt::WindowFlags WantedWindowFlags(bool topmost, bool terminal) const;
 
+    std::optional<QStringList> RunSelectDialog(const QString& title, const QString& filter,
+                                               const QString& fileName);
     void btnMenuClick(QToolButton* button);
     bool FormKeyDown(QObject* watched, QEvent* event);
     void PressMnemonic(int qtKey);
