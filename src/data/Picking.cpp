@@ -21,13 +21,11 @@ std::int64_t CumulativeValue(const TFileList& list, std::size_t i, const std::st
     return *value;
 }
 
-std::int64_t SeparatorLine(const TStringList& index, std::int32_t at,
-                           const std::string& indexFile) {
-    const auto value = ParseInt64(index[static_cast<std::size_t>(at)]);
+std::int64_t SeparatorLine(const std::string& line, std::int32_t at, const std::string& indexFile) {
+    const auto value = ParseInt64(line);
     if (!value)
-        throw EKarbuleError("'" + index[static_cast<std::size_t>(at)] +
-                            "' is not a valid line number (line " + std::to_string(at + 1) +
-                            " of " + indexFile + ")");
+        throw EKarbuleError("'" + line + "' is not a valid line number (line " +
+                            std::to_string(at + 1) + " of " + indexFile + ")");
     return *value;
 }
 
@@ -104,17 +102,27 @@ TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, b
     TIniFile ini(iniFileName);
     const int b = ChooseIndexPosition(list, pondered, random, iniFileName);
     const std::string& indexFile = list.IndexFiles[static_cast<std::size_t>(b)];
-    const TStringList index = LoadStringList(indexFile);
-    if (index.empty()) throw EKarbuleError("The index file " + indexFile + " holds no lines");
-
     TPickResult result;
     result.KarbuleFile = RemoveExt(indexFile);
-    result.Shown = ProgressInRange(ReadProgress(ini, result.KarbuleFile), index.size());
+    const TProgress stored = ReadProgress(ini, result.KarbuleFile);
+
+    // The index is streamed, not held: one pass counts its lines and keeps
+    // the one the stored progress names; a second is needed only when that
+    // progress had to be brought back into the walk.
+    std::string indexLine;
+    const auto wanted = [](const TProgress& p) {
+        return p.Index >= 0 ? static_cast<std::uint64_t>(p.Index) : UINT64_MAX;
+    };
+    const std::uint64_t indexLines = ScanStringList(indexFile, wanted(stored), &indexLine);
+    if (indexLines == 0) throw EKarbuleError("The index file " + indexFile + " holds no lines");
+    result.Shown = ProgressInRange(stored, indexLines);
+    if (result.Shown.Index >= 0 && result.Shown.Index != stored.Index)
+        ScanStringList(indexFile, wanted(result.Shown), &indexLine);
     const std::int64_t separator =
-        result.Shown.Index == -1 ? -1 : SeparatorLine(index, result.Shown.Index, indexFile);
+        result.Shown.Index == -1 ? -1 : SeparatorLine(indexLine, result.Shown.Index, indexFile);
     result.Lines = ReadKarbule(result.KarbuleFile, separator, IsRot13File(result.KarbuleFile));
     result.Status = "Showing a karbule from " + result.KarbuleFile;
-    result.Next = Advance(result.Shown, index.size());
+    result.Next = Advance(result.Shown, indexLines);
     ini.Update([&](TIniFile& w) {
         w.WriteInteger(result.KarbuleFile, IndexKey, result.Next.Index);
         w.WriteInteger(result.KarbuleFile, RoundKey, result.Next.Round);

@@ -64,27 +64,37 @@ TStringList LoadStringList(const std::string& path) {
     return SplitLines(text);
 }
 
-std::uint64_t CountStringListLines(const std::string& path) {
+std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std::string* line) {
+    if (line) line->clear();
     std::uint64_t count = 0;
     bool inLine = false;
     bool afterCr = false;
     ReadTextChunks(path, [&](const char* data, std::size_t n) {
+        std::size_t start = 0; // where the current line's bytes begin in this chunk
         for (std::size_t i = 0; i < n; ++i) {
             const char c = data[i];
             if (c == '\n' && afterCr) {
                 afterCr = false;
+                start = i + 1;
                 continue;
             }
             afterCr = c == '\r';
-            if (c == '\r' || c == '\n') {
-                ++count;
-                inLine = false;
-            } else {
+            if (c != '\r' && c != '\n') {
                 inLine = true;
+                continue;
             }
+            if (line && count == wanted) line->append(data + start, i - start);
+            ++count;
+            inLine = false;
+            start = i + 1;
         }
+        if (line && count == wanted) line->append(data + start, n - start);
     });
     return count + (inLine ? 1 : 0);
+}
+
+std::uint64_t CountStringListLines(const std::string& path) {
+    return ScanStringList(path, 0, nullptr);
 }
 
 std::string JoinLinesCrLf(const TStringList& lines) {

@@ -19,6 +19,10 @@ TStringList SplitLines(const std::string& text);
 // The number of lines LoadStringList would give, without keeping them.
 std::uint64_t CountStringListLines(const std::string& path);
 
+// The same count in one streaming pass that keeps only line `wanted`
+// (0-based) in *line; *line is left empty when there is no such line.
+std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std::string* line);
+
 // Every line followed by CR LF.
 std::string JoinLinesCrLf(const TStringList& lines);
 

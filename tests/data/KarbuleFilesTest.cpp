@@ -190,5 +190,22 @@ TEST(StringListRule, LinesEndAtCrLfCrOrLfAndNulEndsTheText) {
     EXPECT_EQ(LoadStringList(dir.File("l")).size(), 5u);
 }
 
+TEST(StringListRule, ScanKeepsOnlyTheWantedLineAcrossReadChunks) {
+    test::TTempDir dir;
+    // The scanner reads 64 KiB at a time: let lines straddle that boundary,
+    // once with a CR LF split between two chunks.
+    const std::string longLine(70000, 'x');
+    const std::string text =
+        "a\r\n" + longLine + "\r\n" + std::string(131071 - 70005, 'y') + "\r\nz";
+    WriteBytes(dir.File("l"), text);
+    const auto lines = LoadStringList(dir.File("l"));
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::uint64_t wanted = 0; wanted < 5; ++wanted) {
+        std::string line = "stale";
+        EXPECT_EQ(ScanStringList(dir.File("l"), wanted, &line), 4u);
+        EXPECT_EQ(line, wanted < 4 ? lines[wanted] : std::string()) << "line " << wanted;
+    }
+}
+
 } // namespace
 } // namespace karbules
