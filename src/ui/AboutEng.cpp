@@ -24,7 +24,7 @@ QString EmailAddress() {
     return QStringLiteral("karbules@example.org");
 }
 QString WebAddress() {
-    return QStringLiteral("https://example.org/karbules");
+    return QStringLiteral("https://example.org");
 }
 
 QString AuthorCaption() {
@@ -71,6 +71,15 @@ TfAbout::TfAbout(QWidget* owner, karbules::TDesktop& desktop) : QDialog(owner), 
     setFont(font);
     setFixedSize(392, 308);
     CreateControls();
+    FitFormFont(*this);
+    // Labels sized to their text, and the links, follow the fitted font.
+    for (QLabel* label : {lblName, lblVersion, lblAuthor, lblEmail, lblWWW})
+        label->adjustSize();
+    for (QLineEdit* link : {edEmail, edWWW}) {
+        QFont linkFont = this->font();
+        linkFont.setUnderline(true);
+        link->setFont(linkFont);
+    }
     FormCreate();
     CentreOnScreen(*this, owner);
     btnOK->setFocus();
@@ -127,7 +136,6 @@ QLabel* TfAbout::CreateWrappingLabel(const char* name, const QString& text, cons
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(place);
-    FitTextToBox(*label);
     return label;
 }
 
@@ -137,9 +145,6 @@ QLineEdit* TfAbout::CreateLink(const char* name, const QString& text, const QRec
     edit->setReadOnly(true);
     edit->setGeometry(place);
     edit->setCursor(Qt::PointingHandCursor);
-    QFont linkFont = font();
-    linkFont.setUnderline(true);
-    edit->setFont(linkFont);
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, desktop_.SystemColor(karbules::TSystemColor::BtnFace));
     palette.setColor(QPalette::Text, desktop_.SystemColor(karbules::TSystemColor::Highlight));

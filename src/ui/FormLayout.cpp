@@ -1,8 +1,11 @@
 #include "FormLayout.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -19,11 +22,22 @@ void CentreOnScreen(QWidget& form, const QWidget* owner) {
     form.move(screen->availableGeometry().center() - form.rect().center());
 }
 
-void FitTextToBox(QWidget& widget) {
+void FitFormFont(QWidget& form) {
     constexpr qreal SmallestPointSize = 6;
-    QFont font = widget.font();
-    while (!TextFits(widget) && font.pointSizeF() - 0.5 >= SmallestPointSize) {
+    QList<QWidget*> captions;
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        // Push buttons are left out: their size hint never drops below a
+        // minimum width, whatever their caption.
+        const bool caption = qobject_cast<QLabel*>(child) || qobject_cast<QCheckBox*>(child);
+        if (caption && !child->testAttribute(Qt::WA_SetFont)) captions.append(child);
+    }
+    const auto allFit = [&] {
+        return std::all_of(captions.begin(), captions.end(),
+                           [](const QWidget* w) { return TextFits(*w); });
+    };
+    QFont font = form.font();
+    while (!allFit() && font.pointSizeF() - 0.5 >= SmallestPointSize) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
-        widget.setFont(font);
+        form.setFont(font);
     }
 }

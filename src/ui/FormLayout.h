@@ -9,6 +9,8 @@ class QWidget;
 void CentreOnScreen(QWidget& form, const QWidget* owner);
 
 // The forms were laid out for a narrower font than most Linux desktops use:
-// a caption that its fixed box would cut off gets a smaller font instead,
-// in half-point steps down to 6 points.
-void FitTextToBox(QWidget& widget);
+// when a label's or check box's caption would be cut off by its fixed box, the
+// whole form's font gets smaller, in half-point steps down to 6 points, so
+// that every caption fits and all of them keep one size. Children with a
+// font of their own keep it.
+void FitFormFont(QWidget& form);

@@ -483,7 +483,7 @@ void TfMain::ApplyColors() {
         terminal ? ToQColor(FSettings.WindowBgColor) : SystemColor(TSystemColor::BtnFace);
     const QColor frame = terminal ? ToQColor(FSettings.BarFontColor) : QColor(128, 128, 128);
     const QColor bar =
-        terminal ? ToQColor(isActiveWindow() ? FSettings.BarBgColor : FSettings.BarInactiveColor)
+        terminal ? ToQColor(ApplicationActive() ? FSettings.BarBgColor : FSettings.BarInactiveColor)
                  : SystemColor(TSystemColor::BtnFace);
     const QColor barText =
         terminal ? ToQColor(FSettings.BarFontColor) : SystemColor(TSystemColor::WindowText);
@@ -494,7 +494,7 @@ void TfMain::ApplyColors() {
     SetRoleColor(pnlBack, QPalette::Window, windowBg);
     SetRoleColor(pnlStatus, QPalette::Window, statusBg);
     SetRoleColor(this, QPalette::Window, frame);
-    SetRoleColor(ToolBar, QPalette::Window, bar);
+    SetBarColor(bar);
     for (QToolButton* button :
          {btnFile, btnEdit, btnKarbules, btnOptions, btnHelp, btnMinimize, btnClose}) {
         SetRoleColor(button, QPalette::ButtonText, barText);
@@ -518,12 +518,35 @@ void TfMain::AppStateChanged(Qt::ApplicationState state) {
 
 void TfMain::AppActivate() {
     if (!mnTerminalStyle->isChecked()) return;
-    SetRoleColor(ToolBar, QPalette::Window, ToQColor(FSettings.BarBgColor));
+    SetBarColor(ToQColor(FSettings.BarBgColor));
 }
 
 void TfMain::AppDeactivate() {
     if (!mnTerminalStyle->isChecked()) return;
-    SetRoleColor(ToolBar, QPalette::Window, ToQColor(FSettings.BarInactiveColor));
+    SetBarColor(ToQColor(FSettings.BarInactiveColor));
+}
+
+// The flat buttons take the bar's colour as their own, so that a button
+// under the pointer stays in the bar's colours instead of the style's.
+void TfMain::SetBarColor(const QColor& color) {
+    SetRoleColor(ToolBar, QPalette::Window, color);
+    SetRoleColor(ToolBar, QPalette::Button, color);
+}
+
+// Active while any window of ours is: the bar keeps its active colour while
+// one of our dialogs is in front.
+bool TfMain::ApplicationActive() const {
+    return QApplication::activeWindow() != nullptr;
+}
+
+// A new style re-creates the window, and closing a dialog of ours hands the
+// activation back, without the application's own state changing: the bar
+// follows those changes of the window's activation too.
+void TfMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !mnTerminalStyle) return;
+    if (!mnTerminalStyle->isChecked()) return;
+    SetBarColor(ToQColor(ApplicationActive() ? FSettings.BarBgColor : FSettings.BarInactiveColor));
 }
 
 void TfMain::mnTerminalStyleClick() {

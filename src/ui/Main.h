@@ -98,6 +98,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     class TFileDialogTopmost;
@@ -118,6 +119,8 @@ private:
     void ReplaceWindowFlags(Qt::WindowFlags flags);
     Qt::WindowFlags WantedWindowFlags(bool topmost, bool terminal) const;
 
+    void SetBarColor(const QColor& color);
+    bool ApplicationActive() const;
     std::optional<QStringList> RunSelectDialog(const QString& title, const QString& filter,
                                                const QString& fileName);
     void btnMenuClick(QToolButton* button);

@@ -60,7 +60,6 @@ QCheckBox* CreateCheckBox(QWidget* parent, const char* name, const QString& capt
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(geometry);
-    FitTextToBox(*box);
     return box;
 }
 
@@ -86,6 +85,7 @@ TfOptions::TfOptions(QWidget* owner, TDesktop& desktop)
     setFont(font);
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
+    FitFormFont(*this);
     CentreOnScreen(*this, owner);
     FormCreate();
 }
@@ -146,7 +146,6 @@ QLabel* TfOptions::CreateLabel(const char* name, const QString& caption, const Q
     auto* label = new QLabel(caption, this);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
-    FitTextToBox(*label);
     return label;
 }
 

@@ -187,9 +187,9 @@ void TestAbout::links_data() {
     QTest::addColumn<QString>("url");
 
     QTest::newRow("e-mail") << "edEmail" << true << "mailto:karbules@example.org";
-    QTest::newRow("web") << "edWWW" << true << "https://example.org/karbules";
+    QTest::newRow("web") << "edWWW" << true << "https://example.org";
     QTest::newRow("e-mail, no mail program") << "edEmail" << false << "mailto:karbules@example.org";
-    QTest::newRow("web, no browser") << "edWWW" << false << "https://example.org/karbules";
+    QTest::newRow("web, no browser") << "edWWW" << false << "https://example.org";
 }
 
 void TestAbout::links() {

@@ -182,7 +182,14 @@ void TOptionsTest::window() {
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
     QCOMPARE(dialog.size(), QSize(332, 223));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(dialog.font().pointSize(), 8);
+    // 8 points, or less where a caption would not fit its box: one size for all.
+    QVERIFY(dialog.font().pointSizeF() <= 8 && dialog.font().pointSizeF() >= 6);
+    for (QWidget* caption : dialog.findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(caption) && !qobject_cast<QCheckBox*>(caption)) continue;
+        QCOMPARE(caption->font().pointSizeF(), dialog.font().pointSizeF());
+        QVERIFY2(caption->sizeHint().width() <= caption->width(),
+                 qPrintable(caption->objectName()));
+    }
     QVERIFY(dialog.isWindow());
     QCOMPARE(dialog.parentWidget(), FOwner.get());
     QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
