@@ -40,6 +40,8 @@ TfShowText::TfShowText(QWidget* owner) : QDialog(owner) {
     mmText->setObjectName(QStringLiteral("mmText"));
     mmText->setGeometry(10, 10, 548, 366);
     mmText->setReadOnly(true);
+    // Read-only, but the keys still move through it (Ctrl+End, arrows).
+    mmText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     mmText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     mmText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mmText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -61,6 +61,7 @@ private slots:
     void loads_data();
     void loads();
     void longLinesWrap();
+    void keysMoveThroughTheText();
     void closingKeys_data();
     void closingKeys();
     void showsFileModally();
@@ -138,6 +139,26 @@ void TestShowText::longLinesWrap() {
     for (int i = 0; i < longBlock.layout()->lineCount(); ++i)
         QVERIFY(longBlock.layout()->lineAt(i).naturalTextWidth() <= mmText->viewport()->width());
     QCOMPARE(mmText->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestShowText::keysMoveThroughTheText() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Readme.txt"));
+    QVERIFY(WriteAll(path, QByteArray("line\r\n").repeated(300) + "last"));
+    TfShowText viewer(nullptr);
+    QVERIFY(viewer.LoadFile(path));
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+
+    auto* mmText = Text(viewer);
+    mmText->setFocus();
+    QTest::keyClick(mmText, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(mmText->textCursor().position(), mmText->document()->characterCount() - 1);
+    QCOMPARE(mmText->verticalScrollBar()->value(), mmText->verticalScrollBar()->maximum());
+    QVERIFY(mmText->isReadOnly());
+    QTest::keyClick(mmText, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(mmText->textCursor().position(), 0);
 }
 
 void TestShowText::closingKeys_data() {
