@@ -1,4 +1,5 @@
 #include "AboutEng.h"
+#include "ModalProbe.h"
 #include "ScriptedDesktop.h"
 
 #include <QApplication>
@@ -272,18 +273,11 @@ void TestAbout::shownModallyAboveTopmostOwner() {
     QPointer<TfAbout> seen;
     QWidget* seenParent = nullptr;
     bool seenModal = false;
-    // Runs inside the box's own modal loop, then closes it as the user would.
-    QTimer::singleShot(0, [&] {
-        seen = qobject_cast<TfAbout*>(QApplication::activeModalWidget());
-        if (!seen) {
-            // Never leave the test waiting on a box that was not recognised.
-            for (auto* box : owner.findChildren<TfAbout*>())
-                box->done(QDialog::Rejected);
-            return;
-        }
-        seenParent = seen->parentWidget();
-        seenModal = seen->isModal() && seen->isVisible();
-        QTest::keyClick(seen, Qt::Key_Escape);
+    // Closes the box as the user would, once it stands.
+    WhenModalShows(owner, seen, [&](TfAbout& box) {
+        seenParent = box.parentWidget();
+        seenModal = box.isModal() && box.isVisible();
+        QTest::keyClick(&box, Qt::Key_Escape);
     });
 
     ShowAboutBox(&owner, desktop);

@@ -1,3 +1,4 @@
+#include "ModalProbe.h"
 #include "ScriptedDesktop.h"
 #include "ShowTextD3.h"
 
@@ -200,20 +201,13 @@ void TestShowText::showsFileModally() {
     QString seenText;
     QWidget* seenParent = nullptr;
     bool seenModal = false;
-    // Runs inside the viewer's own modal loop, then closes it from the text.
-    QTimer::singleShot(0, [&] {
-        seen = qobject_cast<TfShowText*>(QApplication::activeModalWidget());
-        if (!seen) {
-            // Never leave the test waiting on a window that was not recognised.
-            for (auto* viewer : owner.findChildren<TfShowText*>())
-                viewer->done(QDialog::Rejected);
-            return;
-        }
-        seenTitle = seen->windowTitle();
-        seenText = Text(*seen)->toPlainText();
-        seenParent = seen->parentWidget();
-        seenModal = seen->isModal() && seen->isVisible();
-        QTest::keyClick(Text(*seen), Qt::Key_Return);
+    // Closes the viewer from its text, once it stands.
+    WhenModalShows(owner, seen, [&](TfShowText& viewer) {
+        seenTitle = viewer.windowTitle();
+        seenText = Text(viewer)->toPlainText();
+        seenParent = viewer.parentWidget();
+        seenModal = viewer.isModal() && viewer.isVisible();
+        QTest::keyClick(Text(viewer), Qt::Key_Return);
     });
 
     ShowTextFile(&owner, desktop, QStringLiteral("Readme"), path);
