@@ -76,10 +76,10 @@ int IndexCommand(TContext& c) {
             }
             ++created;
         } catch (const EKarbuleError& e) {
-            // As in the window, a file that cannot be read stops the command.
+            // As in the window, a file that cannot be read or indexed stops
+            // the command, and no count of successes is reported.
             c.err << e.what() << '\n';
-            result = ExitFailed;
-            break;
+            return ExitFailed;
         }
     }
     c.out << CreatedIndexesText(created) << '\n';

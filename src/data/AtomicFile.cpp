@@ -36,18 +36,41 @@ void SyncFolder(const std::string& folder) {
 } // namespace
 
 TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
-    : path_(std::move(path)), failureText_(std::move(failureText)) {
+    : path_(std::move(path)), target_(ResolveLinks(path_)), failureText_(std::move(failureText)) {
     // A read-only file stays read-only for us too, as it would for a direct write.
     struct stat existing {};
-    const bool exists = ::stat(path_.c_str(), &existing) == 0;
-    if (exists && ::access(path_.c_str(), W_OK) != 0) Fail(errno);
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (exists && ::access(target_.c_str(), W_OK) != 0) Fail(errno);
 
-    std::string pattern = path_ + ".XXXXXX";
+    std::string pattern = target_ + ".XXXXXX";
     fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0 && exists && (errno == EACCES || errno == EPERM)) {
+        // A writable file in a folder we may not write to: only writing it
+        // in place is possible, as a direct write would do.
+        OpenInPlace();
+        return;
+    }
     if (fd_ < 0) Fail(errno);
     tempPath_ = pattern;
+    // Some file systems refuse modes (FAT); the file is then as they make it.
     const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
-    if (::fchmod(fd_, mode) != 0) Fail(errno);
+    (void)::fchmod(fd_, mode);
+}
+
+// A link is followed, so that the file it names gets the new content and
+// the link stays a link.
+std::string TAtomicFileWriter::ResolveLinks(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const auto resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? path : resolved.string();
+}
+
+void TAtomicFileWriter::OpenInPlace() {
+    // Not truncated yet: the old content stays until the new one is written.
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) Fail(errno);
+    inPlace_ = true;
 }
 
 TAtomicFileWriter::~TAtomicFileWriter() {
@@ -65,6 +88,7 @@ void TAtomicFileWriter::Write(std::string_view bytes) {
 }
 
 void TAtomicFileWriter::FlushBuffer() {
+    written_ += buffer_.size();
     std::size_t done = 0;
     while (done < buffer_.size()) {
         const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
@@ -79,13 +103,15 @@ void TAtomicFileWriter::FlushBuffer() {
 
 void TAtomicFileWriter::Commit() {
     FlushBuffer();
+    if (inPlace_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) Fail(errno);
     if (::fsync(fd_) != 0) Fail(errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail(errno);
-    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail(errno);
+    if (inPlace_) return;
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail(errno);
     tempPath_.clear();
-    SyncFolder(FolderOf(path_));
+    SyncFolder(FolderOf(target_));
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes,

@@ -8,7 +8,8 @@ namespace karbules {
 // Writes a file through a temporary file in the same folder that replaces
 // the target only once all of it is on the disk: a crash, a full disk or a
 // refused write leaves the old file whole. Without Commit the temporary file
-// is removed and the target is untouched.
+// is removed and the target is untouched. A symbolic link is followed, and a
+// writable file in a folder that cannot be written is written in place.
 class TAtomicFileWriter {
 public:
     // failureText is the start of every error message, such as
@@ -24,12 +25,17 @@ public:
 private:
     [[noreturn]] void Fail(int errorNumber);
     void FlushBuffer();
+    void OpenInPlace();
+    static std::string ResolveLinks(const std::string& path);
 
-    std::string path_;
+    std::string path_;     // as given, for messages
+    std::string target_;   // the file written, links followed
     std::string failureText_;
     std::string tempPath_;
     std::string buffer_;
     int fd_ = -1;
+    bool inPlace_ = false;
+    std::size_t written_ = 0;
 };
 
 // The whole file at once, through TAtomicFileWriter.

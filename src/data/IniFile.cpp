@@ -57,7 +57,7 @@ void TIniFile::Load() {
     std::ifstream in(fileName_, std::ios::binary);
     if (!in) return;
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    for (auto& line : SplitLines(text))
+    for (auto& line : SplitLines(text, false))
         lines_.push_back(ParseLine(std::move(line)));
 }
 

@@ -42,9 +42,9 @@ template <typename OnChunk> void ReadTextChunks(const std::string& path, OnChunk
 
 } // namespace
 
-TStringList SplitLines(const std::string& text) {
+TStringList SplitLines(const std::string& text, bool stopAtNul) {
     TStringList lines;
-    const std::size_t end = text.find('\0');
+    const std::size_t end = stopAtNul ? text.find('\0') : std::string::npos;
     const std::size_t size = end == std::string::npos ? text.size() : end;
     std::size_t start = 0;
     for (std::size_t i = 0; i < size; ++i) {

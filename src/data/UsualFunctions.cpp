@@ -70,13 +70,11 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    const std::int64_t value =
-        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
-        value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
+    // Checked before the sign is applied, so no huge magnitude is negated.
+    constexpr std::uint64_t largest = std::numeric_limits<std::int32_t>::max();
+    if (magnitude > largest + (negative ? 1 : 0)) return std::nullopt;
+    const std::int64_t value = static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? -value : value);
 }
 
 std::optional<std::int64_t> ParseInt64(std::string_view text) {

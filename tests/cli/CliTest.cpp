@@ -68,6 +68,17 @@ TEST_F(Cli, IndexWarnsOfAFileWithoutSeparatorsAndFailsTheRun) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("plain.txt.ndx")));
 }
 
+TEST_F(Cli, IndexStopsAtAFileItCannotReadWithoutACount) {
+    WriteBytes(dir.File("a.txt"), "a\n%\nb\n");
+    WriteBytes(dir.File("c.txt"), "c\n%\nd\n");
+    const auto run = Run("index a.txt missing.txt c.txt");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Cannot open file " + dir.File("missing.txt")), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("a.txt.ndx")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("c.txt.ndx")));
+}
+
 TEST_F(Cli, NextWithoutFilesGivesTheNotice) {
     const auto run = Run("next");
     EXPECT_EQ(run.code, 1);

@@ -133,6 +133,47 @@ TEST_F(IniFileTest, RefusedWriteSaysSoAndLeavesTheOldFileWhole) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST_F(IniFileTest, NulBytesAreKeptWhenTheFileIsRewritten) {
+    using namespace std::string_literals;
+    const std::string old = "[General]\r\nFavorites=/x\0y\r\n[/data/art]\r\nIndex=5\r\n"s;
+    WriteBytes(path, old);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("/data/art", "Index", -1), 5);
+    ini.WriteInteger("General", "Count", 1);
+    EXPECT_EQ(ReadBytes(path),
+              "[General]\r\nFavorites=/x\0y\r\nCount=1\r\n[/data/art]\r\nIndex=5\r\n"s);
+}
+
+TEST_F(IniFileTest, ALinkedSettingsFileIsWrittenThroughTheLink) {
+    const auto real = dir.File("real.ini");
+    WriteBytes(real, "[General]\r\nCount=1\r\n");
+    std::filesystem::create_symlink(real, path);
+    TIniFile(path).WriteInteger("General", "Count", 2);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadBytes(real), "[General]\r\nCount=2\r\n");
+}
+
+TEST_F(IniFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
+    WriteBytes(path, "[General]\r\nCount=1\r\nFavorites=/a/rather/long/path/Favorites.txt\r\n");
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all |
+                                                 std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
+    std::filesystem::permissions(path, std::filesystem::perms::all);
+    const int code = test::RunUnprivileged([&] {
+        TIniFile ini(path);
+        try {
+            ini.DeleteKey("General", "Favorites");
+        } catch (const EKarbuleError&) {
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    // Shorter than before: nothing of the old content may trail it.
+    EXPECT_EQ(ReadBytes(path), "[General]\r\nCount=1\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
 TEST_F(IniFileTest, ReadOnlySettingsFileIsNotReplacedBehindItsBack) {
     WriteBytes(path, "[General]\r\nCount=1\r\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read |
