@@ -1,21 +1,20 @@
 // Each measured piece of work stands beside its floor, measured in the same
 // run on the same files: reading the files and counting their line ends.
-#include <benchmark/benchmark.h>
-#include <unistd.h>
+#include "FileList.h"
+#include "IndexFile.h"
+#include "IniFile.h"
+#include "Picking.h"
+#include "StringList.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "FileList.h"
-#include "IndexFile.h"
-#include "IniFile.h"
-#include "Picking.h"
-#include "StringList.h"
 
 namespace fs = std::filesystem;
 using namespace karbules;
@@ -67,7 +66,8 @@ struct TFixture {
 
     void WriteIndexFiles() {
         std::string text;
-        for (int i = 0; i < LinesPerSelectedIndex; ++i) text += std::to_string(i * 7) + "\r\n";
+        for (int i = 0; i < LinesPerSelectedIndex; ++i)
+            text += std::to_string(i * 7) + "\r\n";
         for (int f = 0; f < SelectionFiles; ++f) {
             indexFiles.push_back((dir / ("k" + std::to_string(f) + ".ndx")).string());
             std::ofstream(indexFiles.back(), std::ios::binary) << text;
@@ -88,7 +88,8 @@ std::size_t CountLineEnds(const std::string& path, std::vector<char>& buffer) {
     for (;;) {
         const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get());
         if (n == 0) break;
-        for (std::size_t i = 0; i < n; ++i) count += (buffer[i] == '\n') | (buffer[i] == '\r');
+        for (std::size_t i = 0; i < n; ++i)
+            count += (buffer[i] == '\n') | (buffer[i] == '\r');
     }
     return count;
 }
@@ -96,14 +97,18 @@ std::size_t CountLineEnds(const std::string& path, std::vector<char>& buffer) {
 void BM_FloorReadKarbuleFile(benchmark::State& state) {
     auto& f = Fixture();
     std::vector<char> buffer(1 << 20);
-    for (auto _ : state) benchmark::DoNotOptimize(CountLineEnds(f.karbuleFile, buffer));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(f.karbuleFile)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CountLineEnds(f.karbuleFile, buffer));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * fs::file_size(f.karbuleFile)));
 }
 
 void BM_CreateIndex(benchmark::State& state) {
     auto& f = Fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(CreateIndex(f.karbuleFile));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(f.karbuleFile)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CreateIndex(f.karbuleFile));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * fs::file_size(f.karbuleFile)));
 }
 
 void BM_PickLastKarbule(benchmark::State& state) {
@@ -116,20 +121,24 @@ void BM_PickLastKarbule(benchmark::State& state) {
     TMersenneRandom random(1);
     for (auto _ : state) {
         state.PauseTiming();
-        TIniFile(ini).WriteInteger(f.karbuleFile, "Index", static_cast<std::int64_t>(f.indexLines) - 1);
+        TIniFile(ini).WriteInteger(f.karbuleFile, "Index",
+                                   static_cast<std::int64_t>(f.indexLines) - 1);
         state.ResumeTiming();
         const auto result = PickKarbule(ini, list, true, random);
+        StoreProgress(ini, result);
         if (result.Shown.Index != static_cast<std::int32_t>(f.indexLines) - 1)
             state.SkipWithError("the pick did not show the last karbule");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(f.karbuleFile)));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * fs::file_size(f.karbuleFile)));
 }
 
 void BM_FloorReadSelection(benchmark::State& state) {
     auto& f = Fixture();
     std::vector<char> buffer(1 << 20);
     for (auto _ : state)
-        for (const auto& file : f.indexFiles) benchmark::DoNotOptimize(CountLineEnds(file, buffer));
+        for (const auto& file : f.indexFiles)
+            benchmark::DoNotOptimize(CountLineEnds(file, buffer));
 }
 
 void BM_SelectKarbuleFiles(benchmark::State& state) {

@@ -127,6 +127,8 @@ int NextCommand(TContext& c) {
         c.out << line << '\n';
     c.out.flush();
     c.err << result.Status << '\n';
+    // Shown first: a progress that cannot be stored leaves the karbule shown.
+    StoreProgress(c.iniFileName, result);
     return ExitOk;
 }
 

@@ -123,11 +123,15 @@ TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, b
     result.Lines = ReadKarbule(result.KarbuleFile, separator, IsRot13File(result.KarbuleFile));
     result.Status = "Showing a karbule from " + result.KarbuleFile;
     result.Next = Advance(result.Shown, indexLines);
-    ini.Update([&](TIniFile& w) {
-        w.WriteInteger(result.KarbuleFile, IndexKey, result.Next.Index);
-        w.WriteInteger(result.KarbuleFile, RoundKey, result.Next.Round);
-    });
     return result;
+}
+
+void StoreProgress(const std::string& iniFileName, const TPickResult& pick) {
+    TIniFile ini(iniFileName);
+    ini.Update([&](TIniFile& w) {
+        w.WriteInteger(pick.KarbuleFile, IndexKey, pick.Next.Index);
+        w.WriteInteger(pick.KarbuleFile, RoundKey, pick.Next.Round);
+    });
 }
 
 } // namespace karbules

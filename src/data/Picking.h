@@ -48,11 +48,16 @@ TProgress Advance(TProgress shown, std::size_t indexLines);
 
 TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile);
 
-// One pick: chooses an index file, reads the karbule due in its karbule file
-// and stores the advanced progress. Nothing is stored when it fails. The list
-// must not be empty.
+// One pick, without storing anything: chooses an index file and reads the
+// karbule due in its karbule file; Next holds the progress to store once the
+// karbule is shown. The list must not be empty.
 TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, bool pondered,
                         TRandom& random);
+
+// Stores the advanced progress of a pick ("Index", then "Round", as one
+// replacement of the settings file). A karbule shown stays shown when this
+// fails; its progress is then not advanced.
+void StoreProgress(const std::string& iniFileName, const TPickResult& pick);
 
 // The karbule that follows the separator on line `separatorLine` of the file
 // (-1 or below: the top of the file), up to the next separator.

@@ -705,15 +705,19 @@ void TfMain::ShowRandomKarbule() {
         SetStatus(QString::fromUtf8(NoKarbuleFilesStatus));
         return;
     }
-    // The core stores the advanced progress only once the karbule is read;
-    // on failure it throws with nothing changed, here or on disk.
-    const TPickResult pick =
-        PickKarbule(PathBytes(FIniFileName), FFileList, FSettings.Pondered, FRandom);
+    // A pick that fails before the karbule is read changes nothing, here or
+    // on disk. Once it is shown, the progress is stored; if that fails, the
+    // karbule stays shown and the same one is due next time.
+    const std::string iniFileName = PathBytes(FIniFileName);
+    const TPickResult pick = PickKarbule(iniFileName, FFileList, FSettings.Pondered, FRandom);
     const TShownLines lines = DecodeLines(pick.Lines);
-    TUpdatesPause pause(mmKarbule);
-    FPreviousLines = ShownLines();
-    ShowLines(lines);
-    SetStatus(PathText(pick.Status));
+    {
+        TUpdatesPause pause(mmKarbule);
+        FPreviousLines = ShownLines();
+        ShowLines(lines);
+        SetStatus(PathText(pick.Status));
+    }
+    StoreProgress(iniFileName, pick);
 }
 
 void TfMain::mnShowAnotherClick() {

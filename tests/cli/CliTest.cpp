@@ -79,6 +79,31 @@ TEST_F(Cli, IndexStopsAtAFileItCannotReadWithoutACount) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("c.txt.ndx")));
 }
 
+TEST_F(Cli, NextShowsTheKarbuleEvenWhenItsProgressCannotBeStored) {
+    WriteBytes(dir.File("a.txt"), "top\n%\nsecond\n");
+    Run("index a.txt");
+    Run("select a.txt.ndx");
+    const auto settings = ReadBytes(dir.File("s.ini"));
+    std::filesystem::permissions(dir.File("s.ini"), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::others_read);
+    // The unprivileged child makes its own redirection files.
+    for (const char* name : {"stdin", "stdout", "stderr"})
+        std::filesystem::remove(dir.File(name));
+    TRun run;
+    const int code = test::RunUnprivileged([&] {
+        run = Run("next");
+        return 0;
+    });
+    ASSERT_EQ(code, 0);
+    // The child's result comes back through the files it left.
+    run.out = ReadBytes(dir.File("stdout"));
+    run.err = ReadBytes(dir.File("stderr"));
+    EXPECT_EQ(run.out, "top\n");
+    EXPECT_NE(run.err.find("Showing a karbule from " + dir.File("a.txt")), std::string::npos);
+    EXPECT_NE(run.err.find("Unable to write to " + dir.File("s.ini")), std::string::npos);
+    EXPECT_EQ(ReadBytes(dir.File("s.ini")), settings);
+}
+
 TEST_F(Cli, NextWithoutFilesGivesTheNotice) {
     const auto run = Run("next");
     EXPECT_EQ(run.code, 1);

@@ -110,7 +110,11 @@ protected:
         list.CumulativeValues = {std::to_string(count)};
         list.TotalKarbules = count;
     }
-    TPickResult Pick() { return PickKarbule(ini, list, true, random); }
+    TPickResult Pick() {
+        auto result = PickKarbule(ini, list, true, random);
+        StoreProgress(ini, result);
+        return result;
+    }
     TProgress Stored() { return ReadProgress(TIniFile(ini), karbuleFile); }
 
     test::TTempDir dir;
