@@ -9,9 +9,19 @@ bool IsValidUtf8(const std::string& bytes) {
     return !decoder.hasError();
 }
 
+namespace {
+
+// A leading byte-order mark stays in the text, so that it is written back.
+QString FromUtf8KeepingMark(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
 QString DecodeBytes(const std::string& bytes) {
     const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
-    return IsValidUtf8(bytes) ? QString::fromUtf8(view) : QString::fromLatin1(view);
+    return IsValidUtf8(bytes) ? FromUtf8KeepingMark(view) : QString::fromLatin1(view);
 }
 
 TShownLines DecodeLines(const karbules::TStringList& lines) {
@@ -22,7 +32,7 @@ TShownLines DecodeLines(const karbules::TStringList& lines) {
         if (!IsValidUtf8(line)) shown.Encoding = TTextEncoding::Latin1;
     for (const auto& line : lines) {
         const QByteArrayView view(line.data(), qsizetype(line.size()));
-        shown.Lines.append(shown.Encoding == TTextEncoding::Utf8 ? QString::fromUtf8(view)
+        shown.Lines.append(shown.Encoding == TTextEncoding::Utf8 ? FromUtf8KeepingMark(view)
                                                                  : QString::fromLatin1(view));
     }
     return shown;

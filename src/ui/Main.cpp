@@ -577,7 +577,8 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched != btnBigSeparator) return QWidget::eventFilter(watched, event);
-    if (type == QEvent::MouseButtonPress)
+    // The second press of a double-click is a press all the same.
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
         btnBigSeparatorMouseDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
     else if (type == QEvent::MouseMove)
         btnBigSeparatorMouseMove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());

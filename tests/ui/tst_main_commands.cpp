@@ -356,6 +356,8 @@ private slots:
                                                    "b")
                                      << "a\u001ab";
         QTest::newRow("empty lines kept") << QByteArray("\r\nmiddle\r\n") << "";
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << QByteArray("\xef\xbb\xbfhello\r\nworld") << QChar(0xfeff) + QStringLiteral("hello");
     }
 
     void saveKarbuleBytes() {

@@ -390,12 +390,17 @@ private slots:
 
     void dragMovesByScreenDelta_data() {
         QTest::addColumn<int>("button");
-        QTest::newRow("left button") << int(Qt::LeftButton);
-        QTest::newRow("right button") << int(Qt::RightButton);
+        QTest::addColumn<int>("press");
+        QTest::newRow("left button") << int(Qt::LeftButton) << int(QEvent::MouseButtonPress);
+        QTest::newRow("right button") << int(Qt::RightButton) << int(QEvent::MouseButtonPress);
+        // Qt reports the second press of a double-click as its own event.
+        QTest::newRow("second press of a double-click")
+            << int(Qt::LeftButton) << int(QEvent::MouseButtonDblClick);
     }
 
     void dragMovesByScreenDelta() {
         QFETCH(int, button);
+        QFETCH(int, press);
         TMainFixture fixture;
         auto window = fixture.Open();
         auto* separator = Child<QWidget>(window.get(), "btnBigSeparator");
@@ -407,7 +412,7 @@ private slots:
         SendMouse(separator, QEvent::MouseMove, grip + QPoint(15, 15), mouse);
         QCOMPARE(window->pos(), start);
 
-        SendMouse(separator, QEvent::MouseButtonPress, grip, mouse);
+        SendMouse(separator, QEvent::Type(press), grip, mouse);
         SendMouse(separator, QEvent::MouseMove, grip + QPoint(30, -12), mouse);
         QCOMPARE(window->pos(), start + QPoint(30, -12));
         SendMouse(separator, QEvent::MouseMove, grip + QPoint(25, 8), mouse);
