@@ -78,11 +78,16 @@ void TNumberEdit::SetNumber(int value) {
 
 void TNumberEdit::keyPressEvent(QKeyEvent* event) {
     FKeyDown = true;
-    if (IsTypedNonDigit(*event)) {
+    if (IsTypedNonDigit(*event) || WouldExceedLimit(event->text())) {
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool TNumberEdit::WouldExceedLimit(const QString& typed) const {
+    if (FMaxLength <= 0 || typed.isEmpty() || !AllDigits(typed)) return false;
+    return text().size() - selectedText().size() + typed.size() > FMaxLength;
 }
 
 void TNumberEdit::keyReleaseEvent(QKeyEvent* event) {
@@ -92,7 +97,7 @@ void TNumberEdit::keyReleaseEvent(QKeyEvent* event) {
 
 void TNumberEdit::inputMethodEvent(QInputMethodEvent* event) {
     // Text composed by an input method is typed text as well.
-    if (!AllDigits(event->commitString())) {
+    if (!AllDigits(event->commitString()) || WouldExceedLimit(event->commitString())) {
         event->accept();
         return;
     }

@@ -21,6 +21,13 @@ public:
     bool PadNumber() const { return FPadNumber; }
     void SetPadNumber(bool value);
 
+    // The longest text that typing may give (0 or less: no limit). It limits
+    // typing only, as the Windows control does: text that the program sets
+    // or the padding makes is kept whole. Hides the line edit's own limit,
+    // which would cut such text.
+    int maxLength() const { return FMaxLength; }
+    void setMaxLength(int length) { FMaxLength = length; }
+
     // The text as a whole number, or -1 when it is not one.
     int Number() const;
     void SetNumber(int value);
@@ -39,8 +46,10 @@ private:
     void TextChanged();
     void PadText();
     void ApplyAlign();
+    bool WouldExceedLimit(const QString& typed) const;
 
     TNumberEditAlign FAlign = TNumberEditAlign::neRight;
     bool FPadNumber = false;
     bool FKeyDown = false;
+    int FMaxLength = 32767;
 };

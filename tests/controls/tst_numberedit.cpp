@@ -185,6 +185,14 @@ void TNumberEditTest::otherChanges_data() {
                                              << "0042";
     QTest::newRow("number property, not padded") << false << TSource::NumberProperty << "42"
                                                  << "42";
+    // The limit holds for typing only: what the program sets stays whole.
+    QTest::newRow("program, longer than the limit") << true << TSource::Program << "12345"
+                                                    << "12345";
+    QTest::newRow("program, negative, padded behind its sign") << true << TSource::Program << "-7"
+                                                               << "-0007";
+    QTest::newRow("number property, longer than the limit")
+        << false << TSource::NumberProperty << "12345"
+        << "12345";
 }
 
 void TNumberEditTest::otherChanges() {
