@@ -16,16 +16,16 @@ enum class TMsgAnswer { Ok, Yes, No };
 // The open dialog: existing files only, several at once.
 struct TOpenDialogRequest {
     QString Title;
-    QString Filter;           // "Description|pattern|Description|pattern", as stored
-    QString FileName;         // proposed in the name field; may be empty
+    QString Filter;   // "Description|pattern|Description|pattern", as stored
+    QString FileName; // proposed in the name field; may be empty
     QString InitialFolder = QStringLiteral(".");
 };
 
 // The save dialog: asks before replacing, adds DefaultSuffix to a bare name.
 struct TSaveDialogRequest {
-    QString Title;            // empty: the desktop's own title
+    QString Title; // empty: the desktop's own title
     QString Filter;
-    QString FileName;         // the file chosen last time, or empty
+    QString FileName; // the file chosen last time, or empty
     QString DefaultSuffix = QStringLiteral("txt");
     QString InitialFolder = QStringLiteral(".");
 };
@@ -76,8 +76,6 @@ public:
     virtual void RemoveAutostart() = 0;
 
     virtual QColor SystemColor(TSystemColor which) const = 0;
-
-    virtual void Sleep(int milliseconds) = 0;
 };
 
 } // namespace karbules

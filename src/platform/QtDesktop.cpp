@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
-#include <chrono>
-#include <thread>
 
 namespace karbules {
 
@@ -222,11 +220,6 @@ void TQtDesktop::RemoveAutostart() {
 
 QColor TQtDesktop::SystemColor(TSystemColor which) const {
     return QApplication::palette().color(QPalette::Active, PaletteRole(which));
-}
-
-void TQtDesktop::Sleep(int milliseconds) {
-    if (milliseconds <= 0) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 } // namespace karbules

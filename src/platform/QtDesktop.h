@@ -28,7 +28,6 @@ public:
     void WriteAutostart(const QString& executablePath) override;
     void RemoveAutostart() override;
     QColor SystemColor(TSystemColor which) const override;
-    void Sleep(int milliseconds) override;
 };
 
 // The pieces of TQtDesktop that can be checked without running a modal loop.

@@ -1,8 +1,8 @@
 #include "ScriptedDesktop.h"
 
-#include <QWidget>
-
 #include "KarbuleError.h"
+
+#include <QWidget>
 
 namespace karbules {
 
@@ -36,15 +36,15 @@ TScriptedDesktop::TCall& TScriptedDesktop::Record(const QString& kind, QWidget* 
     return Calls.last();
 }
 
-TMsgAnswer TScriptedDesktop::MessageBox(QWidget* owner, const QString& caption,
-                                        const QString& text, TMsgIcon icon,
-                                        TMsgButtons buttons) {
+TMsgAnswer TScriptedDesktop::MessageBox(QWidget* owner, const QString& caption, const QString& text,
+                                        TMsgIcon icon, TMsgButtons buttons) {
     auto& call = Record(QStringLiteral("MessageBox"), owner);
     call.Caption = caption;
     call.Text = text;
     call.Icon = icon;
     call.Buttons = buttons;
-    if (MessageAnswers.empty()) return buttons == TMsgButtons::YesNo ? TMsgAnswer::No : TMsgAnswer::Ok;
+    if (MessageAnswers.empty())
+        return buttons == TMsgButtons::YesNo ? TMsgAnswer::No : TMsgAnswer::Ok;
     const auto answer = MessageAnswers.front();
     MessageAnswers.pop_front();
     return answer;
@@ -104,10 +104,6 @@ void TScriptedDesktop::RemoveAutostart() {
 
 QColor TScriptedDesktop::SystemColor(TSystemColor which) const {
     return SystemColors.value(which, QColor(128, 128, 128));
-}
-
-void TScriptedDesktop::Sleep(int milliseconds) {
-    Record(QStringLiteral("Sleep"), nullptr).Milliseconds = milliseconds;
 }
 
 } // namespace karbules

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Desktop.h"
+
 #include <QList>
 #include <QMap>
 #include <deque>
-
-#include "Desktop.h"
 
 namespace karbules {
 
@@ -15,15 +15,14 @@ namespace karbules {
 class TScriptedDesktop : public TDesktop {
 public:
     struct TCall {
-        QString Kind;           // the method's name, such as "MessageBox" or "OpenFiles"
-        QString Caption;        // message box caption or dialog title
-        QString Text;           // message text, URL, path or executable
+        QString Kind;    // the method's name, such as "MessageBox" or "OpenFiles"
+        QString Caption; // message box caption or dialog title
+        QString Text;    // message text, URL, path or executable
         QString Filter;
         QString FileName;
         TMsgIcon Icon = TMsgIcon::Information;
         TMsgButtons Buttons = TMsgButtons::Ok;
         bool OwnerTopmost = false;
-        int Milliseconds = 0;
         QColor Color;
     };
 
@@ -36,7 +35,7 @@ public:
     bool OpenUrlSucceeds = true;
     bool StartTextEditorSucceeds = true;
     bool AutostartFails = false;
-    QMap<TSystemColor, QColor> SystemColors;   // missing ones answer grey
+    QMap<TSystemColor, QColor> SystemColors; // missing ones answer grey
 
     QList<TCall> CallsOf(const QString& kind) const;
 
@@ -53,7 +52,6 @@ public:
     void WriteAutostart(const QString& executablePath) override;
     void RemoveAutostart() override;
     QColor SystemColor(TSystemColor which) const override;
-    void Sleep(int milliseconds) override;
 
     QColor CustomColors[16];
 
