@@ -3,6 +3,8 @@
 #include "Main.h"
 
 #include "Emblem.h"
+#include "Notifier.h"
+#include "NotifyKarbule.h"
 #include "QtDesktop.h"
 #include "Random.h"
 #include "Settings.h"
@@ -10,9 +12,11 @@
 #include "StartupDelay.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -28,7 +32,9 @@ bool HasDisplay() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!HasDisplay()) {
+    // A notification needs the session bus, not a display.
+    const bool notify = karbules::WantsNotification(karbules::ArgumentsOf(argc, argv));
+    if (!notify && !HasDisplay()) {
         std::fputs("karbules: no display to open a window on; karbules-cli shows karbules "
                    "in a terminal.\n",
                    stderr);
@@ -44,6 +50,13 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "karbules: %s\n", error.what());
         return 1;
+    }
+
+    if (notify) {
+        QCoreApplication app(argc, argv);
+        karbules::TDBusNotifier notifier;
+        karbules::TMersenneRandom random(karbules::SeedFromClock());
+        return karbules::NotifyKarbule(notifier, iniFileName, random, std::cerr);
     }
 
     QApplication app(argc, argv);
