@@ -135,6 +135,11 @@ TEST_F(CliNext, MatchPrintsEveryMatchingKarbuleWithItsSource) {
         {"-m red -l -n 12", "red% herring\n%\n", q + "\n", 0},
         {"-m red -o", "red thread\n%\n", r + "\n", 0},
         {"-m moon q.txt", "blue moon\n%\n", q + "\n", 0},
+        // Literal starts found first: an optional letter, branches, letter case.
+        {"-m 'blx?ue'", "blue moon\n%\n", q + "\n", 0},
+        {"-m 'moon|thread'", "blue moon\n%\nred thread\n%\n", q + "\n" + r + "\n", 0},
+        {"-m 'ALERT|Moon' -i", "blue moon\n%\nRED alert\n%\n", q + "\n" + q + "\n", 0},
+        {"-m 'her+ing$'", "red% herring\n%\n", q + "\n", 0},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.arguments);
