@@ -136,9 +136,9 @@ private:
     int PickFromGivenFiles() {
         const TIniFile ini(c.iniFileName);
         const bool pondered = Pondered(ini);
-        const auto files = GivenFiles();
+        const TDirectPicker picker(GivenFiles());
         for (int draw = 0; draw < MaxDraws; ++draw) {
-            const TDirectPick pick = PickFromFiles(files, pondered, FRandom);
+            const TDirectPick pick = picker.Pick(pondered, FRandom);
             if (!FitsLength(pick.Lines, FOptions)) continue;
             Shown(pick.Lines, pick.KarbuleFile);
             return ExitOk;

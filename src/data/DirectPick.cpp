@@ -1,11 +1,8 @@
 #include "DirectPick.h"
 
-#include "IndexFile.h"
 #include "KarbuleError.h"
 #include "LineReader.h"
 #include "Picking.h"
-
-#include <cstdint>
 
 namespace karbules {
 
@@ -21,41 +18,41 @@ std::vector<std::uint64_t> Separators(const std::string& karbuleFile) {
     return lines;
 }
 
-std::int32_t Below(TRandom& random, std::size_t count) {
-    return random.Below(static_cast<std::int32_t>(count));
+std::size_t Below(TRandom& random, std::size_t count) {
+    return static_cast<std::size_t>(random.Below(static_cast<std::int32_t>(count)));
 }
 
 } // namespace
 
-TDirectPick PickFromFiles(const std::vector<std::string>& karbuleFiles, bool pondered,
-                          TRandom& random) {
-    std::vector<std::vector<std::uint64_t>> separators;
-    std::vector<std::string> files;
-    std::size_t total = 0;
-    for (const auto& file : karbuleFiles) {
+TDirectPicker::TDirectPicker(std::vector<std::string> karbuleFiles)
+    : FFiles(std::move(karbuleFiles)) {
+    if (FFiles.empty()) throw EKarbuleError("No karbule file to pick from");
+    for (const auto& file : FFiles) {
         auto lines = Separators(file);
         if (lines.empty())
             throw EKarbuleError("The file " + file + " doesn't appear to be a karbule file");
-        total += lines.size() + 1;
-        separators.push_back(std::move(lines));
-        files.push_back(file);
+        // The top of the file and one karbule after each separator.
+        FKarbules += lines.size() + 1;
+        FSeparators.push_back(std::move(lines));
     }
-    if (files.empty()) throw EKarbuleError("No karbule file to pick from");
+}
+
+TDirectPick TDirectPicker::Pick(bool pondered, TRandom& random) const {
     std::size_t chosen = 0;
     if (pondered) {
-        // Every karbule alike: the top of the file and one after each separator.
-        auto r = static_cast<std::size_t>(Below(random, total));
-        while (r >= separators[chosen].size() + 1) {
-            r -= separators[chosen].size() + 1;
+        std::size_t r = Below(random, FKarbules);
+        while (r >= FSeparators[chosen].size() + 1) {
+            r -= FSeparators[chosen].size() + 1;
             ++chosen;
         }
     } else {
-        chosen = static_cast<std::size_t>(Below(random, files.size()));
+        chosen = Below(random, FFiles.size());
     }
-    const auto& lines = separators[chosen];
-    const auto at = Below(random, lines.size() + 1);
+    const auto& lines = FSeparators[chosen];
+    const std::size_t at = Below(random, lines.size() + 1);
     const std::int64_t separator = at == 0 ? -1 : static_cast<std::int64_t>(lines[at - 1]);
-    return {ReadKarbule(files[chosen], separator, IsRot13File(files[chosen])), files[chosen]};
+    const std::string& file = FFiles[chosen];
+    return {ReadKarbule(file, separator, IsRot13File(file)), file};
 }
 
 } // namespace karbules

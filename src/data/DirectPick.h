@@ -3,6 +3,7 @@
 #include "Random.h"
 #include "StringList.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,20 @@ struct TDirectPick {
     std::string KarbuleFile;
 };
 
-// One karbule drawn straight from karbule files, without index, selection
-// or progress: a file (weighted by its number of karbules when pondered,
-// else each alike), then any of its karbules alike. Throws when a file
-// cannot be read or holds no separator.
-TDirectPick PickFromFiles(const std::vector<std::string>& karbuleFiles, bool pondered,
-                          TRandom& random);
+// Draws karbules straight from karbule files, without index, selection or
+// progress: a file (weighted by its number of karbules when pondered, else
+// each alike), then any of its karbules alike. The files are scanned once,
+// when it is made; that throws when one cannot be read or holds no separator.
+class TDirectPicker {
+public:
+    explicit TDirectPicker(std::vector<std::string> karbuleFiles);
+
+    TDirectPick Pick(bool pondered, TRandom& random) const;
+
+private:
+    std::vector<std::string> FFiles;
+    std::vector<std::vector<std::uint64_t>> FSeparators; // line numbers, per file
+    std::size_t FKarbules = 0;
+};
 
 } // namespace karbules
