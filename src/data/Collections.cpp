@@ -18,8 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Absolute and normal, without the trailing "/" a folder may be given with.
 std::string Absolute(const std::string& path) {
-    return fs::absolute(path).lexically_normal().string();
+    fs::path normal = fs::absolute(path).lexically_normal();
+    if (!normal.has_filename() && normal != normal.root_path()) normal = normal.parent_path();
+    return normal.string();
 }
 
 // The file a path finally leads to, or empty when it leads nowhere.

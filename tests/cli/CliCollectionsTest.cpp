@@ -100,7 +100,7 @@ TEST_F(CliCollections, ReadOnlyFolderIsLinkedIndexedAndSelected) {
     EXPECT_NE(again.err.find(dir.File("sys/art") + " is not among the selected karbule files"),
               std::string::npos);
     // A folder takes out every file of it.
-    EXPECT_EQ(RunAsUser("remove sys").out, "Removed 1 karbule files\nSelected 0 index files\n");
+    EXPECT_EQ(RunAsUser("remove sys/").out, "Removed 1 karbule files\nSelected 0 index files\n");
 }
 
 class CliIndexes : public Cli {};
