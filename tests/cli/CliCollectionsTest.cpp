@@ -120,6 +120,14 @@ TEST_F(CliIndexes, WritableFilesAreIndexedBesideThemselves) {
     EXPECT_NE(ReadBytes(dir.File("s.ini")).find("Count=2"), std::string::npos);
     EXPECT_EQ(Run("add").code, 2);
     EXPECT_EQ(Run("remove").code, 2);
+
+    // Named by its index or by itself; an index beside the file is the
+    // user's and stays.
+    EXPECT_EQ(Run("remove mine/a.ndx").out, "Removed 1 karbule files\nSelected 1 index files\n");
+    EXPECT_EQ(Run("remove " + dir.File("mine/b")).out,
+              "Removed 1 karbule files\nSelected 0 index files\n");
+    EXPECT_TRUE(fs::exists(dir.File("mine/a.ndx")));
+    EXPECT_TRUE(fs::exists(dir.File("mine/b.ndx")));
 }
 
 TEST_F(CliIndexes, AStaleIndexIsRebuiltBeforeThePick) {
