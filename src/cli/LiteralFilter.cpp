@@ -26,6 +26,78 @@ std::string LeadingLiteral(std::string_view branch) {
     return literal;
 }
 
+// The end of the bracket expression that starts at open ("[").
+std::size_t BracketEnd(std::string_view pattern, std::size_t open) {
+    std::size_t i = open + 1;
+    if (i < pattern.size() && pattern[i] == '^') ++i;
+    if (i < pattern.size() && pattern[i] == ']') ++i; // a "]" first is a member
+    while (i < pattern.size() && pattern[i] != ']') {
+        if (pattern[i] == '[' && i + 1 < pattern.size() && std::strchr(":.=", pattern[i + 1])) {
+            const std::size_t close = pattern.find(std::string{pattern[i + 1], ']'}, i + 2);
+            if (close == npos) return npos;
+            i = close + 2;
+            continue;
+        }
+        ++i;
+    }
+    return i < pattern.size() ? i : npos;
+}
+
+// The longest run of plain characters outside any group or bracket that
+// every match holds; empty when the pattern has a "|" outside groups (the
+// branches decide then) or cannot be read plainly.
+std::string RequiredRun(std::string_view pattern) {
+    std::string best;
+    std::string run;
+    int depth = 0;
+    const auto endRun = [&] {
+        if (run.size() > best.size()) best = run;
+        run.clear();
+    };
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') return {}; // escapes: not worth the risk
+        if (c == '[') {
+            endRun();
+            i = BracketEnd(pattern, i);
+            if (i == npos) return {};
+            continue;
+        }
+        if (c == '(' || c == ')') {
+            endRun();
+            depth += c == '(' ? 1 : -1;
+            if (depth < 0) return {};
+            continue;
+        }
+        if (c == '{') {
+            endRun(); // an interval's digits are no text
+            i = pattern.find('}', i);
+            if (i == npos) return {};
+            continue;
+        }
+        if (c == '|') {
+            if (depth == 0) return {};
+            continue;
+        }
+        if (std::strchr(".^$*+?{}", c) || depth > 0) {
+            endRun();
+            continue;
+        }
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const char after = i + 2 < pattern.size() ? pattern[i + 2] : '\0';
+        const bool optional = next == '*' || next == '?' || next == '{' ||
+                              (next == '+' && (after == '*' || after == '?' || after == '{'));
+        if (optional) {
+            endRun(); // this character may be missing
+            continue;
+        }
+        run += c;
+        if (next == '+') endRun(); // required once, but what follows may repeat it
+    }
+    endRun();
+    return best;
+}
+
 bool HasHighBytes(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
 }
@@ -35,8 +107,12 @@ bool HasHighBytes(const std::string& text) {
 TLiteralFilter::TLiteralFilter(const std::string& pattern, bool ignoreCase)
     : FIgnoreCase(ignoreCase) {
     const bool branches = pattern.find('|') != npos;
-    // A "|" inside a group or a bracket would cut the pattern wrongly.
-    if (branches && pattern.find_first_of("([\\") != npos) return;
+    // A "|" inside a group or a bracket would cut the pattern wrongly: a
+    // plain run outside them may still be required.
+    if (branches && pattern.find_first_of("([\\") != npos) {
+        UseRequiredRun(pattern);
+        return;
+    }
     std::string_view rest(pattern);
     for (;;) {
         const std::size_t bar = rest.find('|');
@@ -44,12 +120,19 @@ TLiteralFilter::TLiteralFilter(const std::string& pattern, bool ignoreCase)
         // Case folding beyond ASCII is the pattern's business alone.
         if (literal.size() < ShortestUseful || (ignoreCase && HasHighBytes(literal))) {
             FLiterals.clear();
+            if (!branches) UseRequiredRun(pattern);
             return;
         }
         FLiterals.push_back({literal});
         if (bar == npos) break;
         rest.remove_prefix(bar + 1);
     }
+}
+
+void TLiteralFilter::UseRequiredRun(const std::string& pattern) {
+    const std::string run = RequiredRun(pattern);
+    if (run.size() < ShortestUseful || (FIgnoreCase && HasHighBytes(run))) return;
+    FLiterals.push_back({run});
 }
 
 void TLiteralFilter::Reset() {

@@ -8,9 +8,10 @@ namespace karbules {
 
 // Literal texts one of which every match of a pattern holds, found much
 // faster than the pattern itself: the pattern then only runs where one
-// stands. Taken only where plainly safe (the literal start of each branch
-// of a pattern without groups or brackets before a "|"); otherwise there
-// is none and Active() is false.
+// stands. Taken only where plainly safe: the literal start of each branch
+// of a pattern without groups or brackets, or else the longest plain run
+// outside groups and brackets of a pattern without a "|" outside groups.
+// Otherwise there is none and Active() is false.
 class TLiteralFilter {
 public:
     TLiteralFilter(const std::string& pattern, bool ignoreCase);
@@ -31,6 +32,8 @@ private:
         bool Known = false;
     };
 
+    // A plain run the whole pattern requires, where the branches gave none.
+    void UseRequiredRun(const std::string& pattern);
     std::size_t FindOne(const std::string& literal, const char* data, std::size_t from,
                         std::size_t size) const;
 

@@ -140,6 +140,11 @@ TEST_F(CliNext, MatchPrintsEveryMatchingKarbuleWithItsSource) {
         {"-m 'moon|thread'", "blue moon\n%\nred thread\n%\n", q + "\n" + r + "\n", 0},
         {"-m 'ALERT|Moon' -i", "blue moon\n%\nRED alert\n%\n", q + "\n" + q + "\n", 0},
         {"-m 'her+ing$'", "red% herring\n%\n", q + "\n", 0},
+        // Plain text inside the pattern found first.
+        {"-m '[bc]lue m'", "blue moon\n%\n", q + "\n", 0},
+        {"-m '(at|for) night$'", "Red sky\nat night\n%\n", q + "\n", 0},
+        {"-m 'h{1}erring'", "red% herring\n%\n", q + "\n", 0},
+        {"-m '[[:upper:]]+ ALERT' -i", "RED alert\n%\n", q + "\n", 0},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.arguments);
