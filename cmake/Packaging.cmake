@@ -31,6 +31,8 @@ if(KARBULES_DEBIAN)
         DEPENDS ${debian_dir}/changelog.Debian)
     add_custom_target(karbules_debian_changelog ALL DEPENDS ${debian_dir}/changelog.Debian.gz)
     install(FILES ${debian_dir}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES data/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+            RENAME karbules)
 endif()
 
 set(CPACK_GENERATOR DEB)
@@ -40,17 +42,18 @@ set(CPACK_PACKAGE_CONTACT ${KARBULES_MAINTAINER})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "one saying, quotation or joke at a time from your own collections")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Karbules shows one short text at a time, a saying, a quotation or a joke,
- picked at random from plain-text collections on disk. Every start and every
- press of Space shows another one, and the texts of a collection do not come
- back before all of them have been shown. It keeps favourites, finds text in
- the shown karbule, can start at login and has a borderless terminal look with
- colours of its own.
- .
- karbules-cli shows and manages karbules from a terminal, on the same
- settings. A sample collection of proverbs is included.")
+# Plain paragraphs: CPack puts the summary above them and indents them as a
+# control file wants.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Karbules shows one short text at a time, a saying, a quotation or a joke,
+picked at random from plain-text collections on disk. Every start and every
+press of Space shows another one, and the texts of a collection do not come
+back before all of them have been shown. It keeps favourites, finds text in
+the shown karbule, can start at login and has a borderless terminal look with
+colours of its own.
+
+karbules-cli shows and manages karbules from a terminal, on the same
+settings. A sample collection of proverbs is included.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KARBULES_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${KARBULES_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

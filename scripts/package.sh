@@ -30,8 +30,8 @@ debs=("$build"/package/karbules_*.deb)
 deb=${debs[0]}
 
 if command -v lintian >/dev/null; then
-  # Infos are shown too; only errors and warnings fail the build.
-  lintian --info --fail-on error,warning "$deb"
+  # Infos are shown too; only errors and warnings fail the package.
+  lintian --display-info --fail-on error,warning "$deb"
 else
   echo "lintian is not installed: the package was not checked" >&2
 fi

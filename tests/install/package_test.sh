@@ -60,7 +60,7 @@ run_as env HOME="$home" XDG_CONFIG_HOME="$home/config" "$root/usr/bin/karbules-c
 [ -f "$home/config/Karbules/Karbules.ini" ] || fail "no settings in the XDG folder"
 
 if command -v lintian >/dev/null; then
-  lintian --info "$deb" >"$work/lintian.log" 2>&1 || true
+  lintian --display-info "$deb" >"$work/lintian.log" 2>&1 || true
   cat "$work/lintian.log"
   if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
 else
