@@ -8,6 +8,7 @@ if(KARBULES_DEBIAN)
     # indented by one blank and empty lines written as " .".
     file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
     list(POP_FRONT license_lines) # the title "MIT License"
+    list(POP_FRONT license_lines) # and the empty line below it
     set(KARBULES_LICENSE_TEXT "")
     foreach(line IN LISTS license_lines)
         if(line STREQUAL "")

@@ -72,7 +72,8 @@ if [ "$gui" = ON ]; then
     echo "appstreamcli is not installed: the AppStream data was not checked"
   fi
 fi
-for page in "$tree"/share/man/man1/*.1.gz; do
+command -v man >/dev/null || echo "man is not installed: the manual pages were not checked"
+command -v man >/dev/null && for page in "$tree"/share/man/man1/*.1.gz; do
   # The manual reader's own warnings, as lintian asks for them.
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
     man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null || true)

@@ -41,9 +41,11 @@ copyright=$root/usr/share/doc/karbules/copyright
 grep -q '^License: Expat$' "$copyright" || fail "no Expat licence in the copyright file"
 grep -qF "$(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" "$copyright" ||
   fail "the copyright line differs from LICENSE"
-diff <(sed -n '3,$p' "$source_dir/LICENSE" | tr -s ' \n' ' ') \
-  <(sed -n '/^License: Expat$/,$p' "$copyright" | sed '1,2d; s/^ \.$//; s/^ //' | tr -s ' \n' ' ') \
-  >/dev/null || fail "the licence text in the copyright file differs from LICENSE"
+# The text is the paragraph after the last "License: Expat" line.
+licence_text=$(awk '/^License: Expat$/ { text = ""; next } { text = text $0 "\n" } END { printf "%s", text }' \
+  "$copyright" | sed 's/^ \.$//; s/^ //')
+diff <(sed -n '3,$p' "$source_dir/LICENSE") <(echo "$licence_text") ||
+  fail "the licence text in the copyright file differs from LICENSE"
 
 [ "$("$root/usr/bin/karbules-cli" --version)" = "karbules-cli $version" ] || fail "wrong --version"
 
