@@ -42,6 +42,22 @@ private slots:
         QVERIFY(sessionEnd.Requested());
     }
 
+    void dialogInsideTheLoopEndsWithIt() {
+        // The Options dialog, say, open when the session ends: both its loop
+        // and the main loop end, so the entry routine gets to write.
+        karbules::TSessionEnd sessionEnd;
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(3); });
+        int dialogResult = -1;
+        QTimer::singleShot(0, qApp, [&] {
+            QDialog dialog;
+            QTimer::singleShot(0, &dialog, [] { std::raise(SIGTERM); });
+            dialogResult = dialog.exec();
+        });
+        QCOMPARE(qApp->exec(), 0);
+        QCOMPARE(dialogResult, int(QDialog::Rejected));
+        QVERIFY(sessionEnd.Requested());
+    }
+
     void previousHandlingComesBack() {
         struct sigaction before = {};
         ::sigaction(SIGTERM, nullptr, &before);
