@@ -10,6 +10,7 @@ packages=(
   dbus-daemon dbus-session-bus-common
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
+  librsvg2-bin dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()

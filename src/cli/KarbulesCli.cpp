@@ -7,6 +7,7 @@
 #include "IndexFile.h"
 #include "IniFile.h"
 #include "KarbuleError.h"
+#include "KarbulesVersion.h"
 #include "NextCommand.h"
 #include "Picking.h"
 #include "Settings.h"
@@ -222,14 +223,15 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                             args[at] != "-h" && args[at] != "--version");
         const std::string command = picks ? "next" : args[at++];
         if (command == "--help" || command == "-h") {
-            out << Usage;
+            out << Usage << "\nsettings file: "
+                << (iniFileName.empty() ? SettingsFilePath(ExecutablePath()) : iniFileName) << '\n';
             return ExitOk;
         }
         if (command == "--version") {
-            out << "karbules-cli 1.65\n";
+            out << "karbules-cli " << VersionText << '\n';
             return ExitOk;
         }
-        if (iniFileName.empty()) iniFileName = SettingsFilePath(ExecutablePath());
+        if (iniFileName.empty()) iniFileName = PrepareSettingsFile(ExecutablePath());
         TContext context{iniFileName,
                          {args.begin() + static_cast<std::ptrdiff_t>(at), args.end()},
                          in,
