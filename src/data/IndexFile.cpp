@@ -2,11 +2,16 @@
 
 #include "AtomicFile.h"
 #include "LineReader.h"
+#include "PickCache.h"
 
 #include <charconv>
 #include <optional>
 
 namespace karbules {
+
+namespace {
+constexpr std::size_t PieceBytes = 64 * 1024;
+}
 
 std::string IndexFileName(const std::string& karbuleFile) {
     return karbuleFile + ".ndx";
@@ -19,17 +24,36 @@ TIndexResult CreateIndex(const std::string& karbuleFile) {
     // The writer is made at the first separator, so that a file without
     // any leaves nothing behind.
     std::optional<TAtomicFileWriter> writer;
+    // Numbers are gathered here and handed over in large pieces.
+    std::string pending;
     char number[24];
-    reader.ScanLines([&](std::uint64_t line, bool isSeparator) {
-        if (!isSeparator) return;
-        if (!writer) writer.emplace(result.IndexFile, "Cannot create file");
-        char* end = std::to_chars(number, number + sizeof number - 2, line).ptr;
-        *end++ = '\r';
-        *end++ = '\n';
-        writer->Write(std::string_view(number, static_cast<std::size_t>(end - number)));
-        ++result.Separators;
-    });
-    if (writer) writer->Commit();
+    // The same pass yields the marks that later picks seek by.
+    TLineMarks marks;
+    marks.Identity = TFileIdentity::Of(reader.Status());
+    marks.Lines = reader.ScanLines(
+        0,
+        [&](std::uint64_t line) {
+            char* end = std::to_chars(number, number + sizeof number - 2, line).ptr;
+            *end++ = '\r';
+            *end++ = '\n';
+            pending.append(number, end);
+            ++result.Separators;
+            if (pending.size() < PieceBytes) return;
+            if (!writer) writer.emplace(result.IndexFile, "Cannot create file");
+            writer->Write(pending);
+            pending.clear();
+        },
+        [&](std::uint64_t, std::uint64_t mark) { marks.Marks.push_back(mark); });
+    if (result.Separators == 0) return result;
+    if (!writer) writer.emplace(result.IndexFile, "Cannot create file");
+    writer->Write(pending);
+    writer->Commit();
+    if (!marks.Identity.ChangedLately()) {
+        TPickCache cache = LoadPickCache(karbuleFile, result.IndexFile);
+        marks.Known = true;
+        cache.Karbule = std::move(marks);
+        StorePickCache(cache);
+    }
     return result;
 }
 
