@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,24 +102,52 @@ void TAtomicFileWriter::FlushBuffer() {
     buffer_.clear();
 }
 
-void TAtomicFileWriter::Commit() {
+void TAtomicFileWriter::StartWriteback() {
     FlushBuffer();
     if (inPlace_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) Fail(errno);
+    // Only a hint to begin writing; the fsync that follows is the guarantee.
+    (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void TAtomicFileWriter::SyncAndClose() {
     if (::fsync(fd_) != 0) Fail(errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail(errno);
+}
+
+void TAtomicFileWriter::Publish() {
     if (inPlace_) return;
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail(errno);
     tempPath_.clear();
-    SyncFolder(FolderOf(target_));
+}
+
+void TAtomicFileWriter::Commit(TFolderSync folderSync) {
+    StartWriteback();
+    SyncAndClose();
+    Publish();
+    if (!inPlace_ && folderSync == TFolderSync::Yes) SyncFolder(FolderOf(target_));
+}
+
+void TAtomicFileWriter::CommitAll(const std::vector<TAtomicFileWriter*>& writers) {
+    for (auto* writer : writers)
+        writer->StartWriteback();
+    for (auto* writer : writers)
+        writer->SyncAndClose();
+    std::set<std::string> folders;
+    for (auto* writer : writers) {
+        writer->Publish();
+        if (!writer->inPlace_) folders.insert(FolderOf(writer->target_));
+    }
+    for (const auto& folder : folders)
+        SyncFolder(folder);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& failureText) {
+                         const std::string& failureText, TFolderSync folderSync) {
     TAtomicFileWriter writer(path, failureText);
     writer.Write(bytes);
-    writer.Commit();
+    writer.Commit(folderSync);
 }
 
 } // namespace karbules

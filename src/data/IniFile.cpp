@@ -161,7 +161,7 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     });
 }
 
-void TIniFile::Update(const std::function<void(TIniFile&)>& writes) {
+void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync folderSync) {
     if (batching_) {
         writes(*this);
         return;
@@ -171,7 +171,7 @@ void TIniFile::Update(const std::function<void(TIniFile&)>& writes) {
     try {
         writes(*this);
         batching_ = false;
-        if (!SameLines(before, lines_)) Save();
+        if (!SameLines(before, lines_)) Save(folderSync);
     } catch (...) {
         batching_ = false;
         lines_ = before;
@@ -179,13 +179,13 @@ void TIniFile::Update(const std::function<void(TIniFile&)>& writes) {
     }
 }
 
-void TIniFile::Save() {
+void TIniFile::Save(TFolderSync folderSync) {
     std::string text;
     for (const auto& line : lines_) {
         text += line.text;
         text += "\r\n";
     }
-    WriteFileAtomically(fileName_, text, "Unable to write to");
+    WriteFileAtomically(fileName_, text, "Unable to write to", folderSync);
 }
 
 } // namespace karbules

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,7 +39,9 @@ public:
     // Runs several writes as one: the file is replaced once, after the last
     // of them, with exactly what the writes one by one would have left. If
     // anything fails, nothing of the batch stays, on disk or here.
-    void Update(const std::function<void(TIniFile&)>& writes);
+    // A folder sync of No is for writes whose loss in a crash costs little.
+    void Update(const std::function<void(TIniFile&)>& writes,
+                TFolderSync folderSync = TFolderSync::Yes);
 
 private:
     enum class TLineKind { Other, Section, Key };
@@ -55,7 +59,7 @@ private:
     std::pair<std::size_t, std::size_t> FindSection(const std::string& lowerSection) const;
     std::size_t FindKey(const std::string& section, const std::string& key) const;
     void ApplyWrite(const std::string& section, const std::string& key, const std::string& value);
-    void Save();
+    void Save(TFolderSync folderSync);
 
     std::string fileName_;
     std::vector<TLine> lines_;

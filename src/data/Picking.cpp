@@ -216,10 +216,14 @@ TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, b
 
 void StoreProgress(const std::string& iniFileName, const TPickResult& pick) {
     TIniFile ini(iniFileName);
-    ini.Update([&](TIniFile& w) {
-        w.WriteInteger(pick.KarbuleFile, IndexKey, pick.Next.Index);
-        w.WriteInteger(pick.KarbuleFile, RoundKey, pick.Next.Round);
-    });
+    // Only the walk moves: lost in a crash, one karbule is shown again, so
+    // the folder is not synced.
+    ini.Update(
+        [&](TIniFile& w) {
+            w.WriteInteger(pick.KarbuleFile, IndexKey, pick.Next.Index);
+            w.WriteInteger(pick.KarbuleFile, RoundKey, pick.Next.Round);
+        },
+        TFolderSync::No);
 }
 
 } // namespace karbules

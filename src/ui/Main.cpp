@@ -718,6 +718,12 @@ void TfMain::ShowRandomKarbule() {
         ShowLines(lines);
         SetStatus(PathText(pick.Status));
     }
+    // The karbule is painted before its progress goes to disk, so that the
+    // key is answered without waiting for the disk.
+    if (isVisible()) {
+        mmKarbule->viewport()->repaint();
+        lblStatus->repaint();
+    }
     StoreProgress(iniFileName, pick);
 }
 
@@ -763,17 +769,18 @@ void TfMain::mnCreateIndexesClick() {
         if (!files) return;
         const TWaitCursor wait;
         int count = 0;
-        for (const QString& file : *files) {
-            const std::string path = PathBytes(file);
-            const TIndexResult result = CreateIndex(path);
-            if (result.Separators == 0) {
-                FDesktop.MessageBox(this, QString::fromUtf8(NotAKarbuleFileCaption),
-                                    PathText(NotAKarbuleFileText(path)), TMsgIcon::Warning,
-                                    TMsgButtons::Ok);
-                continue;
+        std::vector<std::string> paths;
+        for (const QString& file : *files)
+            paths.push_back(PathBytes(file));
+        CreateIndexes(paths, [&](const std::string& path, const TIndexResult& result) {
+            if (result.Separators > 0) {
+                ++count;
+                return;
             }
-            ++count;
-        }
+            FDesktop.MessageBox(this, QString::fromUtf8(NotAKarbuleFileCaption),
+                                PathText(NotAKarbuleFileText(path)), TMsgIcon::Warning,
+                                TMsgButtons::Ok);
+        });
         SetStatus(PathText(CreatedIndexesText(count)));
     });
 }
