@@ -124,7 +124,7 @@ int NextCommand(TContext& c) {
         c.err << NoKarbuleFilesText << '\n' << NoKarbuleFilesStatus << '\n';
         return ExitFailed;
     }
-    const auto result = PickKarbule(c.iniFileName, list, options.Settings.Pondered, random);
+    const auto result = PickKarbule(ini, list, options.Settings.Pondered, random);
     for (const auto& line : result.Lines)
         c.out << line << '\n';
     c.out.flush();

@@ -42,8 +42,8 @@ private:
     void OpenInPlace();
     static std::string ResolveLinks(const std::string& path);
 
-    std::string path_;     // as given, for messages
-    std::string target_;   // the file written, links followed
+    std::string path_;   // as given, for messages
+    std::string target_; // the file written, links followed
     std::string failureText_;
     std::string tempPath_;
     std::string buffer_;
@@ -54,7 +54,6 @@ private:
 
 // The whole file at once, through TAtomicFileWriter.
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& failureText,
-                         TFolderSync folderSync = TFolderSync::Yes);
+                         const std::string& failureText, TFolderSync folderSync = TFolderSync::Yes);
 
 } // namespace karbules

@@ -14,7 +14,7 @@ constexpr std::size_t PieceBytes = 64 * 1024;
 // Each file of a batch stays open until the batch is synced: well within
 // the usual limit of open files.
 constexpr std::size_t BatchFiles = 256;
-}
+} // namespace
 
 std::string IndexFileName(const std::string& karbuleFile) {
     return karbuleFile + ".ndx";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace karbules {
@@ -58,12 +59,20 @@ private:
     // when there is none. first is the line after the heading.
     std::pair<std::size_t, std::size_t> FindSection(const std::string& lowerSection) const;
     std::size_t FindKey(const std::string& section, const std::string& key) const;
+    // Keys are found through a map of "section\0key" (both in lower case)
+    // to their line, built at the first lookup and kept up as keys are added.
+    static std::string KeyOf(const std::string& lowerSection, const std::string& lowerKey);
+    void BuildKeys() const;
+    // A key line added at `at` to the section whose heading is line `heading`.
+    void KeyInserted(std::size_t heading, std::size_t at);
     void ApplyWrite(const std::string& section, const std::string& key, const std::string& value);
     void Save(TFolderSync folderSync);
 
     std::string fileName_;
     std::vector<TLine> lines_;
     bool batching_ = false;
+    mutable std::unordered_map<std::string, std::size_t> keys_;
+    mutable bool keysBuilt_ = false;
 };
 
 } // namespace karbules

@@ -183,7 +183,13 @@ TStringList ReadKarbule(const std::string& karbuleFile, std::int64_t separatorLi
 TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, bool pondered,
                         TRandom& random) {
     if (list.IndexFiles.empty()) throw EKarbuleError(NoKarbuleFilesText);
-    TIniFile ini(iniFileName);
+    return PickKarbule(TIniFile(iniFileName), list, pondered, random);
+}
+
+TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondered,
+                        TRandom& random) {
+    if (list.IndexFiles.empty()) throw EKarbuleError(NoKarbuleFilesText);
+    const std::string& iniFileName = ini.FileName();
     const int b = ChooseIndexPosition(list, pondered, random, iniFileName);
     const std::string& indexFile = list.IndexFiles[static_cast<std::size_t>(b)];
     TPickResult result;
