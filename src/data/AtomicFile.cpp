@@ -15,6 +15,7 @@ namespace karbules {
 namespace {
 
 constexpr std::size_t FlushThreshold = 1 << 20;
+constexpr std::size_t DirectWriteBytes = 32 * 1024;
 
 std::string FolderOf(const std::string& path) {
     const auto parent = std::filesystem::path(path).parent_path();
@@ -84,21 +85,30 @@ void TAtomicFileWriter::Fail(int errorNumber) {
 }
 
 void TAtomicFileWriter::Write(std::string_view bytes) {
+    // Large pieces go straight to the file, without a copy.
+    if (buffer_.empty() && bytes.size() >= DirectWriteBytes) {
+        WriteOut(bytes);
+        return;
+    }
     buffer_.append(bytes);
     if (buffer_.size() >= FlushThreshold) FlushBuffer();
 }
 
-void TAtomicFileWriter::FlushBuffer() {
-    written_ += buffer_.size();
+void TAtomicFileWriter::WriteOut(std::string_view bytes) {
+    written_ += bytes.size();
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
         }
         done += static_cast<std::size_t>(n);
     }
+}
+
+void TAtomicFileWriter::FlushBuffer() {
+    WriteOut(buffer_);
     buffer_.clear();
 }
 
@@ -111,6 +121,10 @@ void TAtomicFileWriter::StartWriteback() {
 
 void TAtomicFileWriter::SyncAndClose() {
     if (::fsync(fd_) != 0) Fail(errno);
+    Close();
+}
+
+void TAtomicFileWriter::Close() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail(errno);
@@ -132,8 +146,16 @@ void TAtomicFileWriter::Commit(TFolderSync folderSync) {
 void TAtomicFileWriter::CommitAll(const std::vector<TAtomicFileWriter*>& writers) {
     for (auto* writer : writers)
         writer->StartWriteback();
+    // One sync of each file system takes the whole batch to the disk with one
+    // journal commit, where a sync per file would wait for one each.
+    std::set<dev_t> synced;
+    for (auto* writer : writers) {
+        struct stat status {};
+        if (::fstat(writer->fd_, &status) != 0) writer->Fail(errno);
+        if (synced.insert(status.st_dev).second && ::syncfs(writer->fd_) != 0) writer->Fail(errno);
+    }
     for (auto* writer : writers)
-        writer->SyncAndClose();
+        writer->Close();
     std::set<std::string> folders;
     for (auto* writer : writers) {
         writer->Publish();

@@ -36,8 +36,10 @@ public:
 private:
     [[noreturn]] void Fail(int errorNumber);
     void FlushBuffer();
+    void WriteOut(std::string_view bytes);
     void StartWriteback();
     void SyncAndClose();
+    void Close();
     void Publish();
     void OpenInPlace();
     static std::string ResolveLinks(const std::string& path);

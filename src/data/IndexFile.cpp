@@ -10,10 +10,11 @@
 namespace karbules {
 
 namespace {
-constexpr std::size_t PieceBytes = 64 * 1024;
 // Each file of a batch stays open until the batch is synced: well within
 // the usual limit of open files.
 constexpr std::size_t BatchFiles = 256;
+constexpr std::size_t BlockBytes = 64 * 1024;
+constexpr std::size_t MaxNumberBytes = 22; // 20 digits, CR, LF
 } // namespace
 
 std::string IndexFileName(const std::string& karbuleFile) {
@@ -33,29 +34,29 @@ TBuiltIndex BuildIndex(const std::string& karbuleFile) {
     TBuiltIndex built;
     built.result.IndexFile = IndexFileName(karbuleFile);
     TLineReader reader(karbuleFile);
-    // Numbers are gathered here and handed over in large pieces; the writer
-    // is made at the first piece, so that a file without separators leaves
-    // nothing behind.
-    std::string pending;
+    // Numbers are formatted into a block that goes to the writer whole; the
+    // writer is made at the first block, so that a file without separators
+    // leaves nothing behind.
+    std::unique_ptr<char[]> block(new char[BlockBytes]);
+    std::size_t used = 0;
     const auto flush = [&] {
         if (!built.writer)
             built.writer =
                 std::make_unique<TAtomicFileWriter>(built.result.IndexFile, "Cannot create file");
-        built.writer->Write(pending);
-        pending.clear();
+        built.writer->Write(std::string_view(block.get(), used));
+        used = 0;
     };
-    char number[24];
     // The same pass yields the marks that later picks seek by.
     built.marks.Identity = TFileIdentity::Of(reader.Status());
     built.marks.Lines = reader.ScanLines(
         0,
         [&](std::uint64_t line) {
-            char* end = std::to_chars(number, number + sizeof number - 2, line).ptr;
+            if (used + MaxNumberBytes > BlockBytes) flush();
+            char* end = std::to_chars(block.get() + used, block.get() + BlockBytes, line).ptr;
             *end++ = '\r';
             *end++ = '\n';
-            pending.append(number, end);
+            used = static_cast<std::size_t>(end - block.get());
             ++built.result.Separators;
-            if (pending.size() >= PieceBytes) flush();
         },
         [&](std::uint64_t, std::uint64_t mark) { built.marks.Marks.push_back(mark); });
     if (built.result.Separators > 0) flush();

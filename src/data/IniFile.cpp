@@ -59,7 +59,9 @@ void TIniFile::Load() {
     std::ifstream in(fileName_, std::ios::binary);
     if (!in) return;
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    for (auto& line : SplitLines(text, false))
+    auto lines = SplitLines(text, false);
+    lines_.reserve(lines.size());
+    for (auto& line : lines)
         lines_.push_back(ParseLine(std::move(line)));
 }
 

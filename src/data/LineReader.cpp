@@ -136,7 +136,7 @@ std::uint64_t TLineReader::SkipLines(std::uint64_t count) {
     while (NextSlice(slice)) {
         for (std::size_t w = 0; w < ScanWords(slice.size); ++w) {
             const std::uint64_t ends = slice.lineEnds[w];
-            const auto inWord = static_cast<unsigned>(std::popcount(ends));
+            const auto inWord = CountBits(ends);
             if (inWord < left) {
                 left -= inWord;
                 continue;

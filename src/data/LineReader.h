@@ -101,10 +101,10 @@ std::uint64_t TLineReader::ScanLines(std::uint64_t firstLine, OnSeparator&& onSe
         const std::uint64_t sliceStart = bufferOffset_ + pos_;
         for (std::size_t w = 0; w < ScanWords(slice.size); ++w) {
             const std::uint64_t ends = slice.lineEnds[w];
-            const auto count = static_cast<unsigned>(std::popcount(ends));
+            const auto count = CountBits(ends);
             for (std::uint64_t s = slice.separators[w]; s != 0; s &= s - 1) {
                 const std::uint64_t before = ends & ((s & -s) - 1);
-                onSeparator(line + static_cast<unsigned>(std::popcount(before)));
+                onSeparator(line + CountBits(before));
             }
             const std::uint64_t next = line + count;
             if (next / MarkEvery != line / MarkEvery) {

@@ -47,6 +47,15 @@ const char* KernelName(TScanKernel kernel);
 // The position of the first CR or LF in data, or size when there is none.
 std::size_t FindLineEnd(const char* data, std::size_t size);
 
+// The number of set bits, inline: without a popcount instruction in the
+// baseline, std::popcount becomes a call into the runtime.
+inline unsigned CountBits(std::uint64_t word) {
+    word = word - ((word >> 1) & 0x5555555555555555ull);
+    word = (word & 0x3333333333333333ull) + ((word >> 2) & 0x3333333333333333ull);
+    word = (word + (word >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<unsigned>((word * 0x0101010101010101ull) >> 56);
+}
+
 // The position of bit n (0-based) among the set bits of word; it must exist.
 int NthSetBit(std::uint64_t word, unsigned n);
 
