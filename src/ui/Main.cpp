@@ -179,8 +179,6 @@ void TfMain::CreateControls() {
     SetStatus(QStringLiteral("lblStatus"));
 
     CreateMenus();
-    dlgFind = new TFindDialog(this);
-    connect(dlgFind, &TFindDialog::Find, this, &TfMain::dlgFindFind);
     installEventFilter(this);
 }
 
@@ -891,9 +889,18 @@ void TfMain::mnSelectFavoritesFileClick() {
 
 // ---------------------------------------------------------------- find
 
+// The Find dialog is made when first opened, not at the window's start.
+TFindDialog* TfMain::FindDialog() {
+    if (!dlgFind) {
+        dlgFind = new TFindDialog(this);
+        connect(dlgFind, &TFindDialog::Find, this, &TfMain::dlgFindFind);
+    }
+    return dlgFind;
+}
+
 void TfMain::mnFindClick() {
     RunGuarded(this, FDesktop, [this] {
-        dlgFind->show();
+        FindDialog()->show();
         dlgFind->raise();
         dlgFind->activateWindow();
     });
@@ -901,7 +908,7 @@ void TfMain::mnFindClick() {
 
 void TfMain::mnSearchAgainClick() {
     RunGuarded(this, FDesktop, [this] {
-        if (!dlgFind->FindText().isEmpty()) {
+        if (dlgFind && !dlgFind->FindText().isEmpty()) {
             FindNext();
             return;
         }
@@ -914,7 +921,7 @@ void TfMain::dlgFindFind() {
 }
 
 void TfMain::FindNext() {
-    const QString findText = dlgFind->FindText();
+    const QString findText = FindDialog()->FindText();
     const int selectionStart = CrLfOffset(*mmKarbule, mmKarbule->textCursor().selectionStart());
     const std::optional<int> found =
         FindNextOffset(DisplayedTextLines(*mmKarbule), selectionStart, findText);

@@ -131,6 +131,7 @@ private:
     void btnBigSeparatorMouseUp();
     void mmKarbuleChange();
     void dlgFindFind();
+    TFindDialog* FindDialog();
     void AppStateChanged(Qt::ApplicationState state);
 
     void ShowLines(const TShownLines& lines);
