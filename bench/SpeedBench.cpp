@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
 #include <functional>
 #include <random>
 #include <spawn.h>
@@ -116,8 +116,8 @@ void WriteKarbuleFile(const std::string& path, std::size_t bytes, unsigned seed)
 struct TRow {
     std::string work, measure, floorName, goal;
     double value = 0, floor = 0;
-    double goalRatio = 0;  // ratio goal, when the goal is a ratio
-    double goalValue = 0;  // absolute goal in ms, when it is one
+    double goalRatio = 0; // ratio goal, when the goal is a ratio
+    double goalValue = 0; // absolute goal in ms, when it is one
 };
 
 class TBench {
@@ -228,7 +228,8 @@ int main(int argc, char** argv) {
     }
     Run(withCli(settings("big.ini"), {"select", big + ".ndx"}));
     Run(withCli(settings("small.ini"), {"select", small + ".ndx"}));
-    const auto lastIndex = static_cast<std::int64_t>(karbules::CountStringListLines(big + ".ndx")) - 1;
+    const auto lastIndex =
+        static_cast<std::int64_t>(karbules::CountStringListLines(big + ".ndx")) - 1;
     const auto toLast = [&] {
         karbules::TIniFile(settings("big.ini")).WriteInteger(big, "Index", lastIndex);
     };
@@ -243,13 +244,16 @@ int main(int argc, char** argv) {
     std::vector<TRow> rows;
     std::fprintf(stderr, "index build\n");
     {
-        auto [work, floor] = bench.Paired({wc, "-l", big}, withCli(settings("big.ini"), {"index", big}), true);
+        auto [work, floor] =
+            bench.Paired({wc, "-l", big}, withCli(settings("big.ini"), {"index", big}), true);
         rows.push_back({"index build, 100 MB", "cpu", "`wc -l`", "≤ 1.2×", work, floor, 1.2, 0});
     }
     std::fprintf(stderr, "pick of the last karbule\n");
     {
-        auto [work, floor] = bench.Paired({hello}, withCli(settings("big.ini"), {"next"}), false, toLast);
-        rows.push_back({"pick of the last karbule, 100 MB", "wall", "hello-world", "≤ 2×", work, floor, 2.0, 0});
+        auto [work, floor] =
+            bench.Paired({hello}, withCli(settings("big.ini"), {"next"}), false, toLast);
+        rows.push_back({"pick of the last karbule, 100 MB", "wall", "hello-world", "≤ 2×", work,
+                        floor, 2.0, 0});
     }
     std::fprintf(stderr, "next, small file\n");
     {
@@ -259,7 +263,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "next, 1,025 files\n");
     {
         auto [work, floor] = bench.Paired({hello}, withCli(settings("many.ini"), {"next"}), true);
-        rows.push_back({"`next`, 1,025 files selected", "cpu", "hello-world", "≤ 10 ms", work, floor, 0, 10});
+        rows.push_back(
+            {"`next`, 1,025 files selected", "cpu", "hello-world", "≤ 10 ms", work, floor, 0, 10});
     }
     std::fprintf(stderr, "index of 1,025 files\n");
     {
@@ -269,7 +274,16 @@ int main(int argc, char** argv) {
         indexArgs.insert(indexArgs.end(), many.begin(), many.end());
         TBench fewer(std::max(3, runs / 3), dir);
         auto [work, floor] = fewer.Paired(wcArgs, indexArgs, false);
-        rows.push_back({"`index` of 1,025 files (61 MB)", "wall", "`wc -l`", "≤ 2 s", work, floor, 0, 2000});
+        rows.push_back({"`index` of 1,025 files (61 MB), replacing their indexes", "wall",
+                        "`wc -l`", "≤ 2 s", work, floor, 0, 2000});
+        // The same when no index exists yet: the indexes removed untimed.
+        const auto removeIndexes = [&] {
+            for (const auto& index : manyIndexes)
+                fs::remove(index);
+        };
+        auto [first, floor2] = fewer.Paired(wcArgs, indexArgs, false, removeIndexes);
+        rows.push_back({"`index` of 1,025 files (61 MB), none indexed yet", "wall", "`wc -l`",
+                        "≤ 2 s", first, floor2, 0, 2000});
     }
 #ifdef BENCH_WINDOW_PROBE
     std::fprintf(stderr, "window\n");
@@ -285,11 +299,12 @@ int main(int argc, char** argv) {
         }
         (void)floors;
         const double floor = Median(floors);
-        rows.push_back({"window: start to first karbule painted", "wall", "bare Qt window", "≤ 1.1×",
-                        Median(smalls), floor, 1.1, 0});
+        rows.push_back({"window: start to first karbule painted", "wall", "bare Qt window",
+                        "≤ 1.1×", Median(smalls), floor, 1.1, 0});
         rows.push_back({"window: start, big file, last karbule", "wall", "bare Qt window", "≤ 1.1×",
                         Median(bigs), floor, 1.1, 0});
-        const auto spaces = [&](const std::string& ini, const std::string& file, std::int64_t last) {
+        const auto spaces = [&](const std::string& ini, const std::string& file,
+                                std::int64_t last) {
             return TBench(3, dir).Printed({probe, settings(ini), "10", file, std::to_string(last)},
                                           SIZE_MAX);
         };
@@ -297,12 +312,13 @@ int main(int argc, char** argv) {
             static_cast<std::int64_t>(karbules::CountStringListLines(small + ".ndx")) - 1;
         const double spaceSmall = Median(spaces("small.ini", small, smallLast));
         const double spaceBig = Median(spaces("big.ini", big, lastIndex));
-        rows.push_back({"Space on the big file, karbule at its end", "wall", "Space on a small file",
-                        "≤ 25 ms", spaceBig, spaceSmall, 0, 25});
+        rows.push_back({"Space on the big file, karbule at its end", "wall",
+                        "Space on a small file", "≤ 25 ms", spaceBig, spaceSmall, 0, 25});
     }
 #endif
 
-    std::printf("| Work | Measure | Now (median) | Floor | Floor (median) | Ratio | Goal | Met |\n");
+    std::printf(
+        "| Work | Measure | Now (median) | Floor | Floor (median) | Ratio | Goal | Met |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const auto& r : rows) {
         const double ratio = r.floor > 0 ? r.value / r.floor : 0;

@@ -68,6 +68,8 @@ TBuiltIndex BuildIndex(const std::string& karbuleFile) {
 void RememberMarks(const std::string& karbuleFile, TBuiltIndex& built) {
     if (!built.writer || built.marks.Identity.ChangedLately()) return;
     TPickCache cache = LoadPickCache(karbuleFile, built.result.IndexFile);
+    // Indexing an unchanged file again finds its marks already kept.
+    if (cache.Karbule.Known && cache.Karbule.Identity == built.marks.Identity) return;
     built.marks.Known = true;
     cache.Karbule = std::move(built.marks);
     StorePickCache(cache);
