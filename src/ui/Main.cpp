@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -169,6 +170,7 @@ void TfMain::CreateControls() {
     mmKarbule->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     connect(mmKarbule, &QPlainTextEdit::textChanged, this, &TfMain::mmKarbuleChange);
     mmKarbule->installEventFilter(this);
+    mmKarbule->viewport()->installEventFilter(this);
     setFocusProxy(mmKarbule);
 
     pnlStatus = CreatePanel(this, "pnlStatus", QRect(1, 381, 590, 22));
@@ -399,6 +401,7 @@ TStoredOptions TfMain::CurrentOptions() const {
 }
 
 void TfMain::FormDestroy() {
+    RunGuarded(this, FDesktop, [this] { StorePendingProgress(); });
     const bool saved = RunGuarded(this, FDesktop, [this] {
         TIniFile ini(PathBytes(FIniFileName));
         SaveOptions(ini, CurrentOptions());
@@ -568,6 +571,9 @@ void TfMain::btnMenuClick(QToolButton* button) {
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Paint && FPendingProgress && watched == mmKarbule->viewport())
+        QTimer::singleShot(
+            0, this, [this] { RunGuarded(this, FDesktop, [this] { StorePendingProgress(); }); });
     if (type == QEvent::KeyPress && (watched == mmKarbule || watched == this))
         return FormKeyDown(watched, event);
     if (watched == imgIcon && type == QEvent::MouseButtonDblClick) {
@@ -704,6 +710,7 @@ void TfMain::ShowRandomKarbule() {
         SetStatus(QString::fromUtf8(NoKarbuleFilesStatus));
         return;
     }
+    StorePendingProgress();
     // A pick that fails before the karbule is read changes nothing, here or
     // on disk. Once it is shown, the progress is stored; if that fails, the
     // karbule stays shown and the same one is due next time.
@@ -717,12 +724,24 @@ void TfMain::ShowRandomKarbule() {
         SetStatus(PathText(pick.Status));
     }
     // The karbule is painted before its progress goes to disk, so that the
-    // key is answered without waiting for the disk.
-    if (isVisible()) {
-        mmKarbule->viewport()->repaint();
-        lblStatus->repaint();
+    // key is answered without waiting for the disk; before the window's
+    // first paint the progress waits for it.
+    if (!isVisible()) {
+        FPendingProgress = pick;
+        return;
     }
+    mmKarbule->viewport()->repaint();
+    lblStatus->repaint();
     StoreProgress(iniFileName, pick);
+}
+
+// Saves the progress of the pick made before the first paint, once; every
+// command that reads or writes the settings file saves it first.
+void TfMain::StorePendingProgress() {
+    if (!FPendingProgress) return;
+    const TPickResult pick = std::move(*FPendingProgress);
+    FPendingProgress.reset();
+    StoreProgress(PathBytes(FIniFileName), pick);
 }
 
 void TfMain::mnShowAnotherClick() {
@@ -740,6 +759,7 @@ void TfMain::MnShowPreviousClick() {
 
 void TfMain::mnResetKarbulesClick() {
     RunGuarded(this, FDesktop, [this] {
+        StorePendingProgress();
         const TMsgAnswer answer = FDesktop.MessageBox(this, QString::fromUtf8(ResetQuestionCaption),
                                                       QString::fromUtf8(ResetQuestionText),
                                                       TMsgIcon::Question, TMsgButtons::YesNo);
@@ -792,6 +812,7 @@ void TfMain::mnSelectKarbuleFileClick() {
         std::vector<std::string> paths;
         for (const QString& file : *files)
             paths.push_back(PathBytes(file));
+        StorePendingProgress();
         TIniFile ini(PathBytes(FIniFileName));
         FFileList = SelectKarbuleFiles(ini, paths);
         SetStatus(PathText(SelectedIndexFilesText(int(paths.size()))));
