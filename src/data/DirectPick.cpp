@@ -12,9 +12,8 @@ namespace {
 std::vector<std::uint64_t> Separators(const std::string& karbuleFile) {
     std::vector<std::uint64_t> lines;
     TLineReader reader(karbuleFile);
-    reader.ScanLines([&](std::uint64_t line, bool isSeparator) {
-        if (isSeparator) lines.push_back(line);
-    });
+    reader.ScanLines(
+        0, [&](std::uint64_t line) { lines.push_back(line); }, [](std::uint64_t, std::uint64_t) {});
     return lines;
 }
 
