@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karbules"));
-    QApplication::setWindowIcon(QIcon(KarbulesEmblem()));
+    QApplication::setWindowIcon(KarbulesIcon());
 
     karbules::TQtDesktop desktop;
     karbules::TMersenneRandom random(karbules::SeedFromClock());

@@ -97,15 +97,6 @@ private:
     bool FWasEnabled;
 };
 
-// Lines shown on screen back to the bytes they were read from.
-TStringList EncodeLines(const QStringList& lines, TTextEncoding encoding) {
-    TStringList bytes;
-    bytes.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        bytes.push_back(EncodeText(line, encoding));
-    return bytes;
-}
-
 } // namespace
 
 TCaretPosition GetCaretLineCol(const QPlainTextEdit& memo) {
@@ -137,13 +128,16 @@ TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QWidget*
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(AppTitle);
     setFont(DialogFont());
-    setWindowIcon(QIcon(KarbulesEmblem()));
+    setWindowIcon(KarbulesIcon());
     setAutoFillBackground(true);
     // The stored form is topmost and decorated until the settings say otherwise.
     setWindowFlags(WantedWindowFlags(true, false));
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
     CentreOnScreen(*this, nullptr);
+    // Placed by its client area, not its frame: the window manager then keeps
+    // the client area where it is when a style switch adds or drops the frame.
+    setGeometry(geometry());
     FormCreate();
 }
 
@@ -176,7 +170,8 @@ void TfMain::CreateControls() {
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->move(5, 5);
-    SetStatus(QStringLiteral("lblStatus"));
+    // Empty until a command reports, also when the first pick fails.
+    SetStatus(QString());
 
     CreateMenus();
     dlgFind = new TFindDialog(this);
@@ -190,7 +185,7 @@ void TfMain::CreateBar() {
     imgIcon = new QLabel(ToolBar);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
     imgIcon->setAlignment(Qt::AlignCenter);
-    imgIcon->setPixmap(KarbulesEmblem());
+    imgIcon->setPixmap(KarbulesEmblem(16, devicePixelRatioF()));
     imgIcon->resize(20, BarItemHeight);
     imgIcon->installEventFilter(this);
 
@@ -437,21 +432,22 @@ Qt::WindowFlags TfMain::WantedWindowFlags(bool topmost, bool terminal) const {
     return flags;
 }
 
+// The flags change on the native window the program already has, so the
+// window manager keeps its place, its layer, its minimised state and the
+// dialogs it owns: a new native window would lose all of them. Before the
+// first show there is no native window yet and the widget's flags are all.
 void TfMain::ReplaceWindowFlags(Qt::WindowFlags flags) {
     if (flags == windowFlags()) return;
-    // Changing the flags hides the window: show it again in the same step,
-    // with its client area where it was.
-    const bool wasVisible = isVisible();
-    const bool wasActive = isActiveWindow();
-    const QRect client = geometry();
-    const Qt::WindowStates states = windowState();
-    setWindowFlags(flags);
-    setGeometry(client);
-    if (!wasVisible) return;
-    setWindowState(states);
-    show();
-    // The new native window takes the focus back, so the program stays active.
-    if (wasActive) activateWindow();
+    QWindow* native = windowHandle();
+    if (!native) {
+        const QRect client = geometry();
+        setWindowFlags(flags);
+        // Placed by the client area again: setWindowFlags moves by the frame.
+        setGeometry(client);
+        return;
+    }
+    overrideWindowFlags(flags);
+    native->setFlags(flags);
 }
 
 void TfMain::SetStayOnTop(bool value) {
@@ -602,7 +598,9 @@ bool TfMain::FormKeyDown(QObject* watched, QEvent* event) {
     });
     if (watched != mmKarbule) return false;
     // The key goes on to the text area, and no further: the window has seen it.
-    static_cast<QObject*>(mmKarbule)->event(event);
+    // Space is kept back: a read-only Qt text area pages down on it, which
+    // would scroll the karbule that Space has just shown away from its top.
+    if (key->key() != Qt::Key_Space) static_cast<QObject*>(mmKarbule)->event(event);
     event->accept();
     return true;
 }
@@ -651,12 +649,27 @@ void TfMain::btnBigSeparatorMouseUp() {
 // ---------------------------------------------------------------- text area and status
 
 void TfMain::ShowLines(const TShownLines& lines) {
-    FShownEncoding = lines.Encoding;
+    FShownEncodings = lines.Encodings;
     SetTextAreaLines(*mmKarbule, lines.Lines);
 }
 
+// The displayed lines, each with the encoding of the hard line it is part of.
 TShownLines TfMain::ShownLines() const {
-    return TShownLines{DisplayedLines(*mmKarbule), FShownEncoding};
+    TShownLines shown{DisplayedLines(*mmKarbule), {}};
+    for (int block : DisplayedLineBlocks(*mmKarbule))
+        shown.Encodings.append(FShownEncodings.value(block, TTextEncoding::Utf8));
+    return shown;
+}
+
+// The whole text as bytes, each hard line in its own encoding, CR LF between.
+std::string TfMain::ShownBytes() const {
+    const QStringList blocks = WholeText(*mmKarbule).split(QLatin1Char('\n'));
+    std::string bytes;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        if (i > 0) bytes += "\r\n";
+        bytes += EncodeText(blocks.at(i), FShownEncodings.value(i, TTextEncoding::Utf8));
+    }
+    return bytes;
 }
 
 void TfMain::SetStatus(const QString& text) {
@@ -668,6 +681,8 @@ void TfMain::mmKarbuleChange() {
     QTextCursor cursor = mmKarbule->textCursor();
     cursor.setPosition(0);
     mmKarbule->setTextCursor(cursor);
+    // The caret at the start is not enough: show the first line as well.
+    mmKarbule->verticalScrollBar()->setValue(0);
 }
 
 void TfMain::mnCopyClick() {
@@ -802,10 +817,7 @@ void TfMain::mnSaveKarbuleClick() {
         const std::optional<QString> file = FDesktop.SaveFile(this, request);
         if (!file) return;
         FSaveFileName = *file;
-        QString text = WholeText(*mmKarbule);
-        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        WriteFileAtomically(PathBytes(*file), EncodeText(text, FShownEncoding),
-                            "Cannot create file");
+        WriteFileAtomically(PathBytes(*file), ShownBytes(), "Cannot create file");
         SetStatus(QStringLiteral("Current karbule save to %1").arg(*file));
     });
 }
@@ -840,7 +852,7 @@ void TfMain::mnAboutClick() {
 void TfMain::mnAppendKarbuleClick() {
     RunGuarded(this, FDesktop, [this] {
         const std::string file = PathBytes(FFavoritesFile);
-        AppendToFavorites(file, EncodeLines(DisplayedLines(*mmKarbule), FShownEncoding));
+        AppendToFavorites(file, EncodeLines(ShownLines()));
         SetStatus(PathText(AppendedToFavoritesText(file)));
     });
 }

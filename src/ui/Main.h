@@ -57,7 +57,6 @@ public:
     karbules::TSettings& Settings() { return FSettings; }
     const karbules::TFileList& FileList() const { return FFileList; }
     const QStringList& PreviousLines() const { return FPreviousLines.Lines; }
-    TTextEncoding ShownEncoding() const { return FShownEncoding; }
     QMenu* Popup(int tag) const;
 
     // The program whose autostart entry is written at the end; the running
@@ -135,6 +134,7 @@ private:
 
     void ShowLines(const TShownLines& lines);
     TShownLines ShownLines() const;
+    std::string ShownBytes() const;
     void SetStatus(const QString& text);
     QColor SystemColor(karbules::TSystemColor which) const;
     karbules::TStoredOptions CurrentOptions() const;
@@ -152,7 +152,7 @@ private:
 
     karbules::TFileList FFileList;
     TShownLines FPreviousLines;
-    TTextEncoding FShownEncoding = TTextEncoding::Utf8;
+    QList<TTextEncoding> FShownEncodings; // one for each hard line shown
     QString FSaveFileName;
     QString FExecutablePath;
     TOptionsRunner FOptionsRunner;

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 using karbules::TSystemColor;
 
@@ -477,6 +478,47 @@ private slots:
                 QCOMPARE(window->findChild<QWidget*>(name)->isVisible(), terminal);
             // The hidden emblem takes no room in the bar's row.
             QCOMPARE(Child<QWidget>(window.get(), "btnFile")->x(), terminal ? 20 : 0);
+        }
+    }
+
+    // Style switches, topmost changes, file dialogs and minimising work on
+    // the one native window the program started with: a new one would lose
+    // its layer, its place and the find dialog's attachment to it.
+    void windowChangesKeepTheNativeWindow_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("style") << QStringList{"style", "style", "style"};
+        QTest::newRow("topmost") << QStringList{"topmost", "topmost", "topmost"};
+        QTest::newRow("file dialog") << QStringList{"save", "topmost", "save"};
+        QTest::newRow("minimise, restore, style")
+            << QStringList{"minimize", "restore", "style", "style"};
+        QTest::newRow("find, save, find") << QStringList{"find", "save", "find", "style", "find"};
+    }
+
+    void windowChangesKeepTheNativeWindow() {
+        QFETCH(QStringList, steps);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QWindow* native = window->windowHandle();
+        QVERIFY(native);
+        const WId id = window->winId();
+        const QRect place = window->geometry();
+        auto* topmost = Child<QAction>(window.get(), "mnAlwaysOnTop");
+        auto* dialog = Child<QWidget>(window.get(), "dlgFind");
+        for (const QString& step : steps) {
+            if (step == QLatin1String("style")) Run(window.get(), "mnTerminalStyle");
+            if (step == QLatin1String("topmost")) Run(window.get(), "mnAlwaysOnTop");
+            if (step == QLatin1String("save")) Run(window.get(), "mnSaveKarbule");
+            if (step == QLatin1String("find")) Run(window.get(), "mnFind");
+            if (step == QLatin1String("minimize")) window->showMinimized();
+            if (step == QLatin1String("restore")) window->showNormal();
+            QCOMPARE(window->windowHandle(), native);
+            QCOMPARE(window->winId(), id);
+            QCOMPARE(window->geometry(), place);
+            QCOMPARE(IsTopmost(*window), topmost->isChecked());
+            QCOMPARE(native->flags().testFlag(Qt::WindowStaysOnTopHint), topmost->isChecked());
+            QCOMPARE(native->flags().testFlag(Qt::FramelessWindowHint), IsFrameless(*window));
+            QCOMPARE(window->isMinimized(), step == QLatin1String("minimize"));
+            if (dialog->isVisible()) QCOMPARE(dialog->windowHandle()->transientParent(), native);
         }
     }
 
