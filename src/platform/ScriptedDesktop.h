@@ -35,6 +35,7 @@ public:
     bool OpenUrlSucceeds = true;
     bool StartTextEditorSucceeds = true;
     bool AutostartFails = false;
+    bool StaysOnTop = true;                  // false: a desktop such as Wayland
     QMap<TSystemColor, QColor> SystemColors; // missing ones answer grey
 
     QList<TCall> CallsOf(const QString& kind) const;
@@ -52,6 +53,7 @@ public:
     void WriteAutostart(const QString& executablePath) override;
     void RemoveAutostart() override;
     QColor SystemColor(TSystemColor which) const override;
+    bool CanStayOnTop() const override { return StaysOnTop; }
 
     QColor CustomColors[16];
 

@@ -73,6 +73,12 @@ void SetRoleColor(QWidget* widget, QPalette::ColorRole role, const QColor& color
     widget->setPalette(palette);
 }
 
+// What a screen reader says for a control.
+void SetAccessible(QWidget* widget, const QString& name, const QString& description) {
+    widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
+}
+
 QWidget* CreatePanel(QWidget* parent, const char* name, const QRect& geometry) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(QLatin1String(name));
@@ -173,10 +179,38 @@ void TfMain::CreateControls() {
     // Empty until a command reports, also when the first pick fails.
     SetStatus(QString());
 
+    DescribeControls();
     CreateMenus();
     dlgFind = new TFindDialog(this);
     connect(dlgFind, &TFindDialog::Find, this, &TfMain::dlgFindFind);
     installEventFilter(this);
+}
+
+void TfMain::DescribeControls() {
+    SetAccessible(ToolBar, QStringLiteral("Menu bar"),
+                  QStringLiteral("The program's menus; drag its empty part to move the window"));
+    SetAccessible(imgIcon, QStringLiteral("Karbules emblem"),
+                  QStringLiteral("A double-click closes the window"));
+    SetAccessible(btnFile, QStringLiteral("File"),
+                  QStringLiteral("Save the karbule, create indexes, select karbule files, exit"));
+    SetAccessible(btnEdit, QStringLiteral("Edit"),
+                  QStringLiteral("Copy, select all, find and search again"));
+    SetAccessible(btnKarbules, QStringLiteral("Karbules"),
+                  QStringLiteral("Show another or the previous karbule, and the favorites"));
+    SetAccessible(btnOptions, QStringLiteral("Options"),
+                  QStringLiteral("Always on top, terminal style, favorites file and options"));
+    SetAccessible(btnHelp, QStringLiteral("Help"), QStringLiteral("The read-me file and About"));
+    SetAccessible(btnBigSeparator, QStringLiteral("Move the window"),
+                  QStringLiteral("Drag with the mouse to move the window"));
+    SetAccessible(btnMinimize, QStringLiteral("Minimize"),
+                  QStringLiteral("Minimizes the window (Esc)"));
+    SetAccessible(btnClose, QStringLiteral("Close"), QStringLiteral("Closes Karbules"));
+    SetAccessible(mmKarbule, QStringLiteral("Karbule"),
+                  QStringLiteral("The karbule shown, or the favorites; read-only"));
+    SetAccessible(pnlStatus, QStringLiteral("Status bar"),
+                  QStringLiteral("The outcome of the last command"));
+    // The status label is named by its text, as labels are.
+    lblStatus->setAccessibleDescription(QStringLiteral("The outcome of the last command"));
 }
 
 void TfMain::CreateBar() {
@@ -345,6 +379,7 @@ void TfMain::FormCreate() {
     mnCopy->setText(QStringLiteral("&Copy\tCtrl+C"));
     FSettings = TSettings();
     RunGuarded(this, FDesktop, [this] { LoadSettings(); });
+    OfferStayOnTop();
     SetTerminalStyle(mnTerminalStyle->isChecked());
     ApplyColors();
     // The random source comes seeded from the clock by the entry routine.
@@ -373,6 +408,20 @@ void TfMain::LoadSettings() {
                             TMsgButtons::Ok);
 }
 
+// Where the desktop keeps no window on top, the item says so instead of
+// showing a check mark that nothing honours; the stored choice is kept for
+// the next session on a desktop that can.
+void TfMain::OfferStayOnTop() {
+    if (FDesktop.CanStayOnTop()) return;
+    FStoredAlwaysOnTop = mnAlwaysOnTop->isChecked();
+    mnAlwaysOnTop->setChecked(false);
+    mnAlwaysOnTop->setEnabled(false);
+    mnAlwaysOnTop->setToolTip(
+        QStringLiteral("This desktop (Wayland) does not let a program keep its window above "
+                       "the others. The setting is kept for desktops that do."));
+    PopupOptions->setToolTipsVisible(true);
+}
+
 void TfMain::setVisible(bool visible) {
     if (visible && !FShownOnce) {
         FShownOnce = true;
@@ -389,7 +438,8 @@ void TfMain::FormShow() {
 TStoredOptions TfMain::CurrentOptions() const {
     TStoredOptions options;
     options.Favorites = PathBytes(FFavoritesFile);
-    options.AlwaysOnTop = mnAlwaysOnTop->isChecked();
+    options.AlwaysOnTop =
+        mnAlwaysOnTop->isEnabled() ? mnAlwaysOnTop->isChecked() : FStoredAlwaysOnTop;
     options.TerminalStyle = mnTerminalStyle->isChecked();
     options.Settings = FSettings;
     return options;

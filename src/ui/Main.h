@@ -104,6 +104,7 @@ private:
 
     void CreateControls();
     void CreateBar();
+    void DescribeControls();
     void CreateMenus();
     QMenu* CreatePopup(const char* name);
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -115,6 +116,7 @@ private:
     void FormCreate();
     void FormShow();
     void LoadSettings();
+    void OfferStayOnTop();
     void ReplaceWindowFlags(Qt::WindowFlags flags);
     Qt::WindowFlags WantedWindowFlags(bool topmost, bool terminal) const;
 
@@ -159,6 +161,7 @@ private:
     bool FDragging = false;
     bool FSystemMove = false;
     bool FShownOnce = false;
+    bool FStoredAlwaysOnTop = true; // while the desktop keeps no window on top
 
     QWidget* ToolBar = nullptr;
     QLabel* imgIcon = nullptr;

@@ -4,6 +4,7 @@
 #include "ColorConvert.h"
 #include "tst_main_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -76,6 +77,26 @@ private slots:
         QCOMPARE(Child<QWidget>(window.get(), "btnClose")->toolTip(), QStringLiteral("Close"));
         QVERIFY(Child<QWidget>(window.get(), "btnFile")->toolTip().isEmpty());
         QVERIFY(!Child<QLabel>(window.get(), "imgIcon")->pixmap().isNull());
+    }
+
+    // Every control a screen reader meets has a name and a description.
+    void accessibleNames() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QStringList names;
+        for (const char* control : {"ToolBar", "imgIcon", "btnFile", "btnEdit", "btnKarbules",
+                                    "btnOptions", "btnHelp", "btnBigSeparator", "btnMinimize",
+                                    "btnClose", "mmKarbule", "pnlStatus", "lblStatus"}) {
+            QAccessibleInterface* access =
+                QAccessible::queryAccessibleInterface(Child<QWidget>(window.get(), control));
+            QVERIFY2(access, control);
+            QVERIFY2(!access->text(QAccessible::Description).isEmpty(), control);
+            names << access->text(QAccessible::Name);
+        }
+        // The status line is named by what it says.
+        QCOMPARE(names.takeLast(), Status(window.get()));
+        for (const QString& name : names)
+            QVERIFY2(!name.isEmpty() && names.count(name) == 1, qPrintable(names.join(", ")));
     }
 
     void layout_data() {
@@ -457,6 +478,37 @@ private slots:
         auto window = fixture.Open();
         QCOMPARE(IsTopmost(*window), topmost);
         QCOMPARE(Child<QAction>(window.get(), "mnAlwaysOnTop")->isChecked(), topmost);
+    }
+
+    // A desktop that keeps no window on top (Wayland) gets the item
+    // disabled, with the reason as its tooltip; the stored choice survives.
+    void alwaysOnTopWhereTheDesktopCannot_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("stored on") << "1";
+        QTest::newRow("stored off") << "0";
+    }
+
+    void alwaysOnTopWhereTheDesktopCannot() {
+        QFETCH(QString, stored);
+        TMainFixture fixture;
+        fixture.Desktop.StaysOnTop = false;
+        fixture.WriteSetting("Always on top", stored.toStdString());
+        auto window = fixture.Open();
+        auto* item = Child<QAction>(window.get(), "mnAlwaysOnTop");
+        QVERIFY(!item->isEnabled());
+        QVERIFY(!item->isChecked());
+        QVERIFY(item->toolTip().contains(QStringLiteral("Wayland")));
+        QVERIFY(Child<QMenu>(window.get(), "PopupOptions")->toolTipsVisible());
+        QVERIFY(!IsTopmost(*window));
+        item->trigger();
+        QVERIFY(!IsTopmost(*window));
+        // A file dialog leaves the window alone as well.
+        Run(window.get(), "mnSaveKarbule");
+        QVERIFY(!IsTopmost(*window));
+
+        window->FormDestroy();
+        karbules::TIniFile ini(PathBytes(fixture.IniFile()));
+        QCOMPARE(QString::fromStdString(ini.ReadString("General", "Always on top", "")), stored);
     }
 
     void styleSwitch() {
