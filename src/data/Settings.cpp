@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <algorithm>
+
 namespace karbules {
 
 namespace {
@@ -15,8 +17,13 @@ const std::string WindowFontColorKey = "Window font color";
 const std::string BarBgColorKey = "Background color";
 const std::string BarFontColorKey = "Font color";
 const std::string BarInactiveColorKey = "Inactive color";
+const std::string TextSizeKey = "Text size";
 
 } // namespace
+
+std::int32_t ClampTextSize(std::int32_t size) {
+    return std::clamp(size, SmallestTextSize, LargestTextSize);
+}
 
 void LoadOptions(const TIniFile& ini, TStoredOptions& options) {
     const auto& g = GeneralSection;
@@ -32,6 +39,7 @@ void LoadOptions(const TIniFile& ini, TStoredOptions& options) {
     s.BarBgColor = ini.ReadInteger(g, BarBgColorKey, s.BarBgColor);
     s.BarFontColor = ini.ReadInteger(g, BarFontColorKey, s.BarFontColor);
     s.BarInactiveColor = ini.ReadInteger(g, BarInactiveColorKey, s.BarInactiveColor);
+    options.TextSize = ClampTextSize(ini.ReadInteger(g, TextSizeKey, options.TextSize));
 }
 
 void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
@@ -49,6 +57,7 @@ void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
         w.WriteInteger(g, BarBgColorKey, s.BarBgColor);
         w.WriteInteger(g, BarFontColorKey, s.BarFontColor);
         w.WriteInteger(g, BarInactiveColorKey, s.BarInactiveColor);
+        w.WriteInteger(g, TextSizeKey, options.TextSize);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "Picking.h"
 #include "ShowTextD3.h"
 #include "TextAreaLines.h"
+#include "TextZoom.h"
 #include "TitleButton.h"
 #include "UsualFunctions.h"
 #include "WaitCursor.h"
@@ -169,6 +170,8 @@ void TfMain::CreateControls() {
     mmKarbule->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     connect(mmKarbule, &QPlainTextEdit::textChanged, this, &TfMain::mmKarbuleChange);
     mmKarbule->installEventFilter(this);
+    // Installed after the window's own filter, so it sees its keys first.
+    FTextZoom = new TTextZoom(mmKarbule, DefaultTextSize);
     setFocusProxy(mmKarbule);
 
     pnlStatus = CreatePanel(this, "pnlStatus", QRect(1, 381, 590, 22));
@@ -392,6 +395,7 @@ void TfMain::LoadSettings() {
     options.AlwaysOnTop = mnAlwaysOnTop->isChecked();
     options.TerminalStyle = mnTerminalStyle->isChecked();
     options.Settings = FSettings;
+    options.TextSize = FTextZoom->Size();
 
     const TIniFile ini(PathBytes(FIniFileName));
     LoadOptions(ini, options);
@@ -402,6 +406,7 @@ void TfMain::LoadSettings() {
     mnAlwaysOnTop->setChecked(options.AlwaysOnTop);
     mnTerminalStyle->setChecked(options.TerminalStyle);
     FSettings = options.Settings;
+    FTextZoom->SetSize(options.TextSize);
     FFileList = std::move(list);
     if (!warning.empty())
         FDesktop.MessageBox(this, AppTitle, PathText(warning), TMsgIcon::Information,
@@ -442,6 +447,7 @@ TStoredOptions TfMain::CurrentOptions() const {
         mnAlwaysOnTop->isEnabled() ? mnAlwaysOnTop->isChecked() : FStoredAlwaysOnTop;
     options.TerminalStyle = mnTerminalStyle->isChecked();
     options.Settings = FSettings;
+    options.TextSize = FTextZoom->Size();
     return options;
 }
 
@@ -888,8 +894,12 @@ void TfMain::mnOptionsClick() {
 void TfMain::mnViewReadmeClick() {
     RunGuarded(this, FDesktop, [this] {
         const QString folder = QFileInfo(FExecutablePath).absolutePath();
+        // The viewer opens at the karbule's text size, and a change made
+        // there holds here as well.
+        int textSize = FTextZoom->Size();
         ShowTextFile(this, FDesktop, QStringLiteral("Readme"),
-                     QDir(folder).filePath(QStringLiteral("Readme.txt")));
+                     QDir(folder).filePath(QStringLiteral("Readme.txt")), &textSize);
+        FTextZoom->SetSize(textSize);
     });
 }
 

@@ -20,6 +20,7 @@ class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 class TFindDialog;
+class TTextZoom;
 
 // The line that holds the memo's selection start and the column of the
 // selection start in it, both from 0, over the displayed lines (a wrap
@@ -179,6 +180,7 @@ private:
     QLabel* lblStatus = nullptr;
 
     TFindDialog* dlgFind = nullptr;
+    TTextZoom* FTextZoom = nullptr;
 
     QMenu* PopupFile = nullptr;
     QMenu* PopupEdit = nullptr;

@@ -57,11 +57,11 @@ private slots:
         const QString program = QStringLiteral("/opt/my programs/karbules");
         window->SetExecutablePath(program);
         window->FormDestroy();
-        QCOMPARE(
-            KeysInOrder(fixture.IniFile()),
-            (QStringList{"Favorites", "Always on top", "Classic terminal style", "Startup delay",
-                         "Start with Windows", "Pondered probability", "Window background color",
-                         "Window font color", "Background color", "Font color", "Inactive color"}));
+        QCOMPARE(KeysInOrder(fixture.IniFile()),
+                 (QStringList{"Favorites", "Always on top", "Classic terminal style",
+                              "Startup delay", "Start with Windows", "Pondered probability",
+                              "Window background color", "Window font color", "Background color",
+                              "Font color", "Inactive color", "Text size"}));
         const karbules::TIniFile ini(PathBytes(fixture.IniFile()));
         QCOMPARE(ini.ReadString("General", "Startup delay", ""), std::string("5000"));
         QCOMPARE(ini.ReadString("General", "Inactive color", ""), std::string("5127485"));
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(box.Text, QStringLiteral("Error while writing in the Windows Registry."));
         QCOMPARE(box.Icon, TMsgIcon::Error);
         // The options were written before the entry was tried.
-        QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 11);
+        QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 12);
     }
 
     void failedSettingsWriteSkipsAutostart() {

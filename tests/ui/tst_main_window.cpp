@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QWindow>
 
 using karbules::TSystemColor;
@@ -97,6 +98,59 @@ private slots:
         QCOMPARE(names.takeLast(), Status(window.get()));
         for (const QString& name : names)
             QVERIFY2(!name.isEmpty() && names.count(name) == 1, qPrintable(names.join(", ")));
+    }
+
+    // Ctrl+plus, Ctrl+minus, Ctrl+0 and Ctrl+wheel size the karbule text,
+    // within bounds, and run no command of the key table.
+    void textSize_data() {
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<int>("size");
+        QTest::newRow("Ctrl+plus") << QStringList{"+"} << 12;
+        QTest::newRow("Ctrl+= is the plus key without Shift") << QStringList{"="} << 12;
+        QTest::newRow("Ctrl+minus") << QStringList{"-"} << 10;
+        QTest::newRow("Ctrl+0 goes back") << QStringList{"+", "+", "+", "0"} << 11;
+        QTest::newRow("wheel up, up, down") << QStringList{"up", "up", "down"} << 12;
+        QTest::newRow("no smaller than 6") << QStringList(9, QStringLiteral("-")) << 6;
+        QTest::newRow("no larger than 48") << QStringList(40, QStringLiteral("up")) << 48;
+        QTest::newRow("wheel without Ctrl scrolls") << QStringList{"plain wheel"} << 11;
+    }
+
+    void textSize() {
+        QFETCH(QStringList, input);
+        QFETCH(int, size);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        fixture.Desktop.Calls.clear();
+        auto* text = TextArea(window.get());
+        const QString status = Status(window.get());
+        for (const QString& step : input) {
+            if (step == QLatin1String("+"))
+                QTest::keyClick(text, Qt::Key_Plus, Qt::ControlModifier);
+            if (step == QLatin1String("="))
+                QTest::keyClick(text, Qt::Key_Equal, Qt::ControlModifier);
+            if (step == QLatin1String("-"))
+                QTest::keyClick(text, Qt::Key_Minus, Qt::ControlModifier);
+            if (step == QLatin1String("0")) QTest::keyClick(text, Qt::Key_0, Qt::ControlModifier);
+            if (step.contains(QLatin1String("wheel")) || step == QLatin1String("up") ||
+                step == QLatin1String("down")) {
+                const int delta = step == QLatin1String("down") ? -120 : 120;
+                const auto modifiers =
+                    step == QLatin1String("plain wheel") ? Qt::NoModifier : Qt::ControlModifier;
+                QWheelEvent wheel(QPointF(5, 5), text->mapToGlobal(QPointF(5, 5)), QPoint(),
+                                  QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                                  false);
+                QApplication::sendEvent(text->viewport(), &wheel);
+            }
+        }
+        QCOMPARE(text->font().pixelSize(), size);
+        QVERIFY(fixture.Desktop.Calls.isEmpty());
+        QCOMPARE(Status(window.get()), status);
+        QVERIFY(window->isVisible() && !window->isMinimized());
+
+        // Kept as "Text size" and read back at the next start.
+        window->FormDestroy();
+        window.reset();
+        QCOMPARE(TextArea(fixture.Open().get())->font().pixelSize(), size);
     }
 
     void layout_data() {
