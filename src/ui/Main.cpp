@@ -591,9 +591,9 @@ bool TfMain::ApplicationActive() const {
     return QApplication::activeWindow() != nullptr;
 }
 
-// A new style re-creates the window, and closing a dialog of ours hands the
-// activation back, without the application's own state changing: the bar
-// follows those changes of the window's activation too.
+// Closing a dialog of ours hands the activation back without the
+// application's own state changing: the bar follows those changes of the
+// window's activation too.
 void TfMain::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !mnTerminalStyle) return;
