@@ -37,6 +37,18 @@ void SendMouse(QWidget* target, QEvent::Type type, const QPoint& screen, Qt::Mou
     QApplication::sendEvent(target, &event);
 }
 
+// Counts the times a window is hidden or given a new native window.
+class THideCounter : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::WinIdChange) ++Count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -610,13 +622,19 @@ private slots:
         const QRect place = window->geometry();
         auto* topmost = Child<QAction>(window.get(), "mnAlwaysOnTop");
         auto* dialog = Child<QWidget>(window.get(), "dlgFind");
+        THideCounter hidden;
+        window->installEventFilter(&hidden);
         for (const QString& step : steps) {
+            hidden.Count = 0;
             if (step == QLatin1String("style")) Run(window.get(), "mnTerminalStyle");
             if (step == QLatin1String("topmost")) Run(window.get(), "mnAlwaysOnTop");
             if (step == QLatin1String("save")) Run(window.get(), "mnSaveKarbule");
             if (step == QLatin1String("find")) Run(window.get(), "mnFind");
             if (step == QLatin1String("minimize")) window->showMinimized();
             if (step == QLatin1String("restore")) window->showNormal();
+            // Only minimising hides the window; nothing gives it a new one.
+            if (step != QLatin1String("minimize") && step != QLatin1String("restore"))
+                QCOMPARE(hidden.Count, 0);
             QCOMPARE(window->windowHandle(), native);
             QCOMPARE(window->winId(), id);
             QCOMPARE(window->geometry(), place);
