@@ -331,6 +331,10 @@ void TestAbout::emblemFillsItsBox() {
     QCOMPARE(icon->geometry(), QRect(25, 20, 32, 32));
     const QPixmap pixmap = icon->pixmap();
     QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(32, 32));
+    // As many pixels as the screen has: run with QT_SCALE_FACTOR=2 as well.
+    QCOMPARE(pixmap.devicePixelRatio(), about.devicePixelRatioF());
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(pixmap.devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
     const int pixels = int(32 * pixmap.devicePixelRatio());
     QVERIFY(SameImage(pixmap.toImage(), DrawingAt(pixels)));
 }
