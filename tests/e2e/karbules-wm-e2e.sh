@@ -281,9 +281,10 @@ step_file_dialog() {
     local dialog
     focus "$main"
     keys ctrl+s
-    wait_for other_windows || fail "Ctrl+S opened no dialog"
+    dialog_open() { other_windows | grep -q .; }
+    wait_for dialog_open || fail "Ctrl+S opened no dialog"
     dialog=$(other_windows | head -n 1)
-    above "$main" && fail "the window stayed on top while the file dialog was open"
+    wait_for not_above "$main" || fail "the window stayed on top while the file dialog was open"
     focus "$dialog"
     keys Escape
     dialog_gone() { ! other_windows | grep -qx "$dialog"; }
