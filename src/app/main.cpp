@@ -5,14 +5,18 @@
 #include "Emblem.h"
 #include "QtDesktop.h"
 #include "Random.h"
+#include "SessionEnd.h"
 #include "Settings.h"
 #include "SettingsLocation.h"
 #include "StartupDelay.h"
+#include "TerminalAnswers.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -25,9 +29,26 @@ bool HasDisplay() {
     return false;
 }
 
+// The settings file made ready for this run; when the first run's sample
+// selection cannot be stored, the window starts all the same and reports
+// the write that fails later.
+std::string PreparedSettingsFile(const std::string& executablePath) {
+    try {
+        return karbules::PrepareSettingsFile(executablePath);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "karbules: %s\n", error.what());
+        return karbules::SettingsFilePath(executablePath);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::string executablePath = karbules::ExecutablePath();
+    if (const auto code =
+            karbules::AnswerOnTerminal(karbules::ArgumentsOf(argc, argv),
+                                       karbules::SettingsFilePath(executablePath), std::cout))
+        return *code;
     if (!HasDisplay()) {
         std::fputs("karbules: no display to open a window on; karbules-cli shows karbules "
                    "in a terminal.\n",
@@ -37,7 +58,7 @@ int main(int argc, char** argv) {
 
     std::string iniFileName;
     try {
-        iniFileName = karbules::SettingsFilePath(karbules::ExecutablePath());
+        iniFileName = PreparedSettingsFile(executablePath);
         const auto wait = karbules::StartupWait(karbules::ArgumentsOf(argc, argv),
                                                 karbules::ReadStartupDelay(iniFileName));
         if (wait.count() > 0) std::this_thread::sleep_for(wait);
@@ -50,11 +71,21 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Karbules"));
     QApplication::setWindowIcon(KarbulesIcon());
 
+    // Before the window, whose creation may already wait for an answer.
+    karbules::TSessionEnd sessionEnd;
     karbules::TQtDesktop desktop;
     karbules::TMersenneRandom random(karbules::SeedFromClock());
     TfMain window(desktop, random, PathText(iniFileName));
-    window.show();
-    const int result = app.exec();
+    // The session manager asks to save before it ends the session; what a
+    // normal end writes is written then, and again at the end itself.
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &window,
+        [&window](QSessionManager&) { window.FormDestroy(); }, Qt::DirectConnection);
+    int result = 0;
+    if (!sessionEnd.Requested()) {
+        window.show();
+        result = app.exec();
+    }
     window.FormDestroy();
     return result;
 }

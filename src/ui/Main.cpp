@@ -12,6 +12,8 @@
 #include "KeyTable.h"
 #include "Options.h"
 #include "Picking.h"
+#include "PlatformWording.h"
+#include "SettingsLocation.h"
 #include "ShowTextD3.h"
 #include "TextAreaLines.h"
 #include "TextZoom.h"
@@ -468,8 +470,7 @@ void TfMain::FormDestroy() {
         // Any failure of the entry gets the one box below.
     }
     RunGuarded(this, FDesktop, [this] {
-        FDesktop.MessageBox(this, QStringLiteral("Error"),
-                            QStringLiteral("Error while writing in the Windows Registry."),
+        FDesktop.MessageBox(this, QStringLiteral("Error"), wording::AutostartErrorText(),
                             TMsgIcon::Error, TMsgButtons::Ok);
     });
 }
@@ -893,12 +894,11 @@ void TfMain::mnOptionsClick() {
 
 void TfMain::mnViewReadmeClick() {
     RunGuarded(this, FDesktop, [this] {
-        const QString folder = QFileInfo(FExecutablePath).absolutePath();
         // The viewer opens at the karbule's text size, and a change made
         // there holds here as well.
         int textSize = FTextZoom->Size();
         ShowTextFile(this, FDesktop, QStringLiteral("Readme"),
-                     QDir(folder).filePath(QStringLiteral("Readme.txt")), &textSize);
+                     PathText(karbules::ReadmeFilePath(PathBytes(FExecutablePath))), &textSize);
         FTextZoom->SetSize(textSize);
     });
 }
