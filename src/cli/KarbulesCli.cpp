@@ -65,23 +65,25 @@ std::string ForTerminal(std::string text) {
 
 int IndexCommand(TContext& c) {
     RequireArguments(c, "karbule file");
+    std::vector<std::string> files;
+    for (const auto& arg : c.args)
+        files.push_back(Absolute(arg));
     int created = 0;
     int result = ExitOk;
-    for (const auto& arg : c.args) {
-        const auto file = Absolute(arg);
-        try {
-            if (CreateIndex(file).Separators == 0) {
-                c.err << ForTerminal(NotAKarbuleFileText(file)) << '\n';
-                result = ExitFailed;
-                continue;
+    try {
+        CreateIndexes(files, [&](const std::string& file, const TIndexResult& index) {
+            if (index.Separators > 0) {
+                ++created;
+                return;
             }
-            ++created;
-        } catch (const EKarbuleError& e) {
-            // As in the window, a file that cannot be read or indexed stops
-            // the command, and no count of successes is reported.
-            c.err << e.what() << '\n';
-            return ExitFailed;
-        }
+            c.err << ForTerminal(NotAKarbuleFileText(file)) << '\n';
+            result = ExitFailed;
+        });
+    } catch (const EKarbuleError& e) {
+        // As in the window, a file that cannot be read or indexed stops
+        // the command, and no count of successes is reported.
+        c.err << e.what() << '\n';
+        return ExitFailed;
     }
     c.out << CreatedIndexesText(created) << '\n';
     return result;
@@ -123,7 +125,7 @@ int NextCommand(TContext& c) {
         c.err << NoKarbuleFilesText << '\n' << NoKarbuleFilesStatus << '\n';
         return ExitFailed;
     }
-    const auto result = PickKarbule(c.iniFileName, list, options.Settings.Pondered, random);
+    const auto result = PickKarbule(ini, list, options.Settings.Pondered, random);
     for (const auto& line : result.Lines)
         c.out << line << '\n';
     c.out.flush();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@ namespace karbules {
 namespace {
 
 constexpr std::size_t FlushThreshold = 1 << 20;
+constexpr std::size_t DirectWriteBytes = 32 * 1024;
 
 std::string FolderOf(const std::string& path) {
     const auto parent = std::filesystem::path(path).parent_path();
@@ -83,42 +85,91 @@ void TAtomicFileWriter::Fail(int errorNumber) {
 }
 
 void TAtomicFileWriter::Write(std::string_view bytes) {
+    // Large pieces go straight to the file, without a copy.
+    if (buffer_.empty() && bytes.size() >= DirectWriteBytes) {
+        WriteOut(bytes);
+        return;
+    }
     buffer_.append(bytes);
     if (buffer_.size() >= FlushThreshold) FlushBuffer();
 }
 
-void TAtomicFileWriter::FlushBuffer() {
-    written_ += buffer_.size();
+void TAtomicFileWriter::WriteOut(std::string_view bytes) {
+    written_ += bytes.size();
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
         }
         done += static_cast<std::size_t>(n);
     }
+}
+
+void TAtomicFileWriter::FlushBuffer() {
+    WriteOut(buffer_);
     buffer_.clear();
 }
 
-void TAtomicFileWriter::Commit() {
+void TAtomicFileWriter::StartWriteback() {
     FlushBuffer();
     if (inPlace_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) Fail(errno);
+    // Only a hint to begin writing; the fsync that follows is the guarantee.
+    (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void TAtomicFileWriter::SyncAndClose() {
     if (::fsync(fd_) != 0) Fail(errno);
+    Close();
+}
+
+void TAtomicFileWriter::Close() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail(errno);
+}
+
+void TAtomicFileWriter::Publish() {
     if (inPlace_) return;
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail(errno);
     tempPath_.clear();
-    SyncFolder(FolderOf(target_));
+}
+
+void TAtomicFileWriter::Commit(TFolderSync folderSync) {
+    StartWriteback();
+    SyncAndClose();
+    Publish();
+    if (!inPlace_ && folderSync == TFolderSync::Yes) SyncFolder(FolderOf(target_));
+}
+
+void TAtomicFileWriter::CommitAll(const std::vector<TAtomicFileWriter*>& writers) {
+    for (auto* writer : writers)
+        writer->StartWriteback();
+    // One sync of each file system takes the whole batch to the disk with one
+    // journal commit, where a sync per file would wait for one each.
+    std::set<dev_t> synced;
+    for (auto* writer : writers) {
+        struct stat status {};
+        if (::fstat(writer->fd_, &status) != 0) writer->Fail(errno);
+        if (synced.insert(status.st_dev).second && ::syncfs(writer->fd_) != 0) writer->Fail(errno);
+    }
+    for (auto* writer : writers)
+        writer->Close();
+    std::set<std::string> folders;
+    for (auto* writer : writers) {
+        writer->Publish();
+        if (!writer->inPlace_) folders.insert(FolderOf(writer->target_));
+    }
+    for (const auto& folder : folders)
+        SyncFolder(folder);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& failureText) {
+                         const std::string& failureText, TFolderSync folderSync) {
     TAtomicFileWriter writer(path, failureText);
     writer.Write(bytes);
-    writer.Commit();
+    writer.Commit(folderSync);
 }
 
 } // namespace karbules

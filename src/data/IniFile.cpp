@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <unordered_set>
 
 namespace karbules {
 
@@ -54,10 +55,13 @@ TIniFile::TLine TIniFile::ParseLine(std::string text) {
 
 void TIniFile::Load() {
     lines_.clear();
+    keysBuilt_ = false;
     std::ifstream in(fileName_, std::ios::binary);
     if (!in) return;
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    for (auto& line : SplitLines(text, false))
+    auto lines = SplitLines(text, false);
+    lines_.reserve(lines.size());
+    for (auto& line : lines)
         lines_.push_back(ParseLine(std::move(line)));
 }
 
@@ -72,13 +76,38 @@ std::pair<std::size_t, std::size_t> TIniFile::FindSection(const std::string& low
     return {npos, npos};
 }
 
+std::string TIniFile::KeyOf(const std::string& lowerSection, const std::string& lowerKey) {
+    std::string entry = lowerSection;
+    entry += '\0';
+    entry += lowerKey;
+    return entry;
+}
+
+void TIniFile::BuildKeys() const {
+    keys_.clear();
+    std::unordered_set<std::string> seenSections;
+    const std::string* section = nullptr; // of the first section of its name
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const TLine& line = lines_[i];
+        if (line.kind == TLineKind::Section)
+            section = seenSections.insert(line.name).second ? &line.name : nullptr;
+        else if (line.kind == TLineKind::Key && section)
+            keys_.emplace(KeyOf(*section, line.name), i); // the first of a name wins
+    }
+    keysBuilt_ = true;
+}
+
 std::size_t TIniFile::FindKey(const std::string& section, const std::string& key) const {
-    const auto [first, last] = FindSection(AsciiLower(section));
-    if (first == npos) return npos;
-    const std::string lowerKey = AsciiLower(key);
-    for (std::size_t i = first; i < last; ++i)
-        if (lines_[i].kind == TLineKind::Key && lines_[i].name == lowerKey) return i;
-    return npos;
+    if (!keysBuilt_) BuildKeys();
+    const auto found = keys_.find(KeyOf(AsciiLower(section), AsciiLower(key)));
+    return found == keys_.end() ? npos : found->second;
+}
+
+void TIniFile::KeyInserted(std::size_t heading, std::size_t at) {
+    if (!keysBuilt_) return;
+    for (auto& entry : keys_)
+        if (entry.second >= at) ++entry.second;
+    keys_.emplace(KeyOf(lines_[heading].name, lines_[at].name), at);
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
@@ -133,6 +162,7 @@ void TIniFile::ApplyWrite(const std::string& section, const std::string& key,
         if (first == npos) {
             lines_.push_back(ParseLine("[" + section + "]"));
             lines_.push_back(ParseLine(std::move(text)));
+            keysBuilt_ = false; // rare: once per new section
         } else {
             // After the section's last non-blank line, before any gap.
             std::size_t at = last;
@@ -140,6 +170,7 @@ void TIniFile::ApplyWrite(const std::string& section, const std::string& key,
                 --at;
             lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                           ParseLine(std::move(text)));
+            KeyInserted(first - 1, at);
         }
     }
 }
@@ -158,10 +189,11 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     Update([&](TIniFile& self) {
         const auto i = self.FindKey(section, key);
         self.lines_.erase(self.lines_.begin() + static_cast<std::ptrdiff_t>(i));
+        self.keysBuilt_ = false;
     });
 }
 
-void TIniFile::Update(const std::function<void(TIniFile&)>& writes) {
+void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync folderSync) {
     if (batching_) {
         writes(*this);
         return;
@@ -171,21 +203,22 @@ void TIniFile::Update(const std::function<void(TIniFile&)>& writes) {
     try {
         writes(*this);
         batching_ = false;
-        if (!SameLines(before, lines_)) Save();
+        if (!SameLines(before, lines_)) Save(folderSync);
     } catch (...) {
         batching_ = false;
         lines_ = before;
+        keysBuilt_ = false;
         throw;
     }
 }
 
-void TIniFile::Save() {
+void TIniFile::Save(TFolderSync folderSync) {
     std::string text;
     for (const auto& line : lines_) {
         text += line.text;
         text += "\r\n";
     }
-    WriteFileAtomically(fileName_, text, "Unable to write to");
+    WriteFileAtomically(fileName_, text, "Unable to write to", folderSync);
 }
 
 } // namespace karbules

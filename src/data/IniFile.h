@@ -1,8 +1,11 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace karbules {
@@ -37,7 +40,9 @@ public:
     // Runs several writes as one: the file is replaced once, after the last
     // of them, with exactly what the writes one by one would have left. If
     // anything fails, nothing of the batch stays, on disk or here.
-    void Update(const std::function<void(TIniFile&)>& writes);
+    // A folder sync of No is for writes whose loss in a crash costs little.
+    void Update(const std::function<void(TIniFile&)>& writes,
+                TFolderSync folderSync = TFolderSync::Yes);
 
 private:
     enum class TLineKind { Other, Section, Key };
@@ -54,12 +59,20 @@ private:
     // when there is none. first is the line after the heading.
     std::pair<std::size_t, std::size_t> FindSection(const std::string& lowerSection) const;
     std::size_t FindKey(const std::string& section, const std::string& key) const;
+    // Keys are found through a map of "section\0key" (both in lower case)
+    // to their line, built at the first lookup and kept up as keys are added.
+    static std::string KeyOf(const std::string& lowerSection, const std::string& lowerKey);
+    void BuildKeys() const;
+    // A key line added at `at` to the section whose heading is line `heading`.
+    void KeyInserted(std::size_t heading, std::size_t at);
     void ApplyWrite(const std::string& section, const std::string& key, const std::string& value);
-    void Save();
+    void Save(TFolderSync folderSync);
 
     std::string fileName_;
     std::vector<TLine> lines_;
     bool batching_ = false;
+    mutable std::unordered_map<std::string, std::size_t> keys_;
+    mutable bool keysBuilt_ = false;
 };
 
 } // namespace karbules

@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -172,7 +173,8 @@ void TfMain::CreateControls() {
     mmKarbule->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     connect(mmKarbule, &QPlainTextEdit::textChanged, this, &TfMain::mmKarbuleChange);
     mmKarbule->installEventFilter(this);
-    // Installed after the window's own filter, so it sees its keys first.
+    mmKarbule->viewport()->installEventFilter(this);
+    // Installed after the window's own filters, so it sees its keys first.
     FTextZoom = new TTextZoom(mmKarbule, DefaultTextSize);
     setFocusProxy(mmKarbule);
 
@@ -186,8 +188,6 @@ void TfMain::CreateControls() {
 
     DescribeControls();
     CreateMenus();
-    dlgFind = new TFindDialog(this);
-    connect(dlgFind, &TFindDialog::Find, this, &TfMain::dlgFindFind);
     installEventFilter(this);
 }
 
@@ -454,6 +454,7 @@ TStoredOptions TfMain::CurrentOptions() const {
 }
 
 void TfMain::FormDestroy() {
+    RunGuarded(this, FDesktop, [this] { StorePendingProgress(); });
     const bool saved = RunGuarded(this, FDesktop, [this] {
         TIniFile ini(PathBytes(FIniFileName));
         SaveOptions(ini, CurrentOptions());
@@ -623,6 +624,9 @@ void TfMain::btnMenuClick(QToolButton* button) {
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Paint && FPendingProgress && watched == mmKarbule->viewport())
+        QTimer::singleShot(
+            0, this, [this] { RunGuarded(this, FDesktop, [this] { StorePendingProgress(); }); });
     if (type == QEvent::KeyPress && (watched == mmKarbule || watched == this))
         return FormKeyDown(watched, event);
     if (watched == imgIcon && type == QEvent::MouseButtonDblClick) {
@@ -778,6 +782,7 @@ void TfMain::ShowRandomKarbule() {
         SetStatus(QString::fromUtf8(NoKarbuleFilesStatus));
         return;
     }
+    StorePendingProgress();
     // A pick that fails before the karbule is read changes nothing, here or
     // on disk. Once it is shown, the progress is stored; if that fails, the
     // karbule stays shown and the same one is due next time.
@@ -790,7 +795,25 @@ void TfMain::ShowRandomKarbule() {
         ShowLines(lines);
         SetStatus(PathText(pick.Status));
     }
+    // The karbule is painted before its progress goes to disk, so that the
+    // key is answered without waiting for the disk; before the window's
+    // first paint the progress waits for it.
+    if (!isVisible()) {
+        FPendingProgress = pick;
+        return;
+    }
+    mmKarbule->viewport()->repaint();
+    lblStatus->repaint();
     StoreProgress(iniFileName, pick);
+}
+
+// Saves the progress of the pick made before the first paint, once; every
+// command that reads or writes the settings file saves it first.
+void TfMain::StorePendingProgress() {
+    if (!FPendingProgress) return;
+    const TPickResult pick = std::move(*FPendingProgress);
+    FPendingProgress.reset();
+    StoreProgress(PathBytes(FIniFileName), pick);
 }
 
 void TfMain::mnShowAnotherClick() {
@@ -808,6 +831,7 @@ void TfMain::MnShowPreviousClick() {
 
 void TfMain::mnResetKarbulesClick() {
     RunGuarded(this, FDesktop, [this] {
+        StorePendingProgress();
         const TMsgAnswer answer = FDesktop.MessageBox(this, QString::fromUtf8(ResetQuestionCaption),
                                                       QString::fromUtf8(ResetQuestionText),
                                                       TMsgIcon::Question, TMsgButtons::YesNo);
@@ -835,17 +859,18 @@ void TfMain::mnCreateIndexesClick() {
         if (!files) return;
         const TWaitCursor wait;
         int count = 0;
-        for (const QString& file : *files) {
-            const std::string path = PathBytes(file);
-            const TIndexResult result = CreateIndex(path);
-            if (result.Separators == 0) {
-                FDesktop.MessageBox(this, QString::fromUtf8(NotAKarbuleFileCaption),
-                                    PathText(NotAKarbuleFileText(path)), TMsgIcon::Warning,
-                                    TMsgButtons::Ok);
-                continue;
+        std::vector<std::string> paths;
+        for (const QString& file : *files)
+            paths.push_back(PathBytes(file));
+        CreateIndexes(paths, [&](const std::string& path, const TIndexResult& result) {
+            if (result.Separators > 0) {
+                ++count;
+                return;
             }
-            ++count;
-        }
+            FDesktop.MessageBox(this, QString::fromUtf8(NotAKarbuleFileCaption),
+                                PathText(NotAKarbuleFileText(path)), TMsgIcon::Warning,
+                                TMsgButtons::Ok);
+        });
         SetStatus(PathText(CreatedIndexesText(count)));
     });
 }
@@ -859,6 +884,7 @@ void TfMain::mnSelectKarbuleFileClick() {
         std::vector<std::string> paths;
         for (const QString& file : *files)
             paths.push_back(PathBytes(file));
+        StorePendingProgress();
         TIniFile ini(PathBytes(FIniFileName));
         FFileList = SelectKarbuleFiles(ini, paths);
         SetStatus(PathText(SelectedIndexFilesText(int(paths.size()))));
@@ -956,9 +982,18 @@ void TfMain::mnSelectFavoritesFileClick() {
 
 // ---------------------------------------------------------------- find
 
+// The Find dialog is made when first opened, not at the window's start.
+TFindDialog* TfMain::FindDialog() {
+    if (!dlgFind) {
+        dlgFind = new TFindDialog(this);
+        connect(dlgFind, &TFindDialog::Find, this, &TfMain::dlgFindFind);
+    }
+    return dlgFind;
+}
+
 void TfMain::mnFindClick() {
     RunGuarded(this, FDesktop, [this] {
-        dlgFind->show();
+        FindDialog()->show();
         dlgFind->raise();
         dlgFind->activateWindow();
     });
@@ -966,7 +1001,7 @@ void TfMain::mnFindClick() {
 
 void TfMain::mnSearchAgainClick() {
     RunGuarded(this, FDesktop, [this] {
-        if (!dlgFind->FindText().isEmpty()) {
+        if (dlgFind && !dlgFind->FindText().isEmpty()) {
             FindNext();
             return;
         }
@@ -979,7 +1014,7 @@ void TfMain::dlgFindFind() {
 }
 
 void TfMain::FindNext() {
-    const QString findText = dlgFind->FindText();
+    const QString findText = FindDialog()->FindText();
     const int selectionStart = CrLfOffset(*mmKarbule, mmKarbule->textCursor().selectionStart());
     const std::optional<int> found =
         FindNextOffset(DisplayedTextLines(*mmKarbule), selectionStart, findText);

@@ -5,6 +5,7 @@
 #include "FileList.h"
 #include "FindText.h"
 #include "Options.h"
+#include "Picking.h"
 #include "Random.h"
 #include "Settings.h"
 
@@ -133,6 +134,8 @@ private:
     void btnBigSeparatorMouseUp();
     void mmKarbuleChange();
     void dlgFindFind();
+    TFindDialog* FindDialog();
+    void StorePendingProgress();
     void AppStateChanged(Qt::ApplicationState state);
 
     void ShowLines(const TShownLines& lines);
@@ -163,6 +166,9 @@ private:
     bool FSystemMove = false;
     bool FShownOnce = false;
     bool FStoredAlwaysOnTop = true; // while the desktop keeps no window on top
+    // The progress of the pick made before the window was first painted,
+    // saved once it has been (see StorePendingProgress).
+    std::optional<karbules::TPickResult> FPendingProgress;
 
     QWidget* ToolBar = nullptr;
     QLabel* imgIcon = nullptr;

@@ -460,6 +460,29 @@ private slots:
         QCOMPARE(Status(window.get()), status);
     }
 
+    // The start's pick is saved once the window has painted it, and before
+    // any command that reads the settings file.
+    void startPickSavedAfterTheFirstPaint() {
+        TMainFixture fixture;
+        const QString file = fixture.WriteFile("k.txt", TwoKarbules);
+        fixture.Select({file});
+        const auto stored = [&](const char* key) {
+            return karbules::TIniFile(PathBytes(fixture.IniFile()))
+                .ReadInteger(PathBytes(file), key, -7);
+        };
+        {
+            auto window = fixture.Open(false);
+            QVERIFY(TextArea(window.get())->toPlainText().startsWith(QStringLiteral("top")));
+            QCOMPARE(stored("Index"), -7);
+            window->show();
+            QTRY_COMPARE(stored("Index"), 0);
+        }
+        auto window = fixture.Open(false);
+        Run(window.get(), "mnShowAnother");
+        QCOMPARE(stored("Round"), 1);
+        QCOMPARE(stored("Index"), 1);
+    }
+
     void resetKarbules_data() {
         QTest::addColumn<TMsgAnswer>("answer");
         QTest::addColumn<bool>("reset");

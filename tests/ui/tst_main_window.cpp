@@ -621,7 +621,6 @@ private slots:
         const WId id = window->winId();
         const QRect place = window->geometry();
         auto* topmost = Child<QAction>(window.get(), "mnAlwaysOnTop");
-        auto* dialog = Child<QWidget>(window.get(), "dlgFind");
         THideCounter hidden;
         window->installEventFilter(&hidden);
         for (const QString& step : steps) {
@@ -642,7 +641,10 @@ private slots:
             QCOMPARE(native->flags().testFlag(Qt::WindowStaysOnTopHint), topmost->isChecked());
             QCOMPARE(native->flags().testFlag(Qt::FramelessWindowHint), IsFrameless(*window));
             QCOMPARE(window->isMinimized(), step == QLatin1String("minimize"));
-            if (dialog->isVisible()) QCOMPARE(dialog->windowHandle()->transientParent(), native);
+            // The find dialog is made when first opened.
+            auto* dialog = Child<QWidget>(window.get(), "dlgFind");
+            if (dialog && dialog->isVisible())
+                QCOMPARE(dialog->windowHandle()->transientParent(), native);
         }
     }
 
