@@ -17,6 +17,7 @@ const std::string WindowFontColorKey = "Window font color";
 const std::string BarBgColorKey = "Background color";
 const std::string BarFontColorKey = "Font color";
 const std::string BarInactiveColorKey = "Inactive color";
+const std::string NotifyAtLoginKey = "Notify at login";
 const std::string TextSizeKey = "Text size";
 
 } // namespace
@@ -39,6 +40,7 @@ void LoadOptions(const TIniFile& ini, TStoredOptions& options) {
     s.BarBgColor = ini.ReadInteger(g, BarBgColorKey, s.BarBgColor);
     s.BarFontColor = ini.ReadInteger(g, BarFontColorKey, s.BarFontColor);
     s.BarInactiveColor = ini.ReadInteger(g, BarInactiveColorKey, s.BarInactiveColor);
+    s.NotifyAtLogin = ini.ReadBool(g, NotifyAtLoginKey, s.NotifyAtLogin);
     options.TextSize = ClampTextSize(ini.ReadInteger(g, TextSizeKey, options.TextSize));
 }
 
@@ -57,6 +59,7 @@ void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
         w.WriteInteger(g, BarBgColorKey, s.BarBgColor);
         w.WriteInteger(g, BarFontColorKey, s.BarFontColor);
         w.WriteInteger(g, BarInactiveColorKey, s.BarInactiveColor);
+        w.WriteBool(g, NotifyAtLoginKey, s.NotifyAtLogin);
         w.WriteInteger(g, TextSizeKey, options.TextSize);
     });
 }

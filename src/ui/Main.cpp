@@ -2,6 +2,7 @@
 
 #include "AboutEng.h"
 #include "AtomicFile.h"
+#include "Collections.h"
 #include "ColorConvert.h"
 #include "Emblem.h"
 #include "ErrorReport.h"
@@ -15,6 +16,7 @@
 #include "PlatformWording.h"
 #include "SettingsLocation.h"
 #include "ShowTextD3.h"
+#include "StaleIndex.h"
 #include "TextAreaLines.h"
 #include "TextZoom.h"
 #include "TitleButton.h"
@@ -311,6 +313,8 @@ void TfMain::CreateMenus() {
             &TfMain::mnCreateIndexesClick);
     AddItem(PopupFile, "mnSelectKarbuleFile", QStringLiteral("&Select karbule files..."),
             &TfMain::mnSelectKarbuleFileClick);
+    AddItem(PopupFile, "mnAddCollections", QStringLiteral("&Add collections..."),
+            &TfMain::mnAddCollectionsClick);
     AddSeparator(PopupFile, "N2");
     AddItem(PopupFile, "mnExit", QStringLiteral("E&xit\tQ"), &TfMain::mnExitClick);
 
@@ -463,7 +467,7 @@ void TfMain::FormDestroy() {
     if (!saved) return;
     try {
         if (FSettings.StartWithWindows)
-            FDesktop.WriteAutostart(FExecutablePath);
+            FDesktop.WriteAutostart(FExecutablePath, FSettings.NotifyAtLogin);
         else
             FDesktop.RemoveAutostart();
         return;
@@ -787,6 +791,7 @@ void TfMain::ShowRandomKarbule() {
     // on disk. Once it is shown, the progress is stored; if that fails, the
     // karbule stays shown and the same one is due next time.
     const std::string iniFileName = PathBytes(FIniFileName);
+    RefreshStaleIndexes(FFileList);
     const TPickResult pick = PickKarbule(iniFileName, FFileList, FSettings.Pondered, FRandom);
     const TShownLines lines = DecodeLines(pick.Lines);
     {
@@ -888,6 +893,38 @@ void TfMain::mnSelectKarbuleFileClick() {
         TIniFile ini(PathBytes(FIniFileName));
         FFileList = SelectKarbuleFiles(ini, paths);
         SetStatus(PathText(SelectedIndexFilesText(int(paths.size()))));
+    });
+}
+
+// A folder of karbule files (or a read-only one a distribution ships) made
+// usable and added to the selection, as karbules-cli add does.
+void TfMain::mnAddCollectionsClick() {
+    RunGuarded(this, FDesktop, [this] {
+        const TFileDialogTopmost topmost(*this);
+        const auto folder = FDesktop.ChooseFolder(this, QStringLiteral("Add collections"));
+        if (!folder) return;
+        const TWaitCursor wait;
+        std::vector<std::string> selected;
+        for (const auto& indexFile : FFileList.IndexFiles)
+            selected.push_back(RemoveExt(indexFile));
+        const TAddOutcome outcome =
+            AddCollections({PathBytes(*folder)}, CollectionsFolder(), selected);
+        if (!outcome.IndexFiles.empty()) {
+            TIniFile ini(PathBytes(FIniFileName));
+            FFileList = AddToSelection(ini, outcome.IndexFiles);
+        }
+        SetStatus(PathText(AddedCollectionsText(int(outcome.IndexFiles.size()))));
+        for (const auto& file : outcome.NotKarbuleFiles)
+            FDesktop.MessageBox(this, QString::fromUtf8(NotAKarbuleFileCaption),
+                                PathText(NotAKarbuleFileText(file)), TMsgIcon::Warning,
+                                TMsgButtons::Ok);
+        if (!outcome.Failures.empty()) {
+            QStringList failures;
+            for (const auto& failure : outcome.Failures)
+                failures << PathText(failure);
+            FDesktop.MessageBox(this, QStringLiteral("Error"), failures.join(u'\r'),
+                                TMsgIcon::Error, TMsgButtons::Ok);
+        }
     });
 }
 

@@ -77,6 +77,7 @@ public slots:
     void mnSaveKarbuleClick();
     void mnCreateIndexesClick();
     void mnSelectKarbuleFileClick();
+    void mnAddCollectionsClick();
     void mnCopyClick();
     void mnSelectAllClick();
     void mnFindClick();

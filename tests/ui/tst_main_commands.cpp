@@ -61,7 +61,8 @@ private slots:
                  (QStringList{"Favorites", "Always on top", "Classic terminal style",
                               "Startup delay", "Start with Windows", "Pondered probability",
                               "Window background color", "Window font color", "Background color",
-                              "Font color", "Inactive color", "Text size"}));
+                              "Font color", "Inactive color", "Notify at login",
+                              "Text size"}));
         const karbules::TIniFile ini(PathBytes(fixture.IniFile()));
         QCOMPARE(ini.ReadString("General", "Startup delay", ""), std::string("5000"));
         QCOMPARE(ini.ReadString("General", "Inactive color", ""), std::string("5127485"));
@@ -93,10 +94,12 @@ private slots:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QString>("call");
         QTest::addColumn<bool>("errorBox");
-        QTest::newRow("on") << true << false << "WriteAutostart" << false;
-        QTest::newRow("off") << false << false << "RemoveAutostart" << false;
-        QTest::newRow("on, refused") << true << true << "WriteAutostart" << true;
-        QTest::newRow("off, refused") << false << true << "RemoveAutostart" << true;
+        QTest::addColumn<bool>("notify");
+        QTest::newRow("on") << true << false << "WriteAutostart" << false << false;
+        QTest::newRow("on, notification") << true << false << "WriteAutostart" << false << true;
+        QTest::newRow("off") << false << false << "RemoveAutostart" << false << false;
+        QTest::newRow("on, refused") << true << true << "WriteAutostart" << true << false;
+        QTest::newRow("off, refused") << false << true << "RemoveAutostart" << true << false;
     }
 
     void autostartAtEnd() {
@@ -104,21 +107,24 @@ private slots:
         QFETCH(bool, fails);
         QFETCH(QString, call);
         QFETCH(bool, errorBox);
+        QFETCH(bool, notify);
         TMainFixture fixture;
         fixture.WriteSetting("Start with Windows", startWithWindows ? "1" : "0");
+        fixture.WriteSetting("Notify at login", notify ? "1" : "0");
         auto window = fixture.Open();
         fixture.Desktop.Calls.clear();
         fixture.Desktop.AutostartFails = fails;
         window->FormDestroy();
         QCOMPARE(fixture.Desktop.Calls.size(), errorBox ? 2 : 1);
         QCOMPARE(fixture.Desktop.Calls.first().Kind, call);
+        QCOMPARE(fixture.Desktop.Calls.first().Notify, notify);
         if (!errorBox) return;
         const auto box = fixture.Desktop.Calls.last();
         QCOMPARE(box.Caption, QStringLiteral("Error"));
         QCOMPARE(box.Text, QStringLiteral("Error while writing the autostart entry."));
         QCOMPARE(box.Icon, TMsgIcon::Error);
         // The options were written before the entry was tried.
-        QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 12);
+        QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 13);
     }
 
     void failedSettingsWriteSkipsAutostart() {
