@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karbules"));
-    QApplication::setWindowIcon(QIcon(KarbulesEmblem()));
+    QApplication::setWindowIcon(KarbulesIcon());
 
     // Before the window, whose creation may already wait for an answer.
     karbules::TSessionEnd sessionEnd;

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <algorithm>
+
 namespace karbules {
 
 namespace {
@@ -16,8 +18,13 @@ const std::string BarBgColorKey = "Background color";
 const std::string BarFontColorKey = "Font color";
 const std::string BarInactiveColorKey = "Inactive color";
 const std::string NotifyAtLoginKey = "Notify at login";
+const std::string TextSizeKey = "Text size";
 
 } // namespace
+
+std::int32_t ClampTextSize(std::int32_t size) {
+    return std::clamp(size, SmallestTextSize, LargestTextSize);
+}
 
 void LoadOptions(const TIniFile& ini, TStoredOptions& options) {
     const auto& g = GeneralSection;
@@ -34,6 +41,7 @@ void LoadOptions(const TIniFile& ini, TStoredOptions& options) {
     s.BarFontColor = ini.ReadInteger(g, BarFontColorKey, s.BarFontColor);
     s.BarInactiveColor = ini.ReadInteger(g, BarInactiveColorKey, s.BarInactiveColor);
     s.NotifyAtLogin = ini.ReadBool(g, NotifyAtLoginKey, s.NotifyAtLogin);
+    options.TextSize = ClampTextSize(ini.ReadInteger(g, TextSizeKey, options.TextSize));
 }
 
 void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
@@ -52,6 +60,7 @@ void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
         w.WriteInteger(g, BarFontColorKey, s.BarFontColor);
         w.WriteInteger(g, BarInactiveColorKey, s.BarInactiveColor);
         w.WriteBool(g, NotifyAtLoginKey, s.NotifyAtLogin);
+        w.WriteInteger(g, TextSizeKey, options.TextSize);
     });
 }
 

@@ -26,12 +26,21 @@ struct TSettings {
     bool NotifyAtLogin = false;
 };
 
+// The karbule text's size in pixels, as the user makes it larger or smaller.
+inline constexpr std::int32_t DefaultTextSize = 11;
+inline constexpr std::int32_t SmallestTextSize = 6;
+inline constexpr std::int32_t LargestTextSize = 48;
+std::int32_t ClampTextSize(std::int32_t size);
+
 // Everything of "General" that is read at start and written at exit.
 struct TStoredOptions {
     std::string Favorites;
     bool AlwaysOnTop = true;
     bool TerminalStyle = true;
     TSettings Settings;
+    // Stored after every other option, so that readers that do not know
+    // the key meet the others where they always were.
+    std::int32_t TextSize = DefaultTextSize;
 };
 
 // Reads the options in their stored order; every key that is missing or

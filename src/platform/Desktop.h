@@ -78,6 +78,10 @@ public:
     virtual void RemoveAutostart() = 0;
 
     virtual QColor SystemColor(TSystemColor which) const = 0;
+
+    // Whether the desktop lets a program keep its window above the others
+    // (X11 does, Wayland does not).
+    virtual bool CanStayOnTop() const { return true; }
 };
 
 } // namespace karbules

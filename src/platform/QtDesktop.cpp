@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QProcess>
 #include <QPushButton>
@@ -226,6 +227,11 @@ void TQtDesktop::RemoveAutostart() {
 
 QColor TQtDesktop::SystemColor(TSystemColor which) const {
     return QApplication::palette().color(QPalette::Active, PaletteRole(which));
+}
+
+// Wayland leaves the stacking of windows to the compositor alone.
+bool TQtDesktop::CanStayOnTop() const {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace karbules

@@ -29,6 +29,7 @@ public:
     void WriteAutostart(const QString& executablePath, bool notify) override;
     void RemoveAutostart() override;
     QColor SystemColor(TSystemColor which) const override;
+    bool CanStayOnTop() const override;
 };
 
 // The pieces of TQtDesktop that can be checked without running a modal loop.

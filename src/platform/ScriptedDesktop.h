@@ -37,6 +37,7 @@ public:
     bool OpenUrlSucceeds = true;
     bool StartTextEditorSucceeds = true;
     bool AutostartFails = false;
+    bool StaysOnTop = true;                  // false: a desktop such as Wayland
     QMap<TSystemColor, QColor> SystemColors; // missing ones answer grey
 
     QList<TCall> CallsOf(const QString& kind) const;
@@ -55,6 +56,7 @@ public:
     std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) override;
     void RemoveAutostart() override;
     QColor SystemColor(TSystemColor which) const override;
+    bool CanStayOnTop() const override { return StaysOnTop; }
 
     QColor CustomColors[16];
 

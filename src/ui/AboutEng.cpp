@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,13 +40,6 @@ QString TermsOfUse() {
 QString Disclaimer() {
     return QStringLiteral("Karbules comes without any warranty. Its developers are not liable "
                           "for any damage or loss that comes from using it.");
-}
-
-QPixmap ApplicationIcon() {
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull()) return icon.pixmap(32, 32);
-    // The 16 x 16 emblem doubled, pixel for pixel, so that it stays crisp.
-    return KarbulesEmblem().scaled(32, 32, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 bool IsLeftClick(QObject* watched, QEvent* event) {
@@ -158,7 +150,8 @@ QLineEdit* TfAbout::CreateLink(const char* name, const QString& text, const QRec
 void TfAbout::FormCreate() {
     lblVersion->setText(VersionText(MajorVersion, MinorVersion, QLatin1String(VersionSuffix)));
     lblVersion->adjustSize();
-    imgIcon->setPixmap(ApplicationIcon());
+    // Drawn for this screen's pixel density, so that it stays sharp on HiDPI.
+    imgIcon->setPixmap(KarbulesEmblem(imgIcon->width(), imgIcon->devicePixelRatioF()));
     lblName->setText(QGuiApplication::applicationDisplayName());
     lblName->adjustSize();
     lblAuthor->setText(lblAuthor->text().arg(QLatin1String(Years)));

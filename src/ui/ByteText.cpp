@@ -25,17 +25,24 @@ QString DecodeBytes(const std::string& bytes) {
 }
 
 TShownLines DecodeLines(const karbules::TStringList& lines) {
-    // One decision for the whole text, so that every line goes back alike;
-    // each line is tested alone, as each is decoded alone.
     TShownLines shown;
-    for (const auto& line : lines)
-        if (!IsValidUtf8(line)) shown.Encoding = TTextEncoding::Latin1;
+    shown.Lines.reserve(qsizetype(lines.size()));
+    shown.Encodings.reserve(qsizetype(lines.size()));
     for (const auto& line : lines) {
         const QByteArrayView view(line.data(), qsizetype(line.size()));
-        shown.Lines.append(shown.Encoding == TTextEncoding::Utf8 ? FromUtf8KeepingMark(view)
-                                                                 : QString::fromLatin1(view));
+        const bool utf8 = IsValidUtf8(line);
+        shown.Lines.append(utf8 ? FromUtf8KeepingMark(view) : QString::fromLatin1(view));
+        shown.Encodings.append(utf8 ? TTextEncoding::Utf8 : TTextEncoding::Latin1);
     }
     return shown;
+}
+
+karbules::TStringList EncodeLines(const TShownLines& lines) {
+    karbules::TStringList bytes;
+    bytes.reserve(std::size_t(lines.Lines.size()));
+    for (qsizetype i = 0; i < lines.Lines.size(); ++i)
+        bytes.push_back(EncodeText(lines.Lines.at(i), lines.EncodingOf(i)));
+    return bytes;
 }
 
 std::string EncodeText(const QString& text, TTextEncoding encoding) {

@@ -6,15 +6,21 @@
 #include <QStringList>
 #include <string>
 
-// Karbule files are bytes. The windows show them as UTF-8 when the bytes are
-// valid UTF-8 and as Latin-1 (one character a byte) otherwise, and remember
-// which, so that what they write back is the very bytes they were given.
+// Karbule files are bytes. The windows show each line as UTF-8 when its
+// bytes are valid UTF-8 and as Latin-1 (one character a byte) otherwise, and
+// remember which, so that what they write back is the very bytes they were
+// given. Line by line, because a favourites file gathers karbules from files
+// in either encoding.
 enum class TTextEncoding { Utf8, Latin1 };
 
-// Text shown on screen together with the way back to its bytes.
+// Text shown on screen together with the way back to its bytes: one
+// encoding for each line.
 struct TShownLines {
     QStringList Lines;
-    TTextEncoding Encoding = TTextEncoding::Utf8;
+    QList<TTextEncoding> Encodings;
+
+    // The encoding of line i; a line typed in the program is UTF-8.
+    TTextEncoding EncodingOf(qsizetype i) const { return Encodings.value(i, TTextEncoding::Utf8); }
 };
 
 bool IsValidUtf8(const std::string& bytes);
@@ -23,6 +29,9 @@ bool IsValidUtf8(const std::string& bytes);
 QString DecodeBytes(const std::string& bytes);
 
 TShownLines DecodeLines(const karbules::TStringList& lines);
+
+// The lines back to their bytes, each in its own encoding.
+karbules::TStringList EncodeLines(const TShownLines& lines);
 
 std::string EncodeText(const QString& text, TTextEncoding encoding);
 

@@ -18,6 +18,7 @@
 #include "ShowTextD3.h"
 #include "StaleIndex.h"
 #include "TextAreaLines.h"
+#include "TextZoom.h"
 #include "TitleButton.h"
 #include "UsualFunctions.h"
 #include "WaitCursor.h"
@@ -78,6 +79,12 @@ void SetRoleColor(QWidget* widget, QPalette::ColorRole role, const QColor& color
     widget->setPalette(palette);
 }
 
+// What a screen reader says for a control.
+void SetAccessible(QWidget* widget, const QString& name, const QString& description) {
+    widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
+}
+
 QWidget* CreatePanel(QWidget* parent, const char* name, const QRect& geometry) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(QLatin1String(name));
@@ -101,15 +108,6 @@ private:
     QWidget* FWidget;
     bool FWasEnabled;
 };
-
-// Lines shown on screen back to the bytes they were read from.
-TStringList EncodeLines(const QStringList& lines, TTextEncoding encoding) {
-    TStringList bytes;
-    bytes.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        bytes.push_back(EncodeText(line, encoding));
-    return bytes;
-}
 
 } // namespace
 
@@ -142,13 +140,16 @@ TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QWidget*
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(AppTitle);
     setFont(DialogFont());
-    setWindowIcon(QIcon(KarbulesEmblem()));
+    setWindowIcon(KarbulesIcon());
     setAutoFillBackground(true);
     // The stored form is topmost and decorated until the settings say otherwise.
     setWindowFlags(WantedWindowFlags(true, false));
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
     CentreOnScreen(*this, nullptr);
+    // Placed by its client area, not its frame: the window manager then keeps
+    // the client area where it is when a style switch adds or drops the frame.
+    setGeometry(geometry());
     FormCreate();
 }
 
@@ -175,6 +176,8 @@ void TfMain::CreateControls() {
     connect(mmKarbule, &QPlainTextEdit::textChanged, this, &TfMain::mmKarbuleChange);
     mmKarbule->installEventFilter(this);
     mmKarbule->viewport()->installEventFilter(this);
+    // Installed after the window's own filters, so it sees its keys first.
+    FTextZoom = new TTextZoom(mmKarbule, DefaultTextSize);
     setFocusProxy(mmKarbule);
 
     pnlStatus = CreatePanel(this, "pnlStatus", QRect(1, 381, 590, 22));
@@ -182,10 +185,39 @@ void TfMain::CreateControls() {
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->move(5, 5);
-    SetStatus(QStringLiteral("lblStatus"));
+    // Empty until a command reports, also when the first pick fails.
+    SetStatus(QString());
 
+    DescribeControls();
     CreateMenus();
     installEventFilter(this);
+}
+
+void TfMain::DescribeControls() {
+    SetAccessible(ToolBar, QStringLiteral("Menu bar"),
+                  QStringLiteral("The program's menus; drag its empty part to move the window"));
+    SetAccessible(imgIcon, QStringLiteral("Karbules emblem"),
+                  QStringLiteral("A double-click closes the window"));
+    SetAccessible(btnFile, QStringLiteral("File"),
+                  QStringLiteral("Save the karbule, create indexes, select karbule files, exit"));
+    SetAccessible(btnEdit, QStringLiteral("Edit"),
+                  QStringLiteral("Copy, select all, find and search again"));
+    SetAccessible(btnKarbules, QStringLiteral("Karbules"),
+                  QStringLiteral("Show another or the previous karbule, and the favorites"));
+    SetAccessible(btnOptions, QStringLiteral("Options"),
+                  QStringLiteral("Always on top, terminal style, favorites file and options"));
+    SetAccessible(btnHelp, QStringLiteral("Help"), QStringLiteral("The read-me file and About"));
+    SetAccessible(btnBigSeparator, QStringLiteral("Move the window"),
+                  QStringLiteral("Drag with the mouse to move the window"));
+    SetAccessible(btnMinimize, QStringLiteral("Minimize"),
+                  QStringLiteral("Minimizes the window (Esc)"));
+    SetAccessible(btnClose, QStringLiteral("Close"), QStringLiteral("Closes Karbules"));
+    SetAccessible(mmKarbule, QStringLiteral("Karbule"),
+                  QStringLiteral("The karbule shown, or the favorites; read-only"));
+    SetAccessible(pnlStatus, QStringLiteral("Status bar"),
+                  QStringLiteral("The outcome of the last command"));
+    // The status label is named by its text, as labels are.
+    lblStatus->setAccessibleDescription(QStringLiteral("The outcome of the last command"));
 }
 
 void TfMain::CreateBar() {
@@ -194,7 +226,7 @@ void TfMain::CreateBar() {
     imgIcon = new QLabel(ToolBar);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
     imgIcon->setAlignment(Qt::AlignCenter);
-    imgIcon->setPixmap(KarbulesEmblem());
+    imgIcon->setPixmap(KarbulesEmblem(16, devicePixelRatioF()));
     imgIcon->resize(20, BarItemHeight);
     imgIcon->installEventFilter(this);
 
@@ -356,6 +388,7 @@ void TfMain::FormCreate() {
     mnCopy->setText(QStringLiteral("&Copy\tCtrl+C"));
     FSettings = TSettings();
     RunGuarded(this, FDesktop, [this] { LoadSettings(); });
+    OfferStayOnTop();
     SetTerminalStyle(mnTerminalStyle->isChecked());
     ApplyColors();
     // The random source comes seeded from the clock by the entry routine.
@@ -368,6 +401,7 @@ void TfMain::LoadSettings() {
     options.AlwaysOnTop = mnAlwaysOnTop->isChecked();
     options.TerminalStyle = mnTerminalStyle->isChecked();
     options.Settings = FSettings;
+    options.TextSize = FTextZoom->Size();
 
     const TIniFile ini(PathBytes(FIniFileName));
     LoadOptions(ini, options);
@@ -378,10 +412,25 @@ void TfMain::LoadSettings() {
     mnAlwaysOnTop->setChecked(options.AlwaysOnTop);
     mnTerminalStyle->setChecked(options.TerminalStyle);
     FSettings = options.Settings;
+    FTextZoom->SetSize(options.TextSize);
     FFileList = std::move(list);
     if (!warning.empty())
         FDesktop.MessageBox(this, AppTitle, PathText(warning), TMsgIcon::Information,
                             TMsgButtons::Ok);
+}
+
+// Where the desktop keeps no window on top, the item says so instead of
+// showing a check mark that nothing honours; the stored choice is kept for
+// the next session on a desktop that can.
+void TfMain::OfferStayOnTop() {
+    if (FDesktop.CanStayOnTop()) return;
+    FStoredAlwaysOnTop = mnAlwaysOnTop->isChecked();
+    mnAlwaysOnTop->setChecked(false);
+    mnAlwaysOnTop->setEnabled(false);
+    mnAlwaysOnTop->setToolTip(
+        QStringLiteral("This desktop (Wayland) does not let a program keep its window above "
+                       "the others. The setting is kept for desktops that do."));
+    PopupOptions->setToolTipsVisible(true);
 }
 
 void TfMain::setVisible(bool visible) {
@@ -400,9 +449,11 @@ void TfMain::FormShow() {
 TStoredOptions TfMain::CurrentOptions() const {
     TStoredOptions options;
     options.Favorites = PathBytes(FFavoritesFile);
-    options.AlwaysOnTop = mnAlwaysOnTop->isChecked();
+    options.AlwaysOnTop =
+        mnAlwaysOnTop->isEnabled() ? mnAlwaysOnTop->isChecked() : FStoredAlwaysOnTop;
     options.TerminalStyle = mnTerminalStyle->isChecked();
     options.Settings = FSettings;
+    options.TextSize = FTextZoom->Size();
     return options;
 }
 
@@ -443,21 +494,22 @@ Qt::WindowFlags TfMain::WantedWindowFlags(bool topmost, bool terminal) const {
     return flags;
 }
 
+// The flags change on the native window the program already has, so the
+// window manager keeps its place, its layer, its minimised state and the
+// dialogs it owns: a new native window would lose all of them. Before the
+// first show there is no native window yet and the widget's flags are all.
 void TfMain::ReplaceWindowFlags(Qt::WindowFlags flags) {
     if (flags == windowFlags()) return;
-    // Changing the flags hides the window: show it again in the same step,
-    // with its client area where it was.
-    const bool wasVisible = isVisible();
-    const bool wasActive = isActiveWindow();
-    const QRect client = geometry();
-    const Qt::WindowStates states = windowState();
-    setWindowFlags(flags);
-    setGeometry(client);
-    if (!wasVisible) return;
-    setWindowState(states);
-    show();
-    // The new native window takes the focus back, so the program stays active.
-    if (wasActive) activateWindow();
+    QWindow* native = windowHandle();
+    if (!native) {
+        const QRect client = geometry();
+        setWindowFlags(flags);
+        // Placed by the client area again: setWindowFlags moves by the frame.
+        setGeometry(client);
+        return;
+    }
+    overrideWindowFlags(flags);
+    native->setFlags(flags);
 }
 
 void TfMain::SetStayOnTop(bool value) {
@@ -545,9 +597,9 @@ bool TfMain::ApplicationActive() const {
     return QApplication::activeWindow() != nullptr;
 }
 
-// A new style re-creates the window, and closing a dialog of ours hands the
-// activation back, without the application's own state changing: the bar
-// follows those changes of the window's activation too.
+// Closing a dialog of ours hands the activation back without the
+// application's own state changing: the bar follows those changes of the
+// window's activation too.
 void TfMain::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !mnTerminalStyle) return;
@@ -611,7 +663,9 @@ bool TfMain::FormKeyDown(QObject* watched, QEvent* event) {
     });
     if (watched != mmKarbule) return false;
     // The key goes on to the text area, and no further: the window has seen it.
-    static_cast<QObject*>(mmKarbule)->event(event);
+    // Space is kept back: a read-only Qt text area pages down on it, which
+    // would scroll the karbule that Space has just shown away from its top.
+    if (key->key() != Qt::Key_Space) static_cast<QObject*>(mmKarbule)->event(event);
     event->accept();
     return true;
 }
@@ -660,12 +714,27 @@ void TfMain::btnBigSeparatorMouseUp() {
 // ---------------------------------------------------------------- text area and status
 
 void TfMain::ShowLines(const TShownLines& lines) {
-    FShownEncoding = lines.Encoding;
+    FShownEncodings = lines.Encodings;
     SetTextAreaLines(*mmKarbule, lines.Lines);
 }
 
+// The displayed lines, each with the encoding of the hard line it is part of.
 TShownLines TfMain::ShownLines() const {
-    return TShownLines{DisplayedLines(*mmKarbule), FShownEncoding};
+    TShownLines shown{DisplayedLines(*mmKarbule), {}};
+    for (int block : DisplayedLineBlocks(*mmKarbule))
+        shown.Encodings.append(FShownEncodings.value(block, TTextEncoding::Utf8));
+    return shown;
+}
+
+// The whole text as bytes, each hard line in its own encoding, CR LF between.
+std::string TfMain::ShownBytes() const {
+    const QStringList blocks = WholeText(*mmKarbule).split(QLatin1Char('\n'));
+    std::string bytes;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        if (i > 0) bytes += "\r\n";
+        bytes += EncodeText(blocks.at(i), FShownEncodings.value(i, TTextEncoding::Utf8));
+    }
+    return bytes;
 }
 
 void TfMain::SetStatus(const QString& text) {
@@ -677,6 +746,8 @@ void TfMain::mmKarbuleChange() {
     QTextCursor cursor = mmKarbule->textCursor();
     cursor.setPosition(0);
     mmKarbule->setTextCursor(cursor);
+    // The caret at the start is not enough: show the first line as well.
+    mmKarbule->verticalScrollBar()->setValue(0);
 }
 
 void TfMain::mnCopyClick() {
@@ -866,10 +937,7 @@ void TfMain::mnSaveKarbuleClick() {
         const std::optional<QString> file = FDesktop.SaveFile(this, request);
         if (!file) return;
         FSaveFileName = *file;
-        QString text = WholeText(*mmKarbule);
-        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        WriteFileAtomically(PathBytes(*file), EncodeText(text, FShownEncoding),
-                            "Cannot create file");
+        WriteFileAtomically(PathBytes(*file), ShownBytes(), "Cannot create file");
         SetStatus(QStringLiteral("Current karbule save to %1").arg(*file));
     });
 }
@@ -889,8 +957,12 @@ void TfMain::mnOptionsClick() {
 
 void TfMain::mnViewReadmeClick() {
     RunGuarded(this, FDesktop, [this] {
+        // The viewer opens at the karbule's text size, and a change made
+        // there holds here as well.
+        int textSize = FTextZoom->Size();
         ShowTextFile(this, FDesktop, QStringLiteral("Readme"),
-                     PathText(karbules::ReadmeFilePath(PathBytes(FExecutablePath))));
+                     PathText(karbules::ReadmeFilePath(PathBytes(FExecutablePath))), &textSize);
+        FTextZoom->SetSize(textSize);
     });
 }
 
@@ -903,7 +975,7 @@ void TfMain::mnAboutClick() {
 void TfMain::mnAppendKarbuleClick() {
     RunGuarded(this, FDesktop, [this] {
         const std::string file = PathBytes(FFavoritesFile);
-        AppendToFavorites(file, EncodeLines(DisplayedLines(*mmKarbule), FShownEncoding));
+        AppendToFavorites(file, EncodeLines(ShownLines()));
         SetStatus(PathText(AppendedToFavoritesText(file)));
     });
 }

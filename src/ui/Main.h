@@ -21,6 +21,7 @@ class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 class TFindDialog;
+class TTextZoom;
 
 // The line that holds the memo's selection start and the column of the
 // selection start in it, both from 0, over the displayed lines (a wrap
@@ -58,7 +59,6 @@ public:
     karbules::TSettings& Settings() { return FSettings; }
     const karbules::TFileList& FileList() const { return FFileList; }
     const QStringList& PreviousLines() const { return FPreviousLines.Lines; }
-    TTextEncoding ShownEncoding() const { return FShownEncoding; }
     QMenu* Popup(int tag) const;
 
     // The program whose autostart entry is written at the end; the running
@@ -107,6 +107,7 @@ private:
 
     void CreateControls();
     void CreateBar();
+    void DescribeControls();
     void CreateMenus();
     QMenu* CreatePopup(const char* name);
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -118,6 +119,7 @@ private:
     void FormCreate();
     void FormShow();
     void LoadSettings();
+    void OfferStayOnTop();
     void ReplaceWindowFlags(Qt::WindowFlags flags);
     Qt::WindowFlags WantedWindowFlags(bool topmost, bool terminal) const;
 
@@ -139,6 +141,7 @@ private:
 
     void ShowLines(const TShownLines& lines);
     TShownLines ShownLines() const;
+    std::string ShownBytes() const;
     void SetStatus(const QString& text);
     QColor SystemColor(karbules::TSystemColor which) const;
     karbules::TStoredOptions CurrentOptions() const;
@@ -156,13 +159,14 @@ private:
 
     karbules::TFileList FFileList;
     TShownLines FPreviousLines;
-    TTextEncoding FShownEncoding = TTextEncoding::Utf8;
+    QList<TTextEncoding> FShownEncodings; // one for each hard line shown
     QString FSaveFileName;
     QString FExecutablePath;
     TOptionsRunner FOptionsRunner;
     bool FDragging = false;
     bool FSystemMove = false;
     bool FShownOnce = false;
+    bool FStoredAlwaysOnTop = true; // while the desktop keeps no window on top
     // The progress of the pick made before the window was first painted,
     // saved once it has been (see StorePendingProgress).
     std::optional<karbules::TPickResult> FPendingProgress;
@@ -183,6 +187,7 @@ private:
     QLabel* lblStatus = nullptr;
 
     TFindDialog* dlgFind = nullptr;
+    TTextZoom* FTextZoom = nullptr;
 
     QMenu* PopupFile = nullptr;
     QMenu* PopupEdit = nullptr;

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "ColorConvert.h"
+#include "ColorPanel.h"
 #include "ErrorReport.h"
 #include "FormLayout.h"
 #include "NumberEdit.h"
@@ -86,6 +87,7 @@ TfOptions::TfOptions(QWidget* owner, TDesktop& desktop)
     setFont(font);
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
+    DescribeColorPanels();
     FitFormFont(*this);
     CentreOnScreen(*this, owner);
     FormCreate();
@@ -155,18 +157,36 @@ QLabel* TfOptions::CreateLabel(const char* name, const QString& caption, const Q
 }
 
 // A raised panel without caption whose background is its colour; a click
-// on it opens the colour dialog. It takes no keyboard focus.
+// on it, or a screen reader's press, opens the colour dialog. It takes no
+// keyboard focus, so Tab passes it by.
 QFrame* TfOptions::CreateColorPanel(const char* name, const QRect& geometry) {
-    auto* panel = new QFrame(this);
+    auto* panel = new TColorPanel(this);
     panel->setObjectName(QLatin1String(name));
     panel->setGeometry(geometry);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    panel->setAutoFillBackground(true);
-    panel->setCursor(Qt::PointingHandCursor);
-    panel->setFocusPolicy(Qt::NoFocus);
     panel->installEventFilter(this);
+    connect(panel, &TColorPanel::Pressed, this, [this, panel] { pnlColorClick(panel); });
     return panel;
+}
+
+// The panels have no caption of their own: a screen reader names them.
+void TfOptions::DescribeColorPanels() {
+    const struct {
+        QFrame* Panel;
+        const char* Name;
+        const char* Description;
+    } panels[] = {
+        {pnlBgColor, "Background color", "Background of the karbule text in the terminal style"},
+        {pnlFontColor, "Font color", "Color of the karbule text in the terminal style"},
+        {pnlBarBgColor, "Bar background color", "Background of the menu bar while active"},
+        {pnlBarFontColor, "Bar font color", "Color of the menu bar's captions and frame lines"},
+        {pnlBarInactiveColor, "Bar inactive color",
+         "Background of the menu bar while another program is active"},
+    };
+    for (const auto& each : panels) {
+        each.Panel->setAccessibleName(QString::fromLatin1(each.Name));
+        each.Panel->setAccessibleDescription(QString::fromLatin1(each.Description) +
+                                             QStringLiteral("; press to choose it"));
+    }
 }
 
 // The custom colours are the application's, shared by every colour dialog:
@@ -220,7 +240,7 @@ bool TfOptions::eventFilter(QObject* watched, QEvent* event) {
     const bool clicked =
         FPressedPanel == panel && panel->rect().contains(mouse->position().toPoint());
     FPressedPanel = nullptr;
-    if (clicked) pnlColorClick(panel);
+    if (clicked) static_cast<TColorPanel*>(panel)->Press();
     return true;
 }
 

@@ -31,6 +31,7 @@ protected:
 private:
     void CreateControls();
     QFrame* CreateColorPanel(const char* name, const QRect& geometry);
+    void DescribeColorPanels();
     QLabel* CreateLabel(const char* name, const QString& caption, const QRect& geometry);
     void FormCreate();
     void pnlColorClick(QFrame* panel);

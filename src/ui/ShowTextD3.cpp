@@ -2,7 +2,9 @@
 
 #include "ByteText.h"
 #include "FormLayout.h"
+#include "Settings.h"
 #include "StringList.h"
+#include "TextZoom.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -48,6 +50,7 @@ TfShowText::TfShowText(QWidget* owner) : QDialog(owner) {
     QFont textFont(QStringLiteral("Courier New"));
     textFont.setPixelSize(12);
     mmText->setFont(textFont);
+    FTextZoom = new TTextZoom(mmText, karbules::DefaultTextSize, 12 - karbules::DefaultTextSize);
 
     btnClose = new QPushButton(QStringLiteral("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -66,6 +69,14 @@ bool TfShowText::LoadFile(const QString& fileName) {
     return true;
 }
 
+int TfShowText::TextSize() const {
+    return FTextZoom->Size();
+}
+
+void TfShowText::SetTextSize(int size) {
+    FTextZoom->SetSize(size);
+}
+
 // Esc answers like the Close button, which is the cancel button as well;
 // Enter reaches the default button because the read-only text ignores it.
 void TfShowText::keyPressEvent(QKeyEvent* event) {
@@ -77,13 +88,15 @@ void TfShowText::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowTextFile(QWidget* owner, karbules::TDesktop& desktop, const QString& caption,
-                  const QString& fileName) {
+                  const QString& fileName, int* textSize) {
     bool opened = false;
     {
         TfShowText viewer(owner);
         viewer.setWindowTitle(caption);
+        if (textSize) viewer.SetTextSize(*textSize);
         opened = viewer.LoadFile(fileName);
         if (opened) viewer.exec();
+        if (textSize) *textSize = viewer.TextSize();
     }
     if (opened) return;
     desktop.MessageBox(owner, QStringLiteral("Error"),

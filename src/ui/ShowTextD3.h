@@ -6,6 +6,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class TTextZoom;
 
 // The read-only text viewer: one text file, wrapped, scrolling vertically.
 class TfShowText : public QDialog {
@@ -18,17 +19,23 @@ public:
     // file cannot be opened; other failures throw EKarbuleError.
     bool LoadFile(const QString& fileName);
 
+    // The text size as stored (the viewer shows it a pixel larger).
+    int TextSize() const;
+    void SetTextSize(int size);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPlainTextEdit* mmText = nullptr;
     QPushButton* btnClose = nullptr;
+    TTextZoom* FTextZoom = nullptr;
 };
 
 // Creates the viewer owned by owner with the given caption, shows fileName
 // in it modally and releases it. A file that cannot be opened gives the
 // "Error" box instead, once the viewer is gone; any other failure is thrown
-// (EKarbuleError) for the caller's error report.
+// (EKarbuleError) for the caller's error report. With textSize, the text
+// opens at that size and the size the user leaves it at is given back.
 void ShowTextFile(QWidget* owner, karbules::TDesktop& desktop, const QString& caption,
-                  const QString& fileName);
+                  const QString& fileName, int* textSize = nullptr);

@@ -13,6 +13,37 @@ void DropLastEmpty(QStringList& lines) {
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
 }
 
+struct TLaidOutLine {
+    TTextLine Line;
+    int Block = 0;
+};
+
+QList<TLaidOutLine> LaidOutLines(const QPlainTextEdit& edit) {
+    QList<TLaidOutLine> lines;
+    const QTextDocument* document = edit.document();
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        // A block scrolled far out of view may not have been laid out yet.
+        if (layout) layout->ensureBlockLayout(block);
+        const QString text = block.text();
+        // Each break before the block is one character more than the edit counts.
+        const int blockOffset = block.position() + block.blockNumber();
+        const QTextLayout* blockLayout = block.layout();
+        const int count = blockLayout ? blockLayout->lineCount() : 0;
+        if (count == 0) {
+            lines.append({{text, blockOffset}, block.blockNumber()});
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            const QTextLine line = blockLayout->lineAt(i);
+            lines.append(
+                {{text.mid(line.textStart(), line.textLength()), blockOffset + line.textStart()},
+                 block.blockNumber()});
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 void SetTextAreaLines(QPlainTextEdit& edit, const QStringList& lines) {
@@ -31,28 +62,19 @@ QStringList DisplayedLines(const QPlainTextEdit& edit) {
     return lines;
 }
 
+QList<int> DisplayedLineBlocks(const QPlainTextEdit& edit) {
+    QList<int> blocks;
+    for (const TLaidOutLine& line : LaidOutLines(edit))
+        blocks.append(line.Block);
+    // The last empty line is no displayed line (see DisplayedLines).
+    if (!blocks.isEmpty() && edit.document()->lastBlock().text().isEmpty()) blocks.removeLast();
+    return blocks;
+}
+
 QList<TTextLine> DisplayedTextLines(const QPlainTextEdit& edit) {
     QList<TTextLine> lines;
-    const QTextDocument* document = edit.document();
-    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        // A block scrolled far out of view may not have been laid out yet.
-        if (layout) layout->ensureBlockLayout(block);
-        const QString text = block.text();
-        // Each break before the block is one character more than the edit counts.
-        const int blockOffset = block.position() + block.blockNumber();
-        const QTextLayout* blockLayout = block.layout();
-        const int count = blockLayout ? blockLayout->lineCount() : 0;
-        if (count == 0) {
-            lines.append({text, blockOffset});
-            continue;
-        }
-        for (int i = 0; i < count; ++i) {
-            const QTextLine line = blockLayout->lineAt(i);
-            lines.append(
-                {text.mid(line.textStart(), line.textLength()), blockOffset + line.textStart()});
-        }
-    }
+    for (const TLaidOutLine& line : LaidOutLines(edit))
+        lines.append(line.Line);
     return lines;
 }
 

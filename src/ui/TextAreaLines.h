@@ -18,6 +18,9 @@ void SetTextAreaLines(QPlainTextEdit& edit, const QStringList& lines);
 // must have been shown at its real size for the wrapping to be right.
 QStringList DisplayedLines(const QPlainTextEdit& edit);
 
+// For each of DisplayedLines, the number of the hard line it belongs to.
+QList<int> DisplayedLineBlocks(const QPlainTextEdit& edit);
+
 // The lines between hard breaks, without the last empty line.
 QStringList HardLines(const QPlainTextEdit& edit);
 

@@ -68,12 +68,36 @@ TEST(Settings, SavesTheOptionsInTheirOrderAndKeepsTheRest) {
               "Startup delay=0\r\nStart with Windows=1\r\nPondered probability=1\r\n"
               "Window background color=0\r\nWindow font color=14737632\r\n"
               "Background color=4194304\r\nFont color=16777215\r\nInactive color=5127485\r\n"
-              "Notify at login=0\r\n[/a]\r\nIndex=0\r\n");
+              "Notify at login=0\r\nText size=11\r\n[/a]\r\nIndex=0\r\n");
     TStoredOptions back;
     LoadOptions(TIniFile(path), back);
     EXPECT_EQ(back.Favorites, options.Favorites);
     EXPECT_FALSE(back.AlwaysOnTop);
     EXPECT_EQ(back.Settings.StartupDelay, 0);
+}
+
+// "Text size" comes after every original key and leaves their reading alone;
+// a value out of range is brought into it, one that is no number ignored.
+TEST(Settings, TextSizeReadAfterTheOriginalKeys) {
+    const struct {
+        const char* Stored;
+        std::int32_t Read;
+    } cases[] = {{"", 11},
+                 {"Text size=20\n", 20},
+                 {"Text size=2\n", 6},
+                 {"Text size=400\n", 48},
+                 {"Text size=big\n", 11},
+                 {"TEXT SIZE=$10\n", 16}};
+    for (const auto& c : cases) {
+        test::TTempDir dir;
+        WriteBytes(dir.File("k.ini"),
+                   std::string("[General]\nAlways on top=0\n") + c.Stored + "Inactive color=7\n");
+        TStoredOptions options;
+        LoadOptions(TIniFile(dir.File("k.ini")), options);
+        EXPECT_EQ(options.TextSize, c.Read) << c.Stored;
+        EXPECT_FALSE(options.AlwaysOnTop) << c.Stored;
+        EXPECT_EQ(options.Settings.BarInactiveColor, 7) << c.Stored;
+    }
 }
 
 TEST(Settings, ResetDeletesEveryProgressAndKeepsEverythingElse) {

@@ -1,4 +1,5 @@
 #include "AboutEng.h"
+#include "Emblem.h"
 #include "KarbulesVersion.h"
 #include "ModalProbe.h"
 #include "ScriptedDesktop.h"
@@ -6,9 +7,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QtTest>
 
@@ -25,6 +28,31 @@ void ShowActive(QWidget& window) {
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// The emblem's drawing rendered here, independently, at a size in pixels.
+QImage DrawingAt(int pixels) {
+    QSvgRenderer renderer(QStringLiteral(KARBULES_EMBLEM_SVG));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+    return image;
+}
+
+// Equal but for rounding in the last bit of a channel.
+bool SameImage(const QImage& actual, const QImage& wanted) {
+    const QImage a = actual.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (a.size() != wanted.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = wanted.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2)
+                return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -49,6 +77,9 @@ private slots:
     void closingKeys();
     void focusAndTabOrder();
     void shownModallyAboveTopmostOwner();
+    void emblemFillsItsBox();
+    void emblemAtEverySize_data();
+    void emblemAtEverySize();
 };
 
 void TestAbout::initTestCase() {
@@ -293,3 +324,43 @@ void TestAbout::shownModallyAboveTopmostOwner() {
 
 QTEST_MAIN(TestAbout)
 #include "tst_about.moc"
+
+// The emblem fills the whole 32 x 32 box, drawn from the vector drawing at
+// the box's size rather than a smaller picture centred or blown up.
+void TestAbout::emblemFillsItsBox() {
+    TScriptedDesktop desktop;
+    TfAbout about(nullptr, desktop);
+    auto* icon = Child<QLabel>(about, "imgIcon");
+    QCOMPARE(icon->geometry(), QRect(25, 20, 32, 32));
+    const QPixmap pixmap = icon->pixmap();
+    QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(32, 32));
+    // As many pixels as the screen has: run with QT_SCALE_FACTOR=2 as well.
+    QCOMPARE(pixmap.devicePixelRatio(), about.devicePixelRatioF());
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(pixmap.devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    const int pixels = int(32 * pixmap.devicePixelRatio());
+    QVERIFY(SameImage(pixmap.toImage(), DrawingAt(pixels)));
+}
+
+void TestAbout::emblemAtEverySize_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("bar, 16") << 16 << 1.0;
+    QTest::newRow("About box, 32") << 32 << 1.0;
+    QTest::newRow("About box on a HiDPI screen") << 32 << 2.0;
+    QTest::newRow("48 at 1.5") << 48 << 1.5;
+    QTest::newRow("256") << 256 << 1.0;
+}
+
+void TestAbout::emblemAtEverySize() {
+    QFETCH(int, size);
+    QFETCH(qreal, ratio);
+    const QPixmap emblem = KarbulesEmblem(size, ratio);
+    QCOMPARE(emblem.devicePixelRatio(), ratio);
+    QCOMPARE(emblem.deviceIndependentSize(), QSizeF(size, size));
+    QVERIFY(SameImage(emblem.toImage(), DrawingAt(int(size * ratio))));
+    // The icon draws itself anew at whatever size it is asked for.
+    const QPixmap fromIcon = KarbulesIcon().pixmap(QSize(size, size), ratio);
+    QCOMPARE(fromIcon.size(), QSize(int(size * ratio), int(size * ratio)));
+    QVERIFY(SameImage(fromIcon.toImage(), DrawingAt(int(size * ratio))));
+}

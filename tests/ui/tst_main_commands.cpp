@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using karbules::TMsgAnswer;
@@ -60,7 +61,8 @@ private slots:
                  (QStringList{"Favorites", "Always on top", "Classic terminal style",
                               "Startup delay", "Start with Windows", "Pondered probability",
                               "Window background color", "Window font color", "Background color",
-                              "Font color", "Inactive color", "Notify at login"}));
+                              "Font color", "Inactive color", "Notify at login",
+                              "Text size"}));
         const karbules::TIniFile ini(PathBytes(fixture.IniFile()));
         QCOMPARE(ini.ReadString("General", "Startup delay", ""), std::string("5000"));
         QCOMPARE(ini.ReadString("General", "Inactive color", ""), std::string("5127485"));
@@ -122,7 +124,7 @@ private slots:
         QCOMPARE(box.Text, QStringLiteral("Error while writing the autostart entry."));
         QCOMPARE(box.Icon, TMsgIcon::Error);
         // The options were written before the entry was tried.
-        QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 12);
+        QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 13);
     }
 
     void failedSettingsWriteSkipsAutostart() {
@@ -226,6 +228,54 @@ private slots:
         const QTextCursor cursor = TextArea(window.get())->textCursor();
         QVERIFY(!cursor.hasSelection());
         QCOMPARE(cursor.position(), 0);
+    }
+
+    // A karbule taller than the text area opens at its first line, whichever
+    // way it comes: the pick at start, Space, the menu, or going back.
+    void tallKarbuleShownFromItsTop_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Space") << "Space";
+        QTest::newRow("menu") << "mnShowAnother";
+        QTest::newRow("previous") << "MnShowPrevious";
+    }
+
+    void tallKarbuleShownFromItsTop() {
+        QFETCH(QString, how);
+        QByteArray tall;
+        for (int i = 1; i <= 60; ++i)
+            tall += "line " + QByteArray::number(i) + "\r\n";
+        TMainFixture fixture;
+        // The walk shows the first karbule at start and the tall one next.
+        fixture.Select({fixture.WriteFile("k.txt", "short\r\n%\r\n" + tall + "%\r\nend\r\n")});
+        auto window = fixture.Open();
+        QPlainTextEdit* text = TextArea(window.get());
+        if (how == QLatin1String("MnShowPrevious")) {
+            Run(window.get(), "mnShowAnother");
+            Run(window.get(), "mnShowAnother");
+            text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+        }
+        if (how == QLatin1String("Space"))
+            QTest::keyClick(text, Qt::Key_Space);
+        else
+            Run(window.get(), qPrintable(how));
+        QCoreApplication::processEvents();
+        QVERIFY(text->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(text->toPlainText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("line 1"));
+        QCOMPARE(text->verticalScrollBar()->value(), 0);
+        QCOMPARE(text->cursorForPosition(QPoint(2, 2)).blockNumber(), 0);
+        QCOMPARE(text->textCursor().position(), 0);
+    }
+
+    // When the first pick fails, the status line is empty rather than the
+    // label's name.
+    void failedFirstPickLeavesStatusEmpty() {
+        TMainFixture fixture;
+        const QString file = fixture.WriteFile("k.txt", TwoKarbules);
+        fixture.Select({file});
+        QVERIFY(QFile::remove(file + QStringLiteral(".ndx")));
+        auto window = fixture.Open();
+        QCOMPARE(fixture.Desktop.CallsOf("MessageBox").size(), 1);
+        QCOMPARE(Status(window.get()), QString());
     }
 
     void createIndexes() {

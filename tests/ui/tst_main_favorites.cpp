@@ -213,6 +213,39 @@ private slots:
         QCOMPARE(TextArea(window.get())->textCursor().position(), 0);
     }
 
+    // A Latin-1 karbule appended to UTF-8 favourites: each line shows in its
+    // own encoding, and the bytes go back unchanged through save, append
+    // and "Show previous karbule".
+    void favoritesInMixedEncodings() {
+        TMainFixture fixture;
+        const QByteArray bytes = "caf\xc3\xa9 \xe2\x82\xac\r\n" + Gap + "na\xefve \xe9t\xe9\r\n" +
+                                 Gap + "\xc3\xbc" + "ber\r\n" + Gap;
+        const QString favorites = fixture.WriteFile(QStringLiteral("fav.txt"), bytes);
+        const QString saved = fixture.Dir.filePath(QStringLiteral("saved.txt"));
+        auto window = OpenShowing(fixture, "shown before", favorites);
+
+        Run(window.get(), "mnShowFavorites");
+        QCOMPARE(
+            HardLines(*TextArea(window.get())),
+            (QStringList{QString::fromUtf8("café €"), "", "", "", QString::fromUtf8("naïve été"),
+                         "", "", "", QString::fromUtf8("über"), "", "", ""}));
+
+        fixture.Desktop.SaveAnswers.push_back(saved);
+        Run(window.get(), "mnSaveKarbule");
+        QCOMPARE(TMainFixture::ReadFile(saved), bytes);
+
+        Run(window.get(), "mnShowAnother");
+        Run(window.get(), "MnShowPrevious");
+        QVERIFY(QFile::remove(saved));
+        fixture.Desktop.SaveAnswers.push_back(saved);
+        Run(window.get(), "mnSaveKarbule");
+        QCOMPARE(TMainFixture::ReadFile(saved), bytes);
+
+        Run(window.get(), "mnAppendKarbule");
+        QCOMPARE(TMainFixture::ReadFile(favorites), bytes + bytes + Gap);
+        QVERIFY(fixture.Desktop.CallsOf(QStringLiteral("MessageBox")).isEmpty());
+    }
+
     void showMissingFavoritesThenPrevious() {
         TMainFixture fixture;
         const QString favorites = fixture.Dir.filePath(QStringLiteral("none yet.txt"));

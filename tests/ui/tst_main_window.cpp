@@ -4,6 +4,7 @@
 #include "ColorConvert.h"
 #include "tst_main_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <QWindow>
 
 using karbules::TSystemColor;
 
@@ -33,6 +36,18 @@ void SendMouse(QWidget* target, QEvent::Type type, const QPoint& screen, Qt::Mou
                       type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
+
+// Counts the times a window is hidden or given a new native window.
+class THideCounter : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::WinIdChange) ++Count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -75,6 +90,79 @@ private slots:
         QCOMPARE(Child<QWidget>(window.get(), "btnClose")->toolTip(), QStringLiteral("Close"));
         QVERIFY(Child<QWidget>(window.get(), "btnFile")->toolTip().isEmpty());
         QVERIFY(!Child<QLabel>(window.get(), "imgIcon")->pixmap().isNull());
+    }
+
+    // Every control a screen reader meets has a name and a description.
+    void accessibleNames() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QStringList names;
+        for (const char* control : {"ToolBar", "imgIcon", "btnFile", "btnEdit", "btnKarbules",
+                                    "btnOptions", "btnHelp", "btnBigSeparator", "btnMinimize",
+                                    "btnClose", "mmKarbule", "pnlStatus", "lblStatus"}) {
+            QAccessibleInterface* access =
+                QAccessible::queryAccessibleInterface(Child<QWidget>(window.get(), control));
+            QVERIFY2(access, control);
+            QVERIFY2(!access->text(QAccessible::Description).isEmpty(), control);
+            names << access->text(QAccessible::Name);
+        }
+        // The status line is named by what it says.
+        QCOMPARE(names.takeLast(), Status(window.get()));
+        for (const QString& name : names)
+            QVERIFY2(!name.isEmpty() && names.count(name) == 1, qPrintable(names.join(", ")));
+    }
+
+    // Ctrl+plus, Ctrl+minus, Ctrl+0 and Ctrl+wheel size the karbule text,
+    // within bounds, and run no command of the key table.
+    void textSize_data() {
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<int>("size");
+        QTest::newRow("Ctrl+plus") << QStringList{"+"} << 12;
+        QTest::newRow("Ctrl+= is the plus key without Shift") << QStringList{"="} << 12;
+        QTest::newRow("Ctrl+minus") << QStringList{"-"} << 10;
+        QTest::newRow("Ctrl+0 goes back") << QStringList{"+", "+", "+", "0"} << 11;
+        QTest::newRow("wheel up, up, down") << QStringList{"up", "up", "down"} << 12;
+        QTest::newRow("no smaller than 6") << QStringList(9, QStringLiteral("-")) << 6;
+        QTest::newRow("no larger than 48") << QStringList(40, QStringLiteral("up")) << 48;
+        QTest::newRow("wheel without Ctrl scrolls") << QStringList{"plain wheel"} << 11;
+    }
+
+    void textSize() {
+        QFETCH(QStringList, input);
+        QFETCH(int, size);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        fixture.Desktop.Calls.clear();
+        auto* text = TextArea(window.get());
+        const QString status = Status(window.get());
+        for (const QString& step : input) {
+            if (step == QLatin1String("+"))
+                QTest::keyClick(text, Qt::Key_Plus, Qt::ControlModifier);
+            if (step == QLatin1String("="))
+                QTest::keyClick(text, Qt::Key_Equal, Qt::ControlModifier);
+            if (step == QLatin1String("-"))
+                QTest::keyClick(text, Qt::Key_Minus, Qt::ControlModifier);
+            if (step == QLatin1String("0")) QTest::keyClick(text, Qt::Key_0, Qt::ControlModifier);
+            if (step.contains(QLatin1String("wheel")) || step == QLatin1String("up") ||
+                step == QLatin1String("down")) {
+                const int delta = step == QLatin1String("down") ? -120 : 120;
+                const auto modifiers =
+                    step == QLatin1String("plain wheel") ? Qt::NoModifier : Qt::ControlModifier;
+                QWheelEvent wheel(QPointF(5, 5), text->mapToGlobal(QPointF(5, 5)), QPoint(),
+                                  QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                                  false);
+                QApplication::sendEvent(text->viewport(), &wheel);
+            }
+        }
+        QCOMPARE(text->font().pixelSize(), size);
+        QVERIFY(fixture.Desktop.Calls.isEmpty());
+        QCOMPARE(Status(window.get()), status);
+        QVERIFY(window->isVisible() && !window->isMinimized());
+
+        // Kept as "Text size" and read back at the next start.
+        window->FormDestroy();
+        window.reset();
+        QCOMPARE(TextArea(fixture.Open().get())->font().pixelSize(), size);
     }
 
     void layout_data() {
@@ -459,6 +547,37 @@ private slots:
         QCOMPARE(Child<QAction>(window.get(), "mnAlwaysOnTop")->isChecked(), topmost);
     }
 
+    // A desktop that keeps no window on top (Wayland) gets the item
+    // disabled, with the reason as its tooltip; the stored choice survives.
+    void alwaysOnTopWhereTheDesktopCannot_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("stored on") << "1";
+        QTest::newRow("stored off") << "0";
+    }
+
+    void alwaysOnTopWhereTheDesktopCannot() {
+        QFETCH(QString, stored);
+        TMainFixture fixture;
+        fixture.Desktop.StaysOnTop = false;
+        fixture.WriteSetting("Always on top", stored.toStdString());
+        auto window = fixture.Open();
+        auto* item = Child<QAction>(window.get(), "mnAlwaysOnTop");
+        QVERIFY(!item->isEnabled());
+        QVERIFY(!item->isChecked());
+        QVERIFY(item->toolTip().contains(QStringLiteral("Wayland")));
+        QVERIFY(Child<QMenu>(window.get(), "PopupOptions")->toolTipsVisible());
+        QVERIFY(!IsTopmost(*window));
+        item->trigger();
+        QVERIFY(!IsTopmost(*window));
+        // A file dialog leaves the window alone as well.
+        Run(window.get(), "mnSaveKarbule");
+        QVERIFY(!IsTopmost(*window));
+
+        window->FormDestroy();
+        karbules::TIniFile ini(PathBytes(fixture.IniFile()));
+        QCOMPARE(QString::fromStdString(ini.ReadString("General", "Always on top", "")), stored);
+    }
+
     void styleSwitch() {
         TMainFixture fixture;
         auto window = fixture.Open();
@@ -478,6 +597,55 @@ private slots:
                 QCOMPARE(window->findChild<QWidget*>(name)->isVisible(), terminal);
             // The hidden emblem takes no room in the bar's row.
             QCOMPARE(Child<QWidget>(window.get(), "btnFile")->x(), terminal ? 20 : 0);
+        }
+    }
+
+    // Style switches, topmost changes, file dialogs and minimising work on
+    // the one native window the program started with: a new one would lose
+    // its layer, its place and the find dialog's attachment to it.
+    void windowChangesKeepTheNativeWindow_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("style") << QStringList{"style", "style", "style"};
+        QTest::newRow("topmost") << QStringList{"topmost", "topmost", "topmost"};
+        QTest::newRow("file dialog") << QStringList{"save", "topmost", "save"};
+        QTest::newRow("minimise, restore, style")
+            << QStringList{"minimize", "restore", "style", "style"};
+        QTest::newRow("find, save, find") << QStringList{"find", "save", "find", "style", "find"};
+    }
+
+    void windowChangesKeepTheNativeWindow() {
+        QFETCH(QStringList, steps);
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QWindow* native = window->windowHandle();
+        QVERIFY(native);
+        const WId id = window->winId();
+        const QRect place = window->geometry();
+        auto* topmost = Child<QAction>(window.get(), "mnAlwaysOnTop");
+        THideCounter hidden;
+        window->installEventFilter(&hidden);
+        for (const QString& step : steps) {
+            hidden.Count = 0;
+            if (step == QLatin1String("style")) Run(window.get(), "mnTerminalStyle");
+            if (step == QLatin1String("topmost")) Run(window.get(), "mnAlwaysOnTop");
+            if (step == QLatin1String("save")) Run(window.get(), "mnSaveKarbule");
+            if (step == QLatin1String("find")) Run(window.get(), "mnFind");
+            if (step == QLatin1String("minimize")) window->showMinimized();
+            if (step == QLatin1String("restore")) window->showNormal();
+            // Only minimising hides the window; nothing gives it a new one.
+            if (step != QLatin1String("minimize") && step != QLatin1String("restore"))
+                QCOMPARE(hidden.Count, 0);
+            QCOMPARE(window->windowHandle(), native);
+            QCOMPARE(window->winId(), id);
+            QCOMPARE(window->geometry(), place);
+            QCOMPARE(IsTopmost(*window), topmost->isChecked());
+            QCOMPARE(native->flags().testFlag(Qt::WindowStaysOnTopHint), topmost->isChecked());
+            QCOMPARE(native->flags().testFlag(Qt::FramelessWindowHint), IsFrameless(*window));
+            QCOMPARE(window->isMinimized(), step == QLatin1String("minimize"));
+            // The find dialog is made when first opened.
+            auto* dialog = Child<QWidget>(window.get(), "dlgFind");
+            if (dialog && dialog->isVisible())
+                QCOMPARE(dialog->windowHandle()->transientParent(), native);
         }
     }
 

@@ -4,6 +4,7 @@
 #include "Options.h"
 #include "ScriptedDesktop.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -267,6 +268,22 @@ void TOptionsTest::colorPanels() {
     QCOMPARE(panel->frameShadow(), QFrame::Raised);
     QCOMPARE(panel->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+
+    // Out of the Tab order, yet a screen reader finds it by name and presses it.
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(panel);
+    QVERIFY(access);
+    QCOMPARE(access->role(), QAccessible::Button);
+    QVERIFY(access->text(QAccessible::Name).endsWith(QStringLiteral("color")));
+    QVERIFY(!access->text(QAccessible::Description).isEmpty());
+    QAccessibleActionInterface* actions = access->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    const QColor chosen(0x12, 0x34, 0x56);
+    FDesktop.ColorAnswers = {chosen};
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(FDesktop.CallsOf(QStringLiteral("ChooseColor")).size(), 1);
+    QCOMPARE(panel->palette().color(QPalette::Window), chosen);
+    QCOMPARE(access->text(QAccessible::Value), chosen.name());
 }
 
 void TOptionsTest::tabOrder() {

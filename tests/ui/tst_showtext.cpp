@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 using karbules::TMsgAnswer;
@@ -63,6 +64,7 @@ private slots:
     void loads();
     void longLinesWrap();
     void keysMoveThroughTheText();
+    void textSize();
     void closingKeys_data();
     void closingKeys();
     void showsFileModally();
@@ -160,6 +162,24 @@ void TestShowText::keysMoveThroughTheText() {
     QVERIFY(mmText->isReadOnly());
     QTest::keyClick(mmText, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(mmText->textCursor().position(), 0);
+}
+
+// The viewer's text is a pixel larger than the karbule's at every size,
+// and Ctrl+minus or Ctrl+wheel change it like in the main window.
+void TestShowText::textSize() {
+    TfShowText viewer(nullptr);
+    auto* mmText = Text(viewer);
+    QCOMPARE(viewer.TextSize(), 11);
+    QCOMPARE(mmText->font().pixelSize(), 12);
+    viewer.SetTextSize(20);
+    QCOMPARE(mmText->font().pixelSize(), 21);
+    QTest::keyClick(mmText, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(viewer.TextSize(), 19);
+    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(mmText->viewport(), &up);
+    QCOMPARE(viewer.TextSize(), 20);
+    QCOMPARE(mmText->font().pixelSize(), 21);
 }
 
 void TestShowText::closingKeys_data() {
