@@ -7,6 +7,7 @@
 #include "Random.h"
 #include "Settings.h"
 #include "SettingsLocation.h"
+#include "SingleInstance.h"
 #include "StartupDelay.h"
 
 #include <QApplication>
@@ -50,10 +51,20 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Karbules"));
     QApplication::setWindowIcon(QIcon(KarbulesEmblem()));
 
+    // A second start brings the running window forward instead.
+    TfMain* shown = nullptr;
+    TSingleInstance instance(PathText(iniFileName));
+    const bool delayed = karbules::IsDelayedStart(karbules::ArgumentsOf(argc, argv));
+    if (instance.HandOverToRunning(delayed, [&shown] {
+            if (shown) BringToFront(*shown);
+        }))
+        return 0;
+
     karbules::TQtDesktop desktop;
     karbules::TMersenneRandom random(karbules::SeedFromClock());
     TfMain window(desktop, random, PathText(iniFileName));
     window.show();
+    shown = &window;
     const int result = app.exec();
     window.FormDestroy();
     return result;

@@ -7,6 +7,7 @@
 #include "Picking.h"
 #include "Settings.h"
 #include "SettingsLocation.h"
+#include "SettingsLock.h"
 #include "UsualFunctions.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ struct TContext {
 };
 
 std::string Absolute(const std::string& path) {
+    if (path.empty()) throw EKarbuleError("Cannot open file '': an empty name names no file");
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
@@ -114,6 +116,9 @@ TFileList LoadList(const TIniFile& ini, std::ostream& err) {
 
 int NextCommand(TContext& c) {
     TMersenneRandom random(ParseSeed(c));
+    // From reading the walk to storing it, no other copy may pick: each
+    // karbule is shown once, and nobody's selection is written back over.
+    const TSettingsLock lock(c.iniFileName);
     const TIniFile ini(c.iniFileName);
     TStoredOptions options;
     LoadOptions(ini, options);
@@ -173,7 +178,11 @@ int ListCommand(TContext& c) {
     std::int64_t previous = 0;
     for (std::size_t i = 0; i < list.IndexFiles.size(); ++i) {
         const auto value = ParseInt64(list.CumulativeValues[i]);
-        const auto weight = value ? std::optional(*value - previous) : std::nullopt;
+        std::int64_t difference = 0;
+        if (value && __builtin_sub_overflow(*value, previous, &difference))
+            throw EKarbuleError("Value" + std::to_string(i) + " in " + c.iniFileName +
+                                " is out of range; select the karbule files again");
+        const auto weight = value ? std::optional(difference) : std::nullopt;
         if (value) previous = *value;
         std::string chance = "?";
         if (!pondered)

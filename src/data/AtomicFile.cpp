@@ -3,9 +3,14 @@
 #include "KarbuleError.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,10 +19,18 @@ namespace karbules {
 namespace {
 
 constexpr std::size_t FlushThreshold = 1 << 20;
+const std::string TempMark = ".karbules-";
+// A named temporary file this old belongs to no running write, even if
+// its process id has been reused since.
+constexpr std::chrono::hours StaleAge{1};
 
 std::string FolderOf(const std::string& path) {
     const auto parent = std::filesystem::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string NameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
 }
 
 mode_t NewFileMode() {
@@ -27,54 +40,136 @@ mode_t NewFileMode() {
 }
 
 void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    TFileHandle fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) ::fsync(fd.Get());
+}
+
+std::string RandomSuffix() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937_64 engine{std::random_device{}()};
+    std::string suffix(6, 'x');
+    for (char& c : suffix)
+        c = letters[engine() % (sizeof letters - 1)];
+    return suffix;
+}
+
+std::string TemporaryPath(const std::string& folder, const std::string& name) {
+    return folder + "/." + name + TempMark + std::to_string(::getpid()) + "-" + RandomSuffix();
+}
+
+// The process id in one of our temporary names, or 0.
+pid_t WriterOf(const std::string& fileName) {
+    if (!TAtomicFileWriter::IsTemporaryName(fileName)) return 0;
+    const auto mark = fileName.rfind(TempMark);
+    return static_cast<pid_t>(std::atol(fileName.c_str() + mark + TempMark.size()));
+}
+
+bool IsRunning(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes our own temporary files that a killed write left in the folder:
+// those of processes that are gone, and any that are very old.
+void RemoveStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const auto now = std::chrono::system_clock::now();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const pid_t writer = WriterOf(name);
+        if (writer == 0) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        const auto modified = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+        if (writer != ::getpid() && (!IsRunning(writer) || now - modified > StaleAge))
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
+bool WriteAll(int fd, std::string_view bytes, off_t at, int& error) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace
 
-TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
-    : path_(std::move(path)), target_(ResolveLinks(path_)), failureText_(std::move(failureText)) {
-    // A read-only file stays read-only for us too, as it would for a direct write.
-    struct stat existing {};
-    const bool exists = ::stat(target_.c_str(), &existing) == 0;
-    if (exists && ::access(target_.c_str(), W_OK) != 0) Fail(errno);
+bool TAtomicFileWriter::IsTemporaryName(const std::string& fileName) {
+    const auto mark = fileName.rfind(TempMark);
+    if (fileName.empty() || fileName[0] != '.' || mark == std::string::npos) return false;
+    const std::string tail = fileName.substr(mark + TempMark.size());
+    const auto dash = tail.find('-');
+    return dash != std::string::npos && dash > 0 && tail.size() == dash + 7 &&
+           tail.find_first_not_of("0123456789") == dash;
+}
 
-    std::string pattern = target_ + ".XXXXXX";
-    fd_ = ::mkstemp(pattern.data());
-    if (fd_ < 0 && exists && (errno == EACCES || errno == EPERM)) {
+TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
+    : path_(std::move(path)), failureText_(std::move(failureText)) {
+    target_ = ResolveFileLinks(path_, failureText_);
+    folder_ = FolderOf(target_);
+
+    struct stat existing {};
+    exists_ = ::lstat(target_.c_str(), &existing) == 0;
+    if (exists_) {
+        if (!S_ISREG(existing.st_mode)) Fail("not a regular file");
+        // A read-only file stays read-only for us too, as it would for a direct write.
+        if (::access(target_.c_str(), W_OK) != 0) Fail(errno);
+    }
+
+    RemoveStaleTemporaries(folder_);
+    OpenTemporary(exists_ ? (existing.st_mode & 07777) : NewFileMode());
+    if (!fd_ && exists_ && (errno == EACCES || errno == EPERM)) {
         // A writable file in a folder we may not write to: only writing it
-        // in place is possible, as a direct write would do.
+        // in place is possible, as a direct write would do; it keeps its owner.
         OpenInPlace();
         return;
     }
-    if (fd_ < 0) Fail(errno);
-    tempPath_ = pattern;
+    if (!fd_) Fail(errno);
+    const uid_t me = ::geteuid();
+    if (exists_ && me != 0 && existing.st_uid != me)
+        Fail("the file belongs to another user; replacing it would take it from them");
     // Some file systems refuse modes (FAT); the file is then as they make it.
-    const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
-    (void)::fchmod(fd_, mode);
+    (void)::fchmod(fd_.Get(), exists_ ? (existing.st_mode & 07777) : NewFileMode());
+    if (exists_ && ::geteuid() == 0) (void)::fchown(fd_.Get(), existing.st_uid, existing.st_gid);
 }
 
-// A link is followed, so that the file it names gets the new content and
-// the link stays a link.
-std::string TAtomicFileWriter::ResolveLinks(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) return path;
-    const auto resolved = std::filesystem::weakly_canonical(path, error);
-    return error ? path : resolved.string();
+void TAtomicFileWriter::OpenTemporary(mode_t mode) {
+    fd_ = TFileHandle(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (fd_) {
+        nameless_ = true;
+        return;
+    }
+    // Older kernels and some file systems have no nameless files.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return;
+    for (int attempt = 0; attempt < 100 && !fd_; ++attempt) {
+        tempPath_ = TemporaryPath(folder_, NameOf(target_));
+        fd_ = TFileHandle(
+            ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!fd_ && errno != EEXIST) break;
+    }
+    if (!fd_) tempPath_.clear();
 }
 
 void TAtomicFileWriter::OpenInPlace() {
     // Not truncated yet: the old content stays until the new one is written.
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) Fail(errno);
+    fd_ = TFileHandle(::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd_) Fail(errno);
     inPlace_ = true;
 }
 
 TAtomicFileWriter::~TAtomicFileWriter() {
-    if (fd_ >= 0) ::close(fd_);
+    fd_.Reset();
     if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
 
@@ -82,16 +177,20 @@ void TAtomicFileWriter::Fail(int errorNumber) {
     RaiseFileError(failureText_, path_, errorNumber);
 }
 
+void TAtomicFileWriter::Fail(const std::string& reason) {
+    throw EKarbuleError(failureText_ + " " + path_ + ": " + reason);
+}
+
 void TAtomicFileWriter::Write(std::string_view bytes) {
     buffer_.append(bytes);
-    if (buffer_.size() >= FlushThreshold) FlushBuffer();
+    // In place, nothing is written before the whole is known and reserved.
+    if (!inPlace_ && buffer_.size() >= FlushThreshold) FlushBuffer();
 }
 
 void TAtomicFileWriter::FlushBuffer() {
-    written_ += buffer_.size();
     std::size_t done = 0;
     while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        const ssize_t n = ::write(fd_.Get(), buffer_.data() + done, buffer_.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
@@ -101,17 +200,73 @@ void TAtomicFileWriter::FlushBuffer() {
     buffer_.clear();
 }
 
-void TAtomicFileWriter::Commit() {
-    FlushBuffer();
-    if (inPlace_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) Fail(errno);
-    if (::fsync(fd_) != 0) Fail(errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Fail(errno);
-    if (inPlace_) return;
+void TAtomicFileWriter::CommitInPlace() {
+    const int fd = fd_.Get();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) Fail(errno);
+    const auto oldSize = static_cast<std::size_t>(st.st_size);
+    std::string old(oldSize, '\0');
+    if (oldSize > 0 && ::pread(fd, old.data(), oldSize, 0) != static_cast<ssize_t>(oldSize))
+        Fail(errno);
+
+    // Reserving first means a full disk fails here, before a byte changed.
+    if (!buffer_.empty()) {
+        const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(buffer_.size()));
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+            (void)::ftruncate(fd, static_cast<off_t>(oldSize));
+            Fail(reserved);
+        }
+    }
+    int error = 0;
+    if (!WriteAll(fd, buffer_, 0, error) ||
+        ::ftruncate(fd, static_cast<off_t>(buffer_.size())) != 0 || ::fsync(fd) != 0) {
+        if (error == 0) error = errno;
+        // Put the old content back, so that the failure reported is the whole story.
+        int ignored = 0;
+        (void)WriteAll(fd, old, 0, ignored);
+        (void)::ftruncate(fd, static_cast<off_t>(oldSize));
+        (void)::fsync(fd);
+        Fail(error);
+    }
+    if (const int closed = fd_.Close(); closed != 0) Fail(closed);
+}
+
+void TAtomicFileWriter::GiveName() {
+    // Straight to the target when there is none yet: O_EXCL semantics, so
+    // a file or link that appeared meanwhile is never followed.
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd_.Get());
+    if (!exists_ &&
+        ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath_ = TemporaryPath(folder_, NameOf(target_));
+        if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, tempPath_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            break;
+        const int error = errno;
+        tempPath_.clear();
+        if (error != EEXIST) Fail(error);
+    }
+    if (tempPath_.empty()) Fail(EEXIST);
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail(errno);
     tempPath_.clear();
-    SyncFolder(FolderOf(target_));
+}
+
+void TAtomicFileWriter::Commit() {
+    if (inPlace_) {
+        CommitInPlace();
+        return;
+    }
+    FlushBuffer();
+    if (::fsync(fd_.Get()) != 0) Fail(errno);
+    if (nameless_) {
+        GiveName();
+        if (const int closed = fd_.Close(); closed != 0) Fail(closed);
+    } else {
+        if (const int closed = fd_.Close(); closed != 0) Fail(closed);
+        if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail(errno);
+        tempPath_.clear();
+    }
+    SyncFolder(folder_);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes,

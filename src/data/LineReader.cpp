@@ -1,6 +1,7 @@
 #include "LineReader.h"
 
 #include "KarbuleError.h"
+#include "SafeFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,8 +13,7 @@ constexpr std::size_t BufferSize = 1 << 20;
 }
 
 TLineReader::TLineReader(const std::string& path) : path_(path), buffer_(BufferSize) {
-    file_.reset(std::fopen(path.c_str(), "rb"));
-    if (!file_) RaiseCannotOpen(path, errno);
+    file_.reset(OpenRegularStream(path));
 }
 
 bool TLineReader::Fill() {
@@ -51,10 +51,17 @@ void TLineReader::ConsumeLine(std::string* line) {
     for (;;) {
         const char* start = buffer_.data() + pos_;
         const std::size_t n = FindLineEnd(start, end_ - pos_);
-        if (line) line->append(start, n);
+        if (line) {
+            if (line->size() + n > MaxLineBytes)
+                RaiseLineTooLong(path_, lineNumber_ + 1, MaxLineBytes,
+                                 std::string_view(*line).empty() ? std::string_view(start, n)
+                                                                 : std::string_view(*line));
+            line->append(start, n);
+        }
         pos_ += n;
         if (pos_ < end_) {
             pendingCr_ = buffer_[pos_++] == '\r';
+            ++lineNumber_;
             SwallowLfAfterCr();
             return;
         }

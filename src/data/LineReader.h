@@ -11,7 +11,8 @@ namespace karbules {
 // Reads a karbule file one line at a time. A line ends at CR LF, at a lone CR
 // or at a lone LF, so the builder of index files and the reader count lines
 // alike; every other byte, 0x00 and 0x1A included, belongs to the line. A
-// line end at the very end of the file opens no further line.
+// line end at the very end of the file opens no further line. Only a regular
+// file is read, and a line longer than MaxLineBytes is refused when kept.
 class TLineReader {
 public:
     explicit TLineReader(const std::string& path);
@@ -47,6 +48,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool pendingCr_ = false;
+    std::uint64_t lineNumber_ = 0; // lines consumed so far, for messages
 };
 
 template <typename OnLine> void TLineReader::ScanLines(OnLine&& onLine) {

@@ -3,7 +3,11 @@
 #include "IniFile.h"
 #include "KarbuleError.h"
 #include "LineReader.h"
+#include "SafeFile.h"
 #include "UsualFunctions.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace karbules {
 
@@ -15,7 +19,7 @@ const std::string RoundKey = "Round";
 std::int64_t CumulativeValue(const TFileList& list, std::size_t i, const std::string& iniFileName) {
     const auto value = ParseInt64(list.CumulativeValues[i]);
     if (!value)
-        throw EKarbuleError("'" + list.CumulativeValues[i] +
+        throw EKarbuleError("'" + QuoteStart(list.CumulativeValues[i]) +
                             "' is not a valid integer value (Value" + std::to_string(i) + " in " +
                             iniFileName + ")");
     return *value;
@@ -24,7 +28,7 @@ std::int64_t CumulativeValue(const TFileList& list, std::size_t i, const std::st
 std::int64_t SeparatorLine(const std::string& line, std::int32_t at, const std::string& indexFile) {
     const auto value = ParseInt64(line);
     if (!value)
-        throw EKarbuleError("'" + line + "' is not a valid line number (line " +
+        throw EKarbuleError("'" + QuoteStart(line) + "' is not a valid line number (line " +
                             std::to_string(at + 1) + " of " + indexFile + ")");
     return *value;
 }
@@ -72,8 +76,16 @@ TProgress ProgressInRange(TProgress progress, std::size_t indexLines) {
 
 TProgress Advance(TProgress shown, std::size_t indexLines) {
     TProgress next = shown;
-    next.Index = shown.Index == -1 ? 0 : shown.Index + Rounds;
-    if (static_cast<std::size_t>(next.Index) >= indexLines) {
+    const std::int64_t following = shown.Index == -1 ? 0 : std::int64_t(shown.Index) + Rounds;
+    // The stored position is a 32-bit number: a walk cannot go further.
+    if (following > std::numeric_limits<std::int32_t>::max() &&
+        static_cast<std::uint64_t>(following) < indexLines)
+        throw EKarbuleError("An index file of " + std::to_string(indexLines) +
+                            " lines is too long: the walk can store no position past " +
+                            std::to_string(std::numeric_limits<std::int32_t>::max()));
+    next.Index = static_cast<std::int32_t>(
+        std::min<std::int64_t>(following, std::numeric_limits<std::int32_t>::max()));
+    if (static_cast<std::uint64_t>(following) >= indexLines) {
         next.Round = (shown.Round + 1) % Rounds;
         next.Index = next.Round;
     }
@@ -102,6 +114,10 @@ TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, b
     TIniFile ini(iniFileName);
     const int b = ChooseIndexPosition(list, pondered, random, iniFileName);
     const std::string& indexFile = list.IndexFiles[static_cast<std::size_t>(b)];
+    if (indexFile.find('\0') != std::string::npos)
+        throw EKarbuleError("File" + std::to_string(b) + " in " + iniFileName +
+                            " is no file name: it holds a byte 0x00; select the karbule files "
+                            "again");
     TPickResult result;
     result.KarbuleFile = RemoveExt(indexFile);
     const TProgress stored = ReadProgress(ini, result.KarbuleFile);

@@ -1,6 +1,7 @@
 #include "StringList.h"
 
 #include "KarbuleError.h"
+#include "SafeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,9 +18,7 @@ struct FileCloser {
 using TFilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 TFilePtr OpenForReading(const std::string& path) {
-    TFilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) RaiseCannotOpen(path, errno);
-    return file;
+    return TFilePtr(OpenRegularStream(path));
 }
 
 // Reads chunks until the end of the file or a byte 0x00, handing each chunk
@@ -66,6 +65,13 @@ TStringList LoadStringList(const std::string& path) {
 
 std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std::string* line) {
     if (line) line->clear();
+    // The line kept is an index line: a number, never a megabyte of bytes.
+    const auto KeepPart = [&](std::string& kept, const char* data, std::size_t n) {
+        if (kept.size() + n > MaxIndexLineBytes)
+            RaiseLineTooLong(path, wanted + 1, MaxIndexLineBytes,
+                             kept + std::string(data, std::min(n, MaxQuotedBytes)));
+        kept.append(data, n);
+    };
     std::uint64_t count = 0;
     bool inLine = false;
     bool afterCr = false;
@@ -83,12 +89,12 @@ std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std:
                 inLine = true;
                 continue;
             }
-            if (line && count == wanted) line->append(data + start, i - start);
+            if (line && count == wanted) KeepPart(*line, data + start, i - start);
             ++count;
             inLine = false;
             start = i + 1;
         }
-        if (line && count == wanted) line->append(data + start, n - start);
+        if (line && count == wanted) KeepPart(*line, data + start, n - start);
     });
     return count + (inLine ? 1 : 0);
 }

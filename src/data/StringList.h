@@ -21,7 +21,8 @@ TStringList SplitLines(const std::string& text, bool stopAtNul = true);
 std::uint64_t CountStringListLines(const std::string& path);
 
 // The same count in one streaming pass that keeps only line `wanted`
-// (0-based) in *line; *line is left empty when there is no such line.
+// (0-based) in *line; *line is left empty when there is no such line. That
+// line is an index line: one longer than MaxIndexLineBytes is refused.
 std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std::string* line);
 
 // Every line followed by CR LF.

@@ -363,6 +363,7 @@ void TfMain::LoadSettings() {
     options.TerminalStyle = mnTerminalStyle->isChecked();
     options.Settings = FSettings;
 
+    FSettingsStamp = StampOf(PathBytes(FIniFileName));
     const TIniFile ini(PathBytes(FIniFileName));
     LoadOptions(ini, options);
     std::string warning;
@@ -699,6 +700,9 @@ void TfMain::mnAlwaysOnTopClick() {
 // ---------------------------------------------------------------- karbules
 
 void TfMain::ShowRandomKarbule() {
+    const std::string iniFileName = PathBytes(FIniFileName);
+    // Another copy of the program may have selected files meanwhile.
+    ReloadFileListIfChanged(iniFileName);
     if (FFileList.IndexFiles.empty()) {
         FDesktop.MessageBox(this, QString::fromUtf8(NoKarbuleFilesCaption),
                             QString::fromUtf8(NoKarbuleFilesText), TMsgIcon::Information,
@@ -709,7 +713,10 @@ void TfMain::ShowRandomKarbule() {
     // A pick that fails before the karbule is read changes nothing, here or
     // on disk. Once it is shown, the progress is stored; if that fails, the
     // karbule stays shown and the same one is due next time.
-    const std::string iniFileName = PathBytes(FIniFileName);
+    // Another copy may pick too: the walk is read and stored under the
+    // settings lock, so no karbule is shown twice and no change is undone.
+    const TSettingsLock lock(iniFileName);
+    ReloadFileListIfChanged(iniFileName);
     const TPickResult pick = PickKarbule(iniFileName, FFileList, FSettings.Pondered, FRandom);
     const TShownLines lines = DecodeLines(pick.Lines);
     {
@@ -719,6 +726,14 @@ void TfMain::ShowRandomKarbule() {
         SetStatus(PathText(pick.Status));
     }
     StoreProgress(iniFileName, pick);
+    FSettingsStamp = StampOf(iniFileName);
+}
+
+void TfMain::ReloadFileListIfChanged(const std::string& iniFileName) {
+    const TFileStamp now = StampOf(iniFileName);
+    if (now == FSettingsStamp) return;
+    FFileList = LoadFileList(TIniFile(iniFileName), nullptr);
+    FSettingsStamp = now;
 }
 
 void TfMain::mnShowAnotherClick() {

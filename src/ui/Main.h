@@ -7,6 +7,7 @@
 #include "Options.h"
 #include "Random.h"
 #include "Settings.h"
+#include "SettingsLock.h"
 
 #include <QString>
 #include <QStringList>
@@ -151,6 +152,9 @@ private:
     karbules::TSettings FSettings;
 
     karbules::TFileList FFileList;
+    // The settings file as this window last read or wrote it.
+    karbules::TFileStamp FSettingsStamp;
+    void ReloadFileListIfChanged(const std::string& iniFileName);
     TShownLines FPreviousLines;
     TTextEncoding FShownEncoding = TTextEncoding::Utf8;
     QString FSaveFileName;

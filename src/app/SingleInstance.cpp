@@ -1,0 +1,95 @@
+#include "SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int ConnectMs = 1000;
+
+// Closes and unlocks the lock file however the check ends.
+class TLockFile {
+public:
+    explicit TLockFile(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                     0600)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~TLockFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TLockFile(const TLockFile&) = delete;
+    TLockFile& operator=(const TLockFile&) = delete;
+
+private:
+    int fd_;
+};
+
+QString RuntimeFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    return folder;
+}
+
+} // namespace
+
+void BringToFront(QWidget& window) {
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+TSingleInstance::TSingleInstance(const QString& settingsFile, QObject* parent) : QObject(parent) {
+    // Two installs with their own settings files may each have a window.
+    const QByteArray key =
+        QCryptographicHash::hash(QFile::encodeName(settingsFile), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
+    const QString base = RuntimeFolder() + QStringLiteral("/karbules-") + QString::fromLatin1(key);
+    serverName_ = base + QStringLiteral(".socket");
+    lockPath_ = base + QStringLiteral(".lock");
+    connect(&server_, &QLocalServer::newConnection, this, &TSingleInstance::OnConnection);
+}
+
+TSingleInstance::~TSingleInstance() {
+    server_.close();
+}
+
+bool TSingleInstance::AskRunning(bool quiet) {
+    QLocalSocket socket;
+    socket.connectToServer(serverName_);
+    if (!socket.waitForConnected(ConnectMs)) return false;
+    if (!quiet) {
+        socket.write(SingleInstanceShowRequest);
+        socket.waitForBytesWritten(ConnectMs);
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool TSingleInstance::HandOverToRunning(bool quiet, std::function<void()> onShow) {
+    const TLockFile lock(lockPath_);
+    if (AskRunning(quiet)) return true;
+    // Nobody answers: a socket left there belongs to a copy that ended.
+    QLocalServer::removeServer(serverName_);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    onShow_ = std::move(onShow);
+    // A window that cannot listen still works; only the hand-over is lost.
+    server_.listen(serverName_);
+    return false;
+}
+
+void TSingleInstance::OnConnection() {
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (socket->readAll().contains("show") && onShow_) onShow_();
+        });
+    }
+}
