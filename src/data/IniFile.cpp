@@ -95,11 +95,11 @@ namespace {
 // asked for has no blanks around it itself.
 template <typename Matches>
 std::size_t FindName(std::size_t first, std::size_t last, const std::string& wanted,
-                     Matches&& matches) {
+                     bool allowTrimmed, Matches&& matches) {
     const std::string lower = AsciiLower(wanted);
     for (std::size_t i = first; i < last; ++i)
         if (matches(i, lower, false)) return i;
-    if (TrimBlanks(wanted).size() != wanted.size()) return npos;
+    if (!allowTrimmed || TrimBlanks(wanted).size() != wanted.size()) return npos;
     for (std::size_t i = first; i < last; ++i)
         if (matches(i, lower, true)) return i;
     return npos;
@@ -108,11 +108,12 @@ std::size_t FindName(std::size_t first, std::size_t last, const std::string& wan
 } // namespace
 
 std::pair<std::size_t, std::size_t> TIniFile::FindSection(const std::string& section) const {
-    const auto i = FindName(
-        0, lines_.size(), section, [this](std::size_t at, const std::string& lower, bool trimmed) {
-            const TLine& line = lines_[at];
-            return line.kind == TLineKind::Section && (trimmed ? line.trimmed : line.name) == lower;
-        });
+    // Section names are paths we wrote: "a " and "a" are two files.
+    const auto i = FindName(0, lines_.size(), section, false,
+                            [this](std::size_t at, const std::string& lower, bool) {
+                                const TLine& line = lines_[at];
+                                return line.kind == TLineKind::Section && line.name == lower;
+                            });
     if (i == npos) return {npos, npos};
     std::size_t end = i + 1;
     while (end < lines_.size() && lines_[end].kind != TLineKind::Section)
@@ -123,8 +124,10 @@ std::pair<std::size_t, std::size_t> TIniFile::FindSection(const std::string& sec
 std::size_t TIniFile::FindKey(const std::string& section, const std::string& key) const {
     const auto [first, last] = FindSection(section);
     if (first == npos) return npos;
+    // Our key names have no blanks around them; a hand edit "Count = 3"
+    // must still count.
     return FindName(
-        first, last, key, [this](std::size_t at, const std::string& lower, bool trimmed) {
+        first, last, key, true, [this](std::size_t at, const std::string& lower, bool trimmed) {
             const TLine& line = lines_[at];
             return line.kind == TLineKind::Key && (trimmed ? line.trimmed : line.name) == lower;
         });

@@ -12,10 +12,11 @@ namespace karbules {
 // The settings store: an INI file of sections and key=value lines. Section
 // and key names match without regard to ASCII letter case, values are read
 // without surrounding blanks, and lines beginning with ";" or "#" are
-// comments. A name matches byte for byte first, blanks included, so that a
-// name we wrote always reads back; only when no name is that exact does one
-// with blanks around it (as a hand edit may leave) match. A UTF-8 byte-order
-// mark at the top is skipped and kept.
+// comments. Names are stored and matched byte for byte, blanks included, so
+// that a name we wrote always reads back: a section "[a ]" is not "[a]".
+// Only a key name with blanks around it, as a hand edit "Count = 3" leaves,
+// also matches when no key is exact. A UTF-8 byte-order mark at the top is
+// skipped and kept.
 //
 // The file is read when the object is made. Each write takes the settings
 // lock, reads the file again, applies only its own change and replaces the

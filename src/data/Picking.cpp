@@ -129,11 +129,12 @@ TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, b
     const auto wanted = [](const TProgress& p) {
         return p.Index >= 0 ? static_cast<std::uint64_t>(p.Index) : UINT64_MAX;
     };
-    const std::uint64_t indexLines = ScanStringList(indexFile, wanted(stored), &indexLine);
+    const std::uint64_t indexLines =
+        ScanStringList(indexFile, wanted(stored), &indexLine, MaxIndexLineBytes);
     if (indexLines == 0) throw EKarbuleError("The index file " + indexFile + " holds no lines");
     result.Shown = ProgressInRange(stored, indexLines);
     if (result.Shown.Index >= 0 && result.Shown.Index != stored.Index)
-        ScanStringList(indexFile, wanted(result.Shown), &indexLine);
+        ScanStringList(indexFile, wanted(result.Shown), &indexLine, MaxIndexLineBytes);
     const std::int64_t separator =
         result.Shown.Index == -1 ? -1 : SeparatorLine(indexLine, result.Shown.Index, indexFile);
     result.Lines = ReadKarbule(result.KarbuleFile, separator, IsRot13File(result.KarbuleFile));

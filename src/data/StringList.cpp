@@ -63,12 +63,12 @@ TStringList LoadStringList(const std::string& path) {
     return SplitLines(text);
 }
 
-std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std::string* line) {
+std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std::string* line,
+                             std::size_t maxLine) {
     if (line) line->clear();
-    // The line kept is an index line: a number, never a megabyte of bytes.
     const auto KeepPart = [&](std::string& kept, const char* data, std::size_t n) {
-        if (kept.size() + n > MaxIndexLineBytes)
-            RaiseLineTooLong(path, wanted + 1, MaxIndexLineBytes,
+        if (kept.size() + n > maxLine)
+            RaiseLineTooLong(path, wanted + 1, maxLine,
                              kept + std::string(data, std::min(n, MaxQuotedBytes)));
         kept.append(data, n);
     };
