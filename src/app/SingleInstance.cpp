@@ -87,9 +87,12 @@ bool TSingleInstance::HandOverToRunning(bool quiet, std::function<void()> onShow
 
 void TSingleInstance::OnConnection() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        const auto readRequest = [this, socket] {
             if (socket->readAll().contains("show") && onShow_) onShow_();
-        });
+        };
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, readRequest);
+        // The request may have come with the connection itself.
+        if (socket->bytesAvailable() > 0) readRequest();
     }
 }
