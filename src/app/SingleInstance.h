@@ -22,6 +22,10 @@ public:
     // from now on and calls onShow whenever a later start asks.
     bool HandOverToRunning(bool quiet, std::function<void()> onShow);
 
+    // True when a window for this settings file listens; needs no running
+    // application object, so a start at log-in can end before its wait.
+    bool IsRunning() const;
+
     // The socket's full path, for tests.
     const QString& ServerName() const { return serverName_; }
 

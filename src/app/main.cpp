@@ -37,8 +37,11 @@ int main(int argc, char** argv) {
     }
 
     std::string iniFileName;
+    const bool delayed = karbules::IsDelayedStart(karbules::ArgumentsOf(argc, argv));
     try {
         iniFileName = karbules::SettingsFilePath(karbules::ExecutablePath());
+        // A start at log-in while a window is already there has nothing to do.
+        if (delayed && TSingleInstance(PathText(iniFileName)).IsRunning()) return 0;
         const auto wait = karbules::StartupWait(karbules::ArgumentsOf(argc, argv),
                                                 karbules::ReadStartupDelay(iniFileName));
         if (wait.count() > 0) std::this_thread::sleep_for(wait);
@@ -54,7 +57,6 @@ int main(int argc, char** argv) {
     // A second start brings the running window forward instead.
     TfMain* shown = nullptr;
     TSingleInstance instance(PathText(iniFileName));
-    const bool delayed = karbules::IsDelayedStart(karbules::ArgumentsOf(argc, argv));
     if (instance.HandOverToRunning(delayed, [&shown] {
             if (shown) BringToFront(*shown);
         }))

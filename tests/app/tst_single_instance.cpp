@@ -27,12 +27,14 @@ private slots:
         QVERIFY(!first.HandOverToRunning(false, [&shown] { ++shown; }));
 
         TSingleInstance second(QStringLiteral("/opt/karbules/Karbules.ini"));
+        QVERIFY(second.IsRunning());
         QVERIFY(second.HandOverToRunning(quiet, [] { QFAIL("the second copy listens"); }));
         QTest::qWait(200);
         QTRY_COMPARE(shown, shows);
 
         // Another settings file is another program: it gets its own window.
         TSingleInstance other(QStringLiteral("/home/me/Karbules.ini"));
+        QVERIFY(!other.IsRunning());
         QVERIFY(!other.HandOverToRunning(false, [] {}));
     }
 
@@ -46,6 +48,7 @@ private slots:
         // As a killed copy leaves it: the socket file without a listener.
         QFile(left).open(QIODevice::WriteOnly);
         TSingleInstance next(QStringLiteral("/srv/Karbules.ini"));
+        QVERIFY(!next.IsRunning());
         QVERIFY(!next.HandOverToRunning(false, [] {}));
         TSingleInstance later(QStringLiteral("/srv/Karbules.ini"));
         QVERIFY(later.HandOverToRunning(true, [] {}));
