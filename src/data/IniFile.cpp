@@ -66,8 +66,7 @@ void TIniFile::Load() {
     // Missing or unreadable: no settings yet, every read gives its default.
     if (::access(fileName_.c_str(), R_OK) != 0) return;
     TFileHandle file = OpenRegularFile(fileName_);
-    struct stat st {};
-    if (::fstat(file.Get(), &st) == 0) loaded_ = StampOf(fileName_);
+    loaded_ = StampOfOpenFile(file.Get());
     std::string text;
     char buffer[1 << 16];
     for (;;) {

@@ -100,12 +100,24 @@ TSettingsLock::~TSettingsLock() {
     held.erase(it);
 }
 
-TFileStamp StampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
+namespace {
+
+TFileStamp StampOfStat(const struct stat& st) {
     return {static_cast<unsigned long long>(st.st_dev),  static_cast<unsigned long long>(st.st_ino),
             static_cast<unsigned long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
             static_cast<long long>(st.st_mtim.tv_nsec),  true};
+}
+
+} // namespace
+
+TFileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? StampOfStat(st) : TFileStamp{};
+}
+
+TFileStamp StampOfOpenFile(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? StampOfStat(st) : TFileStamp{};
 }
 
 } // namespace karbules

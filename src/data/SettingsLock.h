@@ -36,5 +36,7 @@ struct TFileStamp {
 };
 
 TFileStamp StampOf(const std::string& path);
+// The same for a file already open: exactly the file that is being read.
+TFileStamp StampOfOpenFile(int fd);
 
 } // namespace karbules
