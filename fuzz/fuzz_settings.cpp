@@ -19,6 +19,7 @@ namespace {
 enum class TKind { Section, Key, Value };
 
 std::string Tame(std::string text, TKind kind) {
+    text = text.substr(0, 64);
     for (char& c : text)
         if (c == '\r' || c == '\n' || c == '\0' || c == '=' || c == ']' || c == '[' || c == ';' ||
             c == '#')
@@ -31,7 +32,6 @@ std::string Tame(std::string text, TKind kind) {
         while (!text.empty() && blank(text.front()))
             text.erase(0, 1);
     }
-    text = text.substr(0, 64);
     return text.empty() && kind != TKind::Value ? std::string("n") : text;
 }
 
