@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
+  librsvg2-bin dpkg-dev desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
 )
 

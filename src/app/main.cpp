@@ -5,15 +5,19 @@
 #include "Emblem.h"
 #include "QtDesktop.h"
 #include "Random.h"
+#include "SessionEnd.h"
 #include "Settings.h"
 #include "SettingsLocation.h"
 #include "SingleInstance.h"
 #include "StartupDelay.h"
+#include "TerminalAnswers.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -26,9 +30,26 @@ bool HasDisplay() {
     return false;
 }
 
+// The settings file made ready for this run; when the first run's sample
+// selection cannot be stored, the window starts all the same and reports
+// the write that fails later.
+std::string PreparedSettingsFile(const std::string& executablePath) {
+    try {
+        return karbules::PrepareSettingsFile(executablePath);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "karbules: %s\n", error.what());
+        return karbules::SettingsFilePath(executablePath);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::string executablePath = karbules::ExecutablePath();
+    if (const auto code =
+            karbules::AnswerOnTerminal(karbules::ArgumentsOf(argc, argv),
+                                       karbules::SettingsFilePath(executablePath), std::cout))
+        return *code;
     if (!HasDisplay()) {
         std::fputs("karbules: no display to open a window on; karbules-cli shows karbules "
                    "in a terminal.\n",
@@ -39,7 +60,7 @@ int main(int argc, char** argv) {
     std::string iniFileName;
     const bool delayed = karbules::IsDelayedStart(karbules::ArgumentsOf(argc, argv));
     try {
-        iniFileName = karbules::SettingsFilePath(karbules::ExecutablePath());
+        iniFileName = PreparedSettingsFile(executablePath);
         // A start at log-in while a window is already there has nothing to do.
         if (delayed && TSingleInstance(PathText(iniFileName)).IsRunning()) return 0;
         const auto wait = karbules::StartupWait(karbules::ArgumentsOf(argc, argv),
@@ -62,12 +83,22 @@ int main(int argc, char** argv) {
         }))
         return 0;
 
+    // Before the window, whose creation may already wait for an answer.
+    karbules::TSessionEnd sessionEnd;
     karbules::TQtDesktop desktop;
     karbules::TMersenneRandom random(karbules::SeedFromClock());
     TfMain window(desktop, random, PathText(iniFileName));
-    window.show();
     shown = &window;
-    const int result = app.exec();
+    // The session manager asks to save before it ends the session; what a
+    // normal end writes is written then, and again at the end itself.
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &window,
+        [&window](QSessionManager&) { window.FormDestroy(); }, Qt::DirectConnection);
+    int result = 0;
+    if (!sessionEnd.Requested()) {
+        window.show();
+        result = app.exec();
+    }
     window.FormDestroy();
     return result;
 }

@@ -4,6 +4,7 @@
 #include "IndexFile.h"
 #include "IniFile.h"
 #include "KarbuleError.h"
+#include "KarbulesVersion.h"
 #include "Picking.h"
 #include "Settings.h"
 #include "SettingsLocation.h"
@@ -222,14 +223,15 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         if (at >= args.size()) throw EUsage("missing command");
         const std::string command = args[at++];
         if (command == "--help" || command == "-h") {
-            out << Usage;
+            out << Usage << "\nsettings file: "
+                << (iniFileName.empty() ? SettingsFilePath(ExecutablePath()) : iniFileName) << '\n';
             return ExitOk;
         }
         if (command == "--version") {
-            out << "karbules-cli 1.65\n";
+            out << "karbules-cli " << VersionText << '\n';
             return ExitOk;
         }
-        if (iniFileName.empty()) iniFileName = SettingsFilePath(ExecutablePath());
+        if (iniFileName.empty()) iniFileName = PrepareSettingsFile(ExecutablePath());
         TContext context{iniFileName,
                          {args.begin() + static_cast<std::ptrdiff_t>(at), args.end()},
                          in,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace karbules {
 
@@ -9,10 +10,47 @@ inline const char* const SettingsFileName = "Karbules.ini";
 // The full path of the running executable.
 std::string ExecutablePath();
 
-// "Karbules.ini" in the executable's folder; when it is not there and that
-// folder cannot be written (a system-wide install), the per-user file
-// $XDG_CONFIG_HOME/Karbules/Karbules.ini (default ~/.config) instead, whose
-// folder is made when missing.
-std::string SettingsFilePath(const std::string& executablePath);
+// The folders an installed copy's programs live in: the install folder the
+// build was configured with and the system's own program folders.
+std::vector<std::string> SystemProgramFolders();
+
+// True when the executable lies in one of those folders.
+bool IsInstalledCopy(const std::string& executablePath,
+                     const std::vector<std::string>& systemFolders = SystemProgramFolders());
+
+// $XDG_CONFIG_HOME/Karbules/Karbules.ini, ~/.config when that is unset or
+// not an absolute path.
+std::string UserSettingsFilePath();
+
+// Which settings file the programs use. An installed copy always uses the
+// per-user file, never its own folder (not even as root). A copy run from
+// its build folder or a folder it was unpacked into keeps "Karbules.ini"
+// beside itself, unless that folder cannot be written and holds no settings
+// file yet. Computes only: nothing is made on disk.
+std::string
+SettingsFilePath(const std::string& executablePath,
+                 const std::vector<std::string>& systemFolders = SystemProgramFolders());
+
+// The sample collection's folder, laid out beside the programs' folder the
+// same way in the build folder and in an installed copy.
+std::string SampleFolder(const std::string& executablePath);
+
+// The read-me the Help menu shows: beside the program first, then in the
+// documentation folder. When neither is there, the one an installed copy
+// would have, or the one beside a copy that is not installed.
+std::string ReadmeFilePath(const std::string& executablePath);
+
+// On the first run, that is while the settings file does not exist yet,
+// selects every index file of the sample collection, so the first pick
+// shows a karbule. Once the file exists it is left alone, even when it
+// selects nothing: a user who removed every file keeps that choice. Returns
+// whether it selected anything. Throws when the new settings file cannot
+// be written.
+bool SelectSamplesOnFirstRun(const std::string& iniFileName, const std::string& sampleFolder);
+
+// The settings file a program started from this executable uses, made ready
+// for it: the per-user folder is made when missing, and the first run gets
+// the sample collection.
+std::string PrepareSettingsFile(const std::string& executablePath);
 
 } // namespace karbules

@@ -3,6 +3,7 @@
 #include "Emblem.h"
 #include "ErrorReport.h"
 #include "FormLayout.h"
+#include "KarbulesVersion.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr int MajorVersion = 1;
-constexpr int MinorVersion = 65;
+constexpr int MajorVersion = karbules::VersionMajor;
+constexpr int MinorVersion = karbules::VersionMinor;
 const char* const VersionSuffix = "";
 const char* const Years = "2025-2026";
 
@@ -32,9 +33,9 @@ QString AuthorCaption() {
 }
 
 QString TermsOfUse() {
-    return QStringLiteral("Karbules may be used, copied and given away free of charge, "
-                          "as long as it is passed on whole and unchanged, together with "
-                          "this notice and its read-me file.");
+    return QStringLiteral("Karbules is free software under the MIT licence: you may use, "
+                          "copy, change and give it away, as long as the copyright notice "
+                          "and the licence (the file LICENSE) go with it.");
 }
 
 QString Disclaimer() {

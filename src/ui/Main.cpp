@@ -12,6 +12,8 @@
 #include "KeyTable.h"
 #include "Options.h"
 #include "Picking.h"
+#include "PlatformWording.h"
+#include "SettingsLocation.h"
 #include "ShowTextD3.h"
 #include "TextAreaLines.h"
 #include "TitleButton.h"
@@ -418,8 +420,7 @@ void TfMain::FormDestroy() {
         // Any failure of the entry gets the one box below.
     }
     RunGuarded(this, FDesktop, [this] {
-        FDesktop.MessageBox(this, QStringLiteral("Error"),
-                            QStringLiteral("Error while writing in the Windows Registry."),
+        FDesktop.MessageBox(this, QStringLiteral("Error"), wording::AutostartErrorText(),
                             TMsgIcon::Error, TMsgButtons::Ok);
     });
 }
@@ -840,9 +841,8 @@ void TfMain::mnOptionsClick() {
 
 void TfMain::mnViewReadmeClick() {
     RunGuarded(this, FDesktop, [this] {
-        const QString folder = QFileInfo(FExecutablePath).absolutePath();
         ShowTextFile(this, FDesktop, QStringLiteral("Readme"),
-                     QDir(folder).filePath(QStringLiteral("Readme.txt")));
+                     PathText(karbules::ReadmeFilePath(PathBytes(FExecutablePath))));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "FormLayout.h"
 #include "NumberEdit.h"
+#include "PlatformWording.h"
 #include "UsualFunctions.h"
 
 #include <QCheckBox>
@@ -102,12 +103,10 @@ void TfOptions::CreateControls() {
         CreateCheckBox(this, "cbKarbulesPondered",
                        QStringLiteral("&Karbules appearing probability according to files size"),
                        QRect(15, 15, 271, 17));
-    cbStartWithWindows = CreateCheckBox(
-        this, "cbStartWithWindows", QStringLiteral("&Start with Windows"), QRect(15, 40, 271, 17));
+    cbStartWithWindows = CreateCheckBox(this, "cbStartWithWindows", wording::StartAtLoginCaption(),
+                                        QRect(15, 40, 271, 17));
 
-    lblDelay = CreateLabel("lblDelay",
-                           QStringLiteral("&Delay when the program starts with Windows (in ms):"),
-                           QRect(15, 65, 248, 13));
+    lblDelay = CreateLabel("lblDelay", wording::DelayCaption(), QRect(15, 65, 248, 13));
     edDelay = new TNumberEdit(this);
     edDelay->setObjectName(QStringLiteral("edDelay"));
     edDelay->setGeometry(270, 60, 46, 21);

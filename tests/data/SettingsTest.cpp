@@ -106,7 +106,7 @@ TEST(SettingsLocation, PerUserFileWhenTheProgramFolderIsReadOnly) {
     const int code = test::RunUnprivileged([&] {
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         const auto expected = (config / "Karbules" / "Karbules.ini").string();
-        if (SettingsFilePath((programs / "karbules").string()) != expected) return 1;
+        if (PrepareSettingsFile((programs / "karbules").string()) != expected) return 1;
         return std::filesystem::is_directory(config / "Karbules") ? 0 : 2;
     });
     EXPECT_EQ(code, 0);

@@ -1,4 +1,5 @@
 #include "AboutEng.h"
+#include "KarbulesVersion.h"
 #include "ModalProbe.h"
 #include "ScriptedDesktop.h"
 
@@ -62,7 +63,9 @@ void TestAbout::captionsAndTexts() {
     QCOMPARE(about.size(), QSize(392, 308));
     QCOMPARE(about.minimumSize(), about.maximumSize());
     QCOMPARE(Child<QLabel>(about, "lblName")->text(), QStringLiteral("Karbules"));
-    QCOMPARE(Child<QLabel>(about, "lblVersion")->text(), QStringLiteral("Version 1.65"));
+    // The project's one version, as the build gives it.
+    QCOMPARE(Child<QLabel>(about, "lblVersion")->text(),
+             QStringLiteral("Version ") + QLatin1String(karbules::VersionText));
     QCOMPARE(Child<QLabel>(about, "lblEmail")->text(), QStringLiteral("E-mail:"));
     QCOMPARE(Child<QLabel>(about, "lblWWW")->text(), QStringLiteral("WWW:"));
     QCOMPARE(

@@ -114,7 +114,7 @@ private slots:
         if (!errorBox) return;
         const auto box = fixture.Desktop.Calls.last();
         QCOMPARE(box.Caption, QStringLiteral("Error"));
-        QCOMPARE(box.Text, QStringLiteral("Error while writing in the Windows Registry."));
+        QCOMPARE(box.Text, QStringLiteral("Error while writing the autostart entry."));
         QCOMPARE(box.Icon, TMsgIcon::Error);
         // The options were written before the entry was tried.
         QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 11);

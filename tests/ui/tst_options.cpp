@@ -212,8 +212,8 @@ void TOptionsTest::controls_data() {
     row("Bevel1", QRect(5, 5, 322, 176), "");
     row("cbKarbulesPondered", QRect(15, 15, 271, 17),
         "&Karbules appearing probability according to files size");
-    row("cbStartWithWindows", QRect(15, 40, 271, 17), "&Start with Windows");
-    row("lblDelay", QRect(15, 65, 248, 13), "&Delay when the program starts with Windows (in ms):");
+    row("cbStartWithWindows", QRect(15, 40, 271, 17), "&Start at login");
+    row("lblDelay", QRect(15, 65, 248, 13), "&Delay when the program starts at login (in ms):");
     row("edDelay", QRect(270, 60, 46, 21), "5000");
     row("lblBgColor", QRect(15, 95, 87, 13), "Background color:");
     row("pnlBgColor", QRect(130, 90, 41, 21), "");

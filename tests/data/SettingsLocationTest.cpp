@@ -1,0 +1,175 @@
+// Which settings file a copy of the program uses, where it finds its read-me,
+// and the first run's selection of the sample collection.
+#include "SettingsLocation.h"
+
+#include "FileList.h"
+#include "IniFile.h"
+#include "InstallLayout.h"
+#include "TestFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace karbules {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::WriteBytes;
+
+// Sets one environment variable for the life of the object.
+class TEnvironment {
+public:
+    TEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~TEnvironment() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    TEnvironment(const TEnvironment&) = delete;
+    TEnvironment& operator=(const TEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsLocation, InstalledCopyUsesThePerUserFileEvenWhereItCouldWrite) {
+    // The tests run as root, who may write into any program folder: an
+    // installed copy must still never keep its settings there, not even when
+    // an old file lies beside it.
+    test::TTempDir dir;
+    const auto programs = dir.Path() / "bin";
+    fs::create_directories(programs);
+    WriteBytes((programs / "Karbules.ini").string(), "[General]\r\nCount=0\r\n");
+    TEnvironment config("XDG_CONFIG_HOME", dir.File("config"));
+
+    const auto executable = (programs / "karbules").string();
+    EXPECT_TRUE(IsInstalledCopy(executable, {"/usr/bin", programs.string() + "/"}));
+    EXPECT_EQ(SettingsFilePath(executable, {programs.string()}),
+              dir.File("config") + "/Karbules/Karbules.ini");
+    // The same folder not counted as installed: the file beside it wins.
+    EXPECT_FALSE(IsInstalledCopy(executable, {"/usr/bin"}));
+    EXPECT_EQ(SettingsFilePath(executable, {"/usr/bin"}), (programs / "Karbules.ini").string());
+}
+
+TEST(SettingsLocation, SystemFoldersCountAsInstalled) {
+    for (const char* executable : {"/usr/bin/karbules", "/usr/local/bin/karbules-cli"})
+        EXPECT_TRUE(IsInstalledCopy(executable)) << executable;
+    EXPECT_TRUE(IsInstalledCopy(std::string(layout::InstalledBinFolder) + "/karbules"));
+    EXPECT_FALSE(IsInstalledCopy("/home/someone/karbules/bin/karbules"));
+}
+
+TEST(SettingsLocation, PerUserFileFollowsTheBaseDirectoryRules) {
+    struct TCase {
+        const char* name;
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
+    const TCase cases[] = {
+        {"set", "/cfg", "/cfg/Karbules/Karbules.ini"},
+        {"unset", std::nullopt, "/home/u/.config/Karbules/Karbules.ini"},
+        {"empty", "", "/home/u/.config/Karbules/Karbules.ini"},
+        {"relative, so ignored", "cfg", "/home/u/.config/Karbules/Karbules.ini"},
+    };
+    TEnvironment home("HOME", "/home/u");
+    for (const auto& c : cases) {
+        TEnvironment config("XDG_CONFIG_HOME", c.xdg);
+        EXPECT_EQ(UserSettingsFilePath(), c.expected) << c.name;
+    }
+}
+
+TEST(SettingsLocation, ComputingThePathMakesNothing) {
+    test::TTempDir dir;
+    TEnvironment config("XDG_CONFIG_HOME", dir.File("config"));
+    SettingsFilePath("/usr/bin/karbules");
+    EXPECT_FALSE(fs::exists(dir.File("config")));
+}
+
+// A program folder with the sample collection laid out beside it.
+struct TInstalledTree {
+    test::TTempDir dir;
+    std::string executable = (dir.Path() / "bin" / "karbules-cli").string();
+    fs::path samples = fs::path(SampleFolder(executable));
+    std::string ini = dir.File("Karbules.ini");
+
+    TInstalledTree() {
+        fs::create_directories(dir.Path() / "bin");
+        fs::create_directories(samples);
+        WriteBytes((samples / "b.txt").string(), "one\n%\ntwo\n");
+        WriteBytes((samples / "b.txt.ndx").string(), "1\r\n");
+        WriteBytes((samples / "a.txt").string(), "x\n%\ny\n%\nz\n");
+        WriteBytes((samples / "a.txt.ndx").string(), "1\r\n3\r\n");
+    }
+};
+
+TEST(FirstRun, SelectsEveryIndexOfTheSampleCollection) {
+    TInstalledTree tree;
+    EXPECT_EQ(tree.samples, (tree.dir.Path() / "bin" / layout::SamplesFromBin).lexically_normal());
+    ASSERT_TRUE(SelectSamplesOnFirstRun(tree.ini, tree.samples.string()));
+
+    const auto list = LoadFileList(TIniFile(tree.ini), nullptr);
+    ASSERT_EQ(list.IndexFiles.size(), 2u);
+    EXPECT_EQ(list.IndexFiles[0], (tree.samples / "a.txt.ndx").string());
+    EXPECT_EQ(list.IndexFiles[1], (tree.samples / "b.txt.ndx").string());
+    EXPECT_EQ(list.TotalKarbules, 3);
+}
+
+TEST(FirstRun, AnExistingSettingsFileIsLeftAlone) {
+    // A user who removed every file keeps that choice: the notice that no
+    // file is selected must stay, so only a missing file counts as a first run.
+    for (const std::string content : {"[General]\r\nCount=0\r\n", ""}) {
+        TInstalledTree tree;
+        WriteBytes(tree.ini, content);
+        EXPECT_FALSE(SelectSamplesOnFirstRun(tree.ini, tree.samples.string()));
+        EXPECT_EQ(ReadBytes(tree.ini), content);
+    }
+}
+
+TEST(FirstRun, WithoutSamplesNoSettingsFileIsMade) {
+    TInstalledTree tree;
+    fs::remove_all(tree.samples);
+    EXPECT_FALSE(SelectSamplesOnFirstRun(tree.ini, tree.samples.string()));
+    EXPECT_FALSE(fs::exists(tree.ini));
+}
+
+TEST(FirstRun, PreparingTwiceSelectsOnce) {
+    TInstalledTree tree;
+    TEnvironment config("XDG_CONFIG_HOME", tree.dir.File("config"));
+    // Not installed and its folder writable: the file lies beside it.
+    const auto ini = PrepareSettingsFile(tree.executable);
+    ASSERT_EQ(ini, tree.dir.File("bin/Karbules.ini"));
+    TIniFile(ini).WriteString("General", "Count", "0");
+    EXPECT_EQ(PrepareSettingsFile(tree.executable), ini);
+    EXPECT_TRUE(LoadFileList(TIniFile(ini), nullptr).IndexFiles.empty());
+}
+
+TEST(Readme, BesideTheProgramFirstThenTheDocumentationFolder) {
+    test::TTempDir dir;
+    const auto executable = (dir.Path() / "bin" / "karbules").string();
+    const auto beside = dir.File("bin/Readme.txt");
+    const auto documentation =
+        (dir.Path() / "bin" / layout::DocFromBin / "Readme.txt").lexically_normal();
+    fs::create_directories(documentation.parent_path());
+    fs::create_directories(dir.Path() / "bin");
+
+    // Neither there: the one beside a copy that is not installed, for the
+    // error to name.
+    EXPECT_EQ(ReadmeFilePath(executable), beside);
+    WriteBytes(documentation.string(), "doc");
+    EXPECT_EQ(ReadmeFilePath(executable), documentation.string());
+    WriteBytes(beside, "beside");
+    EXPECT_EQ(ReadmeFilePath(executable), beside);
+}
+
+} // namespace
+} // namespace karbules
