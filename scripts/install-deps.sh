@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libre2-dev
+  dbus-daemon dbus-session-bus-common
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
   librsvg2-bin dpkg-dev desktop-file-utils appstream lintian

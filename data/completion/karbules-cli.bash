@@ -9,7 +9,7 @@ _karbules_cli() {
             _filedir ini
             return
             ;;
-        --seed)
+        --seed | -n | --length | -m | --match)
             return
             ;;
     esac
@@ -27,11 +27,22 @@ _karbules_cli() {
 
     case $command in
         '')
-            COMPREPLY=($(compgen -W 'index select next reset list --settings --help --version' -- "$cur"))
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W '--settings --help --version -s -l -n -c -e -f -o -a -m -i --seed' -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W 'index select add remove next reset list' -- "$cur"))
+            fi
             ;;
         index) _filedir ;;
         select) _filedir ndx ;;
-        next) COMPREPLY=($(compgen -W '--seed' -- "$cur")) ;;
+        add | remove) _filedir ;;
+        next)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W '-s -l -n -c -e -f -o -a -m -i --short --long --length --source --equal --files --rot13 --all --match --ignore-case --seed' -- "$cur"))
+            else
+                _filedir
+            fi
+            ;;
         reset) COMPREPLY=($(compgen -W '--yes' -- "$cur")) ;;
     esac
 } &&

@@ -3,6 +3,8 @@
 #include "Main.h"
 
 #include "Emblem.h"
+#include "Notifier.h"
+#include "NotifyKarbule.h"
 #include "QtDesktop.h"
 #include "Random.h"
 #include "SessionEnd.h"
@@ -13,6 +15,7 @@
 #include "TerminalAnswers.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +53,9 @@ int main(int argc, char** argv) {
             karbules::AnswerOnTerminal(karbules::ArgumentsOf(argc, argv),
                                        karbules::SettingsFilePath(executablePath), std::cout))
         return *code;
-    if (!HasDisplay()) {
+    // A notification needs the session bus, not a display.
+    const bool notify = karbules::WantsNotification(karbules::ArgumentsOf(argc, argv));
+    if (!notify && !HasDisplay()) {
         std::fputs("karbules: no display to open a window on; karbules-cli shows karbules "
                    "in a terminal.\n",
                    stderr);
@@ -69,6 +74,13 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "karbules: %s\n", error.what());
         return 1;
+    }
+
+    if (notify) {
+        QCoreApplication app(argc, argv);
+        karbules::TDBusNotifier notifier;
+        karbules::TMersenneRandom random(karbules::SeedFromClock());
+        return karbules::NotifyKarbule(notifier, iniFileName, random, std::cerr);
     }
 
     QApplication app(argc, argv);

@@ -1,14 +1,17 @@
 #include "KarbulesCli.h"
 
+#include "CliContext.h"
+#include "CollectionCommands.h"
+#include "Collections.h"
 #include "FileList.h"
 #include "IndexFile.h"
 #include "IniFile.h"
 #include "KarbuleError.h"
 #include "KarbulesVersion.h"
+#include "NextCommand.h"
 #include "Picking.h"
 #include "Settings.h"
 #include "SettingsLocation.h"
-#include "SettingsLock.h"
 #include "UsualFunctions.h"
 
 #include <algorithm>
@@ -21,39 +24,105 @@
 
 namespace karbules {
 
-namespace {
+namespace cli {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
-
-const char* const Usage = "usage: karbules-cli [--settings FILE] COMMAND\n"
-                          "\n"
-                          "commands:\n"
-                          "  index FILE...          index karbule files (writes FILE.ndx)\n"
-                          "  select INDEXFILE...    pick karbules from these index files\n"
-                          "  next [--seed N]        show the next karbule\n"
-                          "  reset [--yes]          show every karbule again from the start\n"
-                          "  list                   the selected files, their chance and progress\n"
-                          "  --help, --version\n";
-
-class EUsage : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-struct TContext {
-    std::string iniFileName;
-    std::vector<std::string> args; // after the command's name
-    std::istream& in;
-    std::ostream& out;
-    std::ostream& err;
-};
+const char* const Usage =
+    "usage: karbules-cli [--settings FILE] [COMMAND]\n"
+    "\n"
+    "commands:\n"
+    "  index FILE...          index karbule files (writes FILE.ndx)\n"
+    "  select INDEXFILE...    pick karbules from these index files\n"
+    "  add PATH...            make karbule files, or the files of folders, usable\n"
+    "                         and select them; read-only ones are linked from\n"
+    "                         $XDG_DATA_HOME/karbules/collections and indexed there\n"
+    "  remove PATH...         take files (or a folder's files) out of the selection\n"
+    "  next [FLAGS] [FILE...] print the next karbule (also without a command)\n"
+    "  reset [--yes]          show every karbule again from the start\n"
+    "  list                   the selected files, their chance and progress\n"
+    "  --help, --version\n"
+    "\n"
+    "flags of next:\n"
+    "  -s, --short            only short karbules (at most -n bytes)\n"
+    "  -l, --long             only long karbules (more than -n bytes)\n"
+    "  -n, --length N         the length that divides short from long (160)\n"
+    "  -c, --source           print the karbule's file on standard error\n"
+    "  -e, --equal            every selected file equally likely\n"
+    "  -f, --files            print the files and their chances, and exit\n"
+    "  -o, --rot13            only ROT13 files (names ending in -o)\n"
+    "  -a, --all              all files (the default)\n"
+    "  -m, --match PATTERN    print every karbule with a line that matches the\n"
+    "                         extended regular expression, each followed by a\n"
+    "                         line %; its file goes to standard error\n"
+    "  -i, --ignore-case      ignore letter case in -m\n"
+    "      --seed N           seed the random choice\n"
+    "  FILE...                pick once from these karbule files, leaving the\n"
+    "                         selection and the walk untouched\n"
+    "\n"
+    "exit status: 0 done, 1 failed (no karbule fits, nothing matches, a file or\n"
+    "standard output could not be written), 2 a wrong command line\n";
 
 std::string Absolute(const std::string& path) {
     if (path.empty()) throw EKarbuleError("Cannot open file '': an empty name names no file");
     return std::filesystem::absolute(path).lexically_normal().string();
 }
+
+TFileList LoadList(const TIniFile& ini, std::ostream& err) {
+    std::string warning;
+    auto list = LoadFileList(ini, &warning);
+    if (!warning.empty()) err << warning << '\n';
+    return list;
+}
+
+namespace {
+
+std::string Percent(double share) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << 100.0 * share << '%';
+    return text.str();
+}
+
+} // namespace
+
+void PrintFileList(std::ostream& out, const TIniFile& ini, const TFileList& list, bool pondered) {
+    pondered = pondered && list.TotalKarbules >= 0;
+    out << (pondered ? "Weighted pick" : "Every file equally likely") << ", "
+        << list.IndexFiles.size() << " files, " << list.TotalKarbules << " karbules\n";
+    out << std::setw(8) << "weight" << std::setw(9) << "chance" << std::setw(7) << "round"
+        << std::setw(8) << "index"
+        << "  karbule file\n";
+    const std::string linkFolder = CollectionsFolder();
+    std::int64_t previous = 0;
+    for (std::size_t i = 0; i < list.IndexFiles.size(); ++i) {
+        const auto value = ParseInt64(list.CumulativeValues[i]);
+        std::int64_t difference = 0;
+        if (value && __builtin_sub_overflow(*value, previous, &difference))
+            throw EKarbuleError("Value" + std::to_string(i) + " in " + ini.FileName() +
+                                " is out of range; select the karbule files again");
+        const auto weight = value ? std::optional(difference) : std::nullopt;
+        if (value) previous = *value;
+        std::string chance = "?";
+        if (!pondered)
+            chance = Percent(1.0 / static_cast<double>(list.IndexFiles.size()));
+        else if (weight && list.TotalKarbules > 0)
+            chance = Percent(static_cast<double>(*weight) / list.TotalKarbules);
+        const auto karbuleFile = RemoveExt(list.IndexFiles[i]);
+        const auto progress = ReadProgress(ini, karbuleFile);
+        out << std::setw(8) << (weight ? std::to_string(*weight) : "?") << std::setw(9) << chance
+            << std::setw(7) << progress.Round << std::setw(8) << progress.Index << "  "
+            << CollectionSource(karbuleFile, linkFolder) << '\n';
+    }
+}
+
+void RequireWritten(std::ostream& out) {
+    out.flush();
+    if (!out) throw EKarbuleError("cannot write to standard output");
+}
+
+} // namespace cli
+
+namespace {
+
+using namespace cli;
 
 void RequireArguments(const TContext& c, const char* what) {
     if (c.args.empty()) throw EUsage(std::string("missing ") + what);
@@ -67,23 +136,25 @@ std::string ForTerminal(std::string text) {
 
 int IndexCommand(TContext& c) {
     RequireArguments(c, "karbule file");
+    std::vector<std::string> files;
+    for (const auto& arg : c.args)
+        files.push_back(Absolute(arg));
     int created = 0;
     int result = ExitOk;
-    for (const auto& arg : c.args) {
-        const auto file = Absolute(arg);
-        try {
-            if (CreateIndex(file).Separators == 0) {
-                c.err << ForTerminal(NotAKarbuleFileText(file)) << '\n';
-                result = ExitFailed;
-                continue;
+    try {
+        CreateIndexes(files, [&](const std::string& file, const TIndexResult& index) {
+            if (index.Separators > 0) {
+                ++created;
+                return;
             }
-            ++created;
-        } catch (const EKarbuleError& e) {
-            // As in the window, a file that cannot be read or indexed stops
-            // the command, and no count of successes is reported.
-            c.err << e.what() << '\n';
-            return ExitFailed;
-        }
+            c.err << ForTerminal(NotAKarbuleFileText(file)) << '\n';
+            result = ExitFailed;
+        });
+    } catch (const EKarbuleError& e) {
+        // As in the window, a file that cannot be read or indexed stops
+        // the command, and no count of successes is reported.
+        c.err << e.what() << '\n';
+        return ExitFailed;
     }
     c.out << CreatedIndexesText(created) << '\n';
     return result;
@@ -97,44 +168,6 @@ int SelectCommand(TContext& c) {
     TIniFile ini(c.iniFileName);
     const auto list = SelectKarbuleFiles(ini, files);
     c.out << SelectedIndexFilesText(static_cast<int>(list.IndexFiles.size())) << '\n';
-    return ExitOk;
-}
-
-std::uint64_t ParseSeed(const TContext& c) {
-    if (c.args.empty()) return SeedFromClock();
-    if (c.args.size() != 2 || c.args[0] != "--seed") throw EUsage("next takes only --seed N");
-    const auto seed = ParseInt64(c.args[1]);
-    if (!seed || *seed < 0) throw EUsage("--seed needs a whole number of 0 or more");
-    return static_cast<std::uint64_t>(*seed);
-}
-
-TFileList LoadList(const TIniFile& ini, std::ostream& err) {
-    std::string warning;
-    auto list = LoadFileList(ini, &warning);
-    if (!warning.empty()) err << warning << '\n';
-    return list;
-}
-
-int NextCommand(TContext& c) {
-    TMersenneRandom random(ParseSeed(c));
-    // From reading the walk to storing it, no other copy may pick: each
-    // karbule is shown once, and nobody's selection is written back over.
-    const TSettingsLock lock(c.iniFileName);
-    const TIniFile ini(c.iniFileName);
-    TStoredOptions options;
-    LoadOptions(ini, options);
-    const auto list = LoadList(ini, c.err);
-    if (list.IndexFiles.empty()) {
-        c.err << NoKarbuleFilesText << '\n' << NoKarbuleFilesStatus << '\n';
-        return ExitFailed;
-    }
-    const auto result = PickKarbule(c.iniFileName, list, options.Settings.Pondered, random);
-    for (const auto& line : result.Lines)
-        c.out << line << '\n';
-    c.out.flush();
-    c.err << result.Status << '\n';
-    // Shown first: a progress that cannot be stored leaves the karbule shown.
-    StoreProgress(c.iniFileName, result);
     return ExitOk;
 }
 
@@ -154,48 +187,17 @@ int ResetCommand(TContext& c) {
     return ExitOk;
 }
 
-std::string Percent(double share) {
-    std::ostringstream text;
-    text << std::fixed << std::setprecision(1) << 100.0 * share << '%';
-    return text.str();
-}
-
 int ListCommand(TContext& c) {
     if (!c.args.empty()) throw EUsage("list takes no arguments");
     const TIniFile ini(c.iniFileName);
     TStoredOptions options;
     LoadOptions(ini, options);
     const auto list = LoadList(ini, c.err);
-    if (list.IndexFiles.empty()) {
+    if (list.IndexFiles.empty())
         c.out << "No karbule files selected\n";
-        return ExitOk;
-    }
-    const bool pondered = options.Settings.Pondered && list.TotalKarbules >= 0;
-    c.out << (pondered ? "Weighted pick" : "Every file equally likely") << ", "
-          << list.IndexFiles.size() << " files, " << list.TotalKarbules << " karbules\n";
-    c.out << std::setw(8) << "weight" << std::setw(9) << "chance" << std::setw(7) << "round"
-          << std::setw(8) << "index"
-          << "  karbule file\n";
-    std::int64_t previous = 0;
-    for (std::size_t i = 0; i < list.IndexFiles.size(); ++i) {
-        const auto value = ParseInt64(list.CumulativeValues[i]);
-        std::int64_t difference = 0;
-        if (value && __builtin_sub_overflow(*value, previous, &difference))
-            throw EKarbuleError("Value" + std::to_string(i) + " in " + c.iniFileName +
-                                " is out of range; select the karbule files again");
-        const auto weight = value ? std::optional(difference) : std::nullopt;
-        if (value) previous = *value;
-        std::string chance = "?";
-        if (!pondered)
-            chance = Percent(1.0 / static_cast<double>(list.IndexFiles.size()));
-        else if (weight && list.TotalKarbules > 0)
-            chance = Percent(static_cast<double>(*weight) / list.TotalKarbules);
-        const auto karbuleFile = RemoveExt(list.IndexFiles[i]);
-        const auto progress = ReadProgress(ini, karbuleFile);
-        c.out << std::setw(8) << (weight ? std::to_string(*weight) : "?") << std::setw(9) << chance
-              << std::setw(7) << progress.Round << std::setw(8) << progress.Index << "  "
-              << karbuleFile << '\n';
-    }
+    else
+        PrintFileList(c.out, ini, list, options.Settings.Pondered);
+    RequireWritten(c.out);
     return ExitOk;
 }
 
@@ -205,6 +207,8 @@ int RunCommand(const std::string& command, TContext& c) {
     if (command == "next") return NextCommand(c);
     if (command == "reset") return ResetCommand(c);
     if (command == "list") return ListCommand(c);
+    if (command == "add") return AddCommand(c);
+    if (command == "remove") return RemoveCommand(c);
     throw EUsage("unknown command '" + command + "'");
 }
 
@@ -220,8 +224,11 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             iniFileName = Absolute(args[at + 1]);
             at += 2;
         }
-        if (at >= args.size()) throw EUsage("missing command");
-        const std::string command = args[at++];
+        // Without a command, or with flags first, it picks as next does.
+        const bool picks = at >= args.size() ||
+                           (args[at].size() > 1 && args[at][0] == '-' && args[at] != "--help" &&
+                            args[at] != "-h" && args[at] != "--version");
+        const std::string command = picks ? "next" : args[at++];
         if (command == "--help" || command == "-h") {
             out << Usage << "\nsettings file: "
                 << (iniFileName.empty() ? SettingsFilePath(ExecutablePath()) : iniFileName) << '\n';

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@ namespace karbules {
 namespace {
 
 constexpr std::size_t FlushThreshold = 1 << 20;
+constexpr std::size_t DirectWriteBytes = 32 * 1024;
 const std::string TempMark = ".karbules-";
 // A named temporary file this old belongs to no running write, even if
 // its process id has been reused since.
@@ -182,22 +184,41 @@ void TAtomicFileWriter::Fail(const std::string& reason) {
 }
 
 void TAtomicFileWriter::Write(std::string_view bytes) {
-    buffer_.append(bytes);
     // In place, nothing is written before the whole is known and reserved.
-    if (!inPlace_ && buffer_.size() >= FlushThreshold) FlushBuffer();
+    if (inPlace_) {
+        buffer_.append(bytes);
+        return;
+    }
+    // Large pieces go straight to the file, without a copy.
+    if (buffer_.empty() && bytes.size() >= DirectWriteBytes) {
+        WriteOut(bytes);
+        return;
+    }
+    buffer_.append(bytes);
+    if (buffer_.size() >= FlushThreshold) FlushBuffer();
 }
 
-void TAtomicFileWriter::FlushBuffer() {
+void TAtomicFileWriter::WriteOut(std::string_view bytes) {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_.Get(), buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_.Get(), bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
         }
         done += static_cast<std::size_t>(n);
     }
+}
+
+void TAtomicFileWriter::FlushBuffer() {
+    WriteOut(buffer_);
     buffer_.clear();
+}
+
+void TAtomicFileWriter::StartWriteback() {
+    FlushBuffer();
+    // Only a hint to begin writing; the fsync that follows is the guarantee.
+    (void)::sync_file_range(fd_.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void TAtomicFileWriter::CommitInPlace() {
@@ -251,29 +272,62 @@ void TAtomicFileWriter::GiveName() {
     tempPath_.clear();
 }
 
-void TAtomicFileWriter::Commit() {
+void TAtomicFileWriter::Publish() {
+    if (nameless_) {
+        GiveName();
+        if (const int closed = fd_.Close(); closed != 0) Fail(closed);
+        return;
+    }
+    if (const int closed = fd_.Close(); closed != 0) Fail(closed);
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail(errno);
+    tempPath_.clear();
+}
+
+void TAtomicFileWriter::Commit(TFolderSync folderSync) {
     if (inPlace_) {
         CommitInPlace();
         return;
     }
-    FlushBuffer();
+    StartWriteback();
     if (::fsync(fd_.Get()) != 0) Fail(errno);
-    if (nameless_) {
-        GiveName();
-        if (const int closed = fd_.Close(); closed != 0) Fail(closed);
-    } else {
-        if (const int closed = fd_.Close(); closed != 0) Fail(closed);
-        if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail(errno);
-        tempPath_.clear();
+    Publish();
+    if (folderSync == TFolderSync::Yes) SyncFolder(folder_);
+}
+
+void TAtomicFileWriter::CommitAll(const std::vector<TAtomicFileWriter*>& writers) {
+    // A file written in place is whole, or has its old content back, before
+    // any other file of the batch is renamed.
+    for (auto* writer : writers) {
+        if (writer->inPlace_)
+            writer->CommitInPlace();
+        else
+            writer->StartWriteback();
     }
-    SyncFolder(folder_);
+    // One sync of each file system takes the whole batch to the disk with one
+    // journal commit, where a sync per file would wait for one each.
+    std::set<dev_t> synced;
+    for (auto* writer : writers) {
+        if (writer->inPlace_) continue;
+        struct stat status {};
+        if (::fstat(writer->fd_.Get(), &status) != 0) writer->Fail(errno);
+        if (synced.insert(status.st_dev).second && ::syncfs(writer->fd_.Get()) != 0)
+            writer->Fail(errno);
+    }
+    std::set<std::string> folders;
+    for (auto* writer : writers) {
+        if (writer->inPlace_) continue;
+        writer->Publish();
+        folders.insert(writer->folder_);
+    }
+    for (const auto& folder : folders)
+        SyncFolder(folder);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& failureText) {
+                         const std::string& failureText, TFolderSync folderSync) {
     TAtomicFileWriter writer(path, failureText);
     writer.Write(bytes);
-    writer.Commit();
+    writer.Commit(folderSync);
 }
 
 } // namespace karbules

@@ -5,8 +5,14 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace karbules {
+
+// Whether a commit also waits for the folder's entry to reach the disk. Only
+// a file whose loss in a crash costs little (the walk moved on by one
+// karbule) goes without.
+enum class TFolderSync { Yes, No };
 
 // Writes a file so that it is either wholly old or wholly new, whatever
 // happens: the new content goes to a file without a name in the same folder
@@ -14,7 +20,8 @@ namespace karbules {
 // on the disk. A crash, a kill or a full disk leaves the old file whole and
 // nothing beside it. Where nameless files are not supported, a named
 // temporary file is used, and such files left by a killed write are removed
-// at a later write in that folder.
+// at a later write in that folder. Without Commit nothing is left behind and
+// the target is untouched.
 //
 // The user's own links are followed, a link planted by another user in a
 // shared folder is refused, and a file of another user is refused rather
@@ -32,7 +39,12 @@ public:
     TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
 
     void Write(std::string_view bytes);
-    void Commit();
+    void Commit(TFolderSync folderSync = TFolderSync::Yes);
+
+    // Commits several files as one batch: all are written out and synced
+    // first, then renamed, then each folder is synced once; many small files
+    // then cost about one wait for the disk instead of one each.
+    static void CommitAll(const std::vector<TAtomicFileWriter*>& writers);
 
     // The name pattern of our named temporary files, for tests: a dot, the
     // target's name, ".karbules-", the writer's process id, "-", 6 characters.
@@ -43,6 +55,9 @@ private:
     [[noreturn]] void Fail(const std::string& reason);
     void FlushBuffer();
     void OpenTemporary(mode_t mode);
+    void WriteOut(std::string_view bytes);
+    void StartWriteback();
+    void Publish();
     void OpenInPlace();
     void CommitInPlace();
     void GiveName();
@@ -61,6 +76,6 @@ private:
 
 // The whole file at once, through TAtomicFileWriter.
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& failureText);
+                         const std::string& failureText, TFolderSync folderSync = TFolderSync::Yes);
 
 } // namespace karbules

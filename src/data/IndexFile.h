@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace karbules {
 
@@ -18,6 +20,14 @@ struct TIndexResult {
 // by CR LF. A file without separators gets no index file. An existing index
 // is replaced whole only once the new one is complete.
 TIndexResult CreateIndex(const std::string& karbuleFile);
+
+// Builds the indexes of several karbule files in order, calling onEach
+// (file, result) as each is built, and puts them in place in batches: all of
+// a batch written first, then synced and renamed together. A failure stops
+// at that file; the indexes built before it are still put in place.
+std::vector<TIndexResult>
+CreateIndexes(const std::vector<std::string>& karbuleFiles,
+              const std::function<void(const std::string&, const TIndexResult&)>& onEach);
 
 // "The file\r<path>\rdon't appear to be a karbule file"
 std::string NotAKarbuleFileText(const std::string& karbuleFile);

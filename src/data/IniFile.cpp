@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace karbules {
 
@@ -61,6 +62,7 @@ TIniFile::TLine TIniFile::ParseLine(std::string text, std::size_t from) {
 
 void TIniFile::Load() {
     lines_.clear();
+    keysBuilt_ = false;
     loaded_ = {};
     CheckPathText(fileName_, "Cannot open file");
     // Missing or unreadable: no settings yet, every read gives its default.
@@ -76,12 +78,13 @@ void TIniFile::Load() {
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    const TStringList lines = SplitLines(text, false);
+    TStringList lines = SplitLines(text, false);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].size() > MaxLineBytes)
             RaiseLineTooLong(fileName_, i + 1, MaxLineBytes, lines[i]);
     text.clear();
-    for (auto line : lines) {
+    lines_.reserve(lines.size());
+    for (auto& line : lines) {
         // A byte-order mark from an editor must not hide the first heading.
         const std::size_t from = lines_.empty() && line.rfind(ByteOrderMark, 0) == 0 ? 3 : 0;
         lines_.push_back(ParseLine(std::move(line), from));
@@ -120,16 +123,50 @@ std::pair<std::size_t, std::size_t> TIniFile::FindSection(const std::string& sec
     return {i + 1, end};
 }
 
+std::string TIniFile::KeyOf(const std::string& lowerSection, const std::string& lowerKey) {
+    std::string entry = lowerSection;
+    entry += '\0';
+    entry += lowerKey;
+    return entry;
+}
+
+void TIniFile::BuildKeys() const {
+    keys_.clear();
+    trimmedKeys_.clear();
+    std::unordered_set<std::string> seenSections;
+    const std::string* section = nullptr; // of the first section of its name
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const TLine& line = lines_[i];
+        if (line.kind == TLineKind::Section) {
+            section = seenSections.insert(line.name).second ? &line.name : nullptr;
+        } else if (line.kind == TLineKind::Key && section) {
+            // The first of a name wins.
+            keys_.emplace(KeyOf(*section, line.name), i);
+            trimmedKeys_.emplace(KeyOf(*section, line.trimmed), i);
+        }
+    }
+    keysBuilt_ = true;
+}
+
 std::size_t TIniFile::FindKey(const std::string& section, const std::string& key) const {
-    const auto [first, last] = FindSection(section);
-    if (first == npos) return npos;
+    if (!keysBuilt_) BuildKeys();
+    // Section names are paths we wrote: "a " and "a" are two files.
+    const std::string entry = KeyOf(AsciiLower(section), AsciiLower(key));
+    if (const auto found = keys_.find(entry); found != keys_.end()) return found->second;
     // Our key names have no blanks around them; a hand edit "Count = 3"
     // must still count.
-    return FindName(
-        first, last, key, true, [this](std::size_t at, const std::string& lower, bool trimmed) {
-            const TLine& line = lines_[at];
-            return line.kind == TLineKind::Key && (trimmed ? line.trimmed : line.name) == lower;
-        });
+    if (TrimBlanks(key).size() != key.size()) return npos;
+    const auto found = trimmedKeys_.find(entry);
+    return found == trimmedKeys_.end() ? npos : found->second;
+}
+
+void TIniFile::KeyInserted(std::size_t heading, std::size_t at) {
+    if (!keysBuilt_) return;
+    for (auto* keys : {&keys_, &trimmedKeys_})
+        for (auto& entry : *keys)
+            if (entry.second >= at) ++entry.second;
+    keys_.emplace(KeyOf(lines_[heading].name, lines_[at].name), at);
+    trimmedKeys_.emplace(KeyOf(lines_[heading].name, lines_[at].trimmed), at);
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
@@ -179,12 +216,16 @@ void TIniFile::ApplyWrite(const std::string& section, const std::string& key,
     std::string text = key + "=" + value;
     const auto existing = FindKey(section, key);
     if (existing != npos) {
-        lines_[existing] = ParseLine(std::move(text));
+        TLine line = ParseLine(std::move(text));
+        // A hand-edited name with blanks around it is written anew without them.
+        if (line.name != lines_[existing].name) keysBuilt_ = false;
+        lines_[existing] = std::move(line);
     } else {
         const auto [first, last] = FindSection(section);
         if (first == npos) {
             lines_.push_back(ParseLine("[" + section + "]"));
             lines_.push_back(ParseLine(std::move(text)));
+            keysBuilt_ = false; // rare: once per new section
         } else {
             // After the section's last non-blank line, before any gap.
             std::size_t at = last;
@@ -192,6 +233,7 @@ void TIniFile::ApplyWrite(const std::string& section, const std::string& key,
                 --at;
             lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                           ParseLine(std::move(text)));
+            KeyInserted(first - 1, at);
         }
     }
 }
@@ -207,8 +249,10 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     Update([&](TIniFile& self) {
-        for (auto i = self.FindKey(section, key); i != npos; i = self.FindKey(section, key))
+        for (auto i = self.FindKey(section, key); i != npos; i = self.FindKey(section, key)) {
             self.lines_.erase(self.lines_.begin() + static_cast<std::ptrdiff_t>(i));
+            self.keysBuilt_ = false;
+        }
     });
 }
 
@@ -224,10 +268,11 @@ void TIniFile::DeleteKeyEverywhere(const std::string& key) {
             if (!match) kept.push_back(std::move(line));
         }
         self.lines_ = std::move(kept);
+        self.keysBuilt_ = false;
     });
 }
 
-void TIniFile::Update(const std::function<void(TIniFile&)>& writes) {
+void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync folderSync) {
     if (batching_) {
         writes(*this);
         return;
@@ -240,22 +285,23 @@ void TIniFile::Update(const std::function<void(TIniFile&)>& writes) {
     try {
         writes(*this);
         batching_ = false;
-        if (!SameLines(before, lines_)) Save();
+        if (!SameLines(before, lines_)) Save(folderSync);
     } catch (...) {
         batching_ = false;
         lines_ = before;
+        keysBuilt_ = false;
         throw;
     }
     loaded_ = StampOf(fileName_);
 }
 
-void TIniFile::Save() {
+void TIniFile::Save(TFolderSync folderSync) {
     std::string text;
     for (const auto& line : lines_) {
         text += line.text;
         text += "\r\n";
     }
-    WriteFileAtomically(fileName_, text, "Unable to write to");
+    WriteFileAtomically(fileName_, text, "Unable to write to", folderSync);
 }
 
 } // namespace karbules

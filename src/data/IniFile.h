@@ -1,10 +1,12 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "SettingsLock.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace karbules {
@@ -52,8 +54,10 @@ public:
     // it stands once the lock is held: the file is replaced once, after the
     // last of them, with exactly what the writes one by one would have left.
     // If anything fails, nothing of the batch stays on disk, and this object
-    // holds what the file holds.
-    void Update(const std::function<void(TIniFile&)>& writes);
+    // holds what the file holds. A folder sync of No is for writes whose loss
+    // in a crash costs little.
+    void Update(const std::function<void(TIniFile&)>& writes,
+                TFolderSync folderSync = TFolderSync::Yes);
 
 private:
     enum class TLineKind { Other, Section, Key };
@@ -71,13 +75,24 @@ private:
     // when there is none. first is the line after the heading.
     std::pair<std::size_t, std::size_t> FindSection(const std::string& section) const;
     std::size_t FindKey(const std::string& section, const std::string& key) const;
+    // Keys are found through maps of "section\0key" (both in lower case) to
+    // their line, one by the name as written and one by the name without
+    // blanks around it, built at the first lookup after a read and kept up as
+    // keys are added; any other change drops them.
+    static std::string KeyOf(const std::string& lowerSection, const std::string& lowerKey);
+    void BuildKeys() const;
+    // A key line added at `at` to the section whose heading is line `heading`.
+    void KeyInserted(std::size_t heading, std::size_t at);
     void ApplyWrite(const std::string& section, const std::string& key, const std::string& value);
-    void Save();
+    void Save(TFolderSync folderSync);
 
     std::string fileName_;
     std::vector<TLine> lines_;
     TFileStamp loaded_; // the file as it was when lines_ were read
     bool batching_ = false;
+    mutable std::unordered_map<std::string, std::size_t> keys_;
+    mutable std::unordered_map<std::string, std::size_t> trimmedKeys_;
+    mutable bool keysBuilt_ = false;
 };
 
 } // namespace karbules

@@ -1,96 +1,133 @@
 #pragma once
 
+#include "LineScanner.h"
+#include "SafeFile.h"
+
+#include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
+#include <sys/stat.h>
 
 namespace karbules {
 
-// Reads a karbule file one line at a time. A line ends at CR LF, at a lone CR
-// or at a lone LF, so the builder of index files and the reader count lines
-// alike; every other byte, 0x00 and 0x1A included, belongs to the line. A
-// line end at the very end of the file opens no further line. Only a regular
-// file is read, and a line longer than MaxLineBytes is refused when kept.
+// Reads a karbule or index file line by line under the one line rule of
+// LineScanner.h. A line end at the very end of the file opens no further
+// line. Reads go straight to the file in pieces of ReadPieceBytes into a
+// buffer that is never cleared first.
 class TLineReader {
 public:
-    explicit TLineReader(const std::string& path);
+    static constexpr std::size_t ReadPieceBytes = 64 * 1024;
+
+    // Where the text ends: at the end of the file, or also at its first
+    // byte 0x00, as the rule of string lists has it.
+    enum class TTextEnd { AtFileEnd, AtNul };
+
+    // Throws "Cannot open file <path>: <reason>"; anything but a regular
+    // file is refused, as it could block or never end, and so is a link
+    // planted by another user (see OpenRegularFile).
+    explicit TLineReader(const std::string& path, TTextEnd textEnd = TTextEnd::AtFileEnd);
+    ~TLineReader();
+    TLineReader(const TLineReader&) = delete;
+    TLineReader& operator=(const TLineReader&) = delete;
 
     // False at the end of the file; otherwise the next line, without its end.
-    bool ReadLine(std::string& line);
+    // A line longer than maxLine bytes is refused with an error naming the
+    // file and the line's number.
+    bool ReadLine(std::string& line, std::size_t maxLine = MaxLineBytes);
 
-    // Drops up to count lines; stops quietly at the end of the file.
-    void SkipLines(std::uint64_t count);
+    // Drops up to count lines and returns how many there were; stops quietly
+    // at the end of the file.
+    std::uint64_t SkipLines(std::uint64_t count);
 
-    // Calls onLine(number, isSeparator) for each remaining line without
-    // keeping it, where isSeparator means the line is exactly "%".
-    template <typename OnLine> void ScanLines(OnLine&& onLine);
+    // Reads the rest of the file and returns its number of lines, counting
+    // from firstLine, the number of the line the reader stands on. Calls
+    // onSeparator(number) for each line that is exactly "%" and
+    // onMark(number, mark) at each line whose number is a multiple of
+    // MarkEvery, where mark is what MoveToMark takes back.
+    static constexpr std::uint64_t MarkEvery = 1024;
+    template <typename OnSeparator, typename OnMark>
+    std::uint64_t ScanLines(std::uint64_t firstLine, OnSeparator&& onSeparator, OnMark&& onMark);
+
+    // The mark of the line the reader stands on: an offset at which the
+    // byte before, if any, is a CR or LF of the line end before the line. A
+    // mark may fall between the CR and LF of one line end.
+    std::uint64_t Mark() const;
+    // Goes to a line that Mark or ScanLines named; lineNumber is that line's
+    // number (0-based), for messages only. False, with the reader where it
+    // was, when no line end stands before the mark.
+    bool MoveToMark(std::uint64_t mark, std::uint64_t lineNumber = 0);
 
     bool AtEnd();
     const std::string& Path() const { return path_; }
+    // The file as it was opened: device, inode, size and times.
+    const struct stat& Status() const { return status_; }
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
+    // Bytes are classified a slice at a time, so that a short skip does not
+    // pay for the whole read piece.
+    static constexpr std::size_t SliceBytes = 8 * 1024;
+    struct TSlice {
+        const char* data;
+        std::size_t size;
+        std::uint64_t lineEnds[SliceBytes / ScanWordBytes];
+        std::uint64_t separators[SliceBytes / ScanWordBytes];
     };
 
     bool Fill();
-    // Consumes the LF that may follow a CR which ended the previous chunk.
+    void CutAtNul();
+    // Consumes the LF of a CR LF whose CR ended the previous line.
     void SwallowLfAfterCr();
-    // Consumes one line and its end, keeping its bytes when line is given.
-    void ConsumeLine(std::string* line);
-    static std::size_t FindLineEnd(const char* data, std::size_t size);
+    // Classifies the next unread bytes; false at the end of the file.
+    bool NextSlice(TSlice& slice);
+    // Stands on the line after the line end at slice byte e.
+    void StopAfter(const TSlice& slice, std::size_t e);
+    [[noreturn]] void Fail(const char* what, int errorNumber) const;
 
     std::string path_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
-    std::vector<char> buffer_;
+    int fd_ = -1;
+    bool stopAtNul_ = false;
+    bool nulSeen_ = false;
+    struct stat status_ {};
+    std::unique_ptr<char[]> buffer_;
+    std::uint64_t bufferOffset_ = 0; // file offset of buffer_[0]
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    bool pendingCr_ = false;
-    std::uint64_t lineNumber_ = 0; // lines consumed so far, for messages
+    TScanCarry carry_;
+    std::uint64_t lineNumber_ = 0; // of the line the reader stands on, for messages
 };
 
-template <typename OnLine> void TLineReader::ScanLines(OnLine&& onLine) {
-    // Per line only its first two bytes and its length up to 2 matter.
-    std::uint64_t number = 0;
-    std::size_t length = 0;
-    bool startsWithPercent = false;
-    bool inLine = false;
-    for (;;) {
-        if (pos_ == end_ && !Fill()) break;
-        if (pendingCr_) {
-            pendingCr_ = false;
-            if (buffer_[pos_] == '\n') {
-                ++pos_;
-                continue;
+template <typename OnSeparator, typename OnMark>
+std::uint64_t TLineReader::ScanLines(std::uint64_t firstLine, OnSeparator&& onSeparator,
+                                     OnMark&& onMark) {
+    std::uint64_t line = firstLine; // the number of the line the next word starts in
+    if (line % MarkEvery == 0) onMark(line, Mark());
+    TSlice slice;
+    while (NextSlice(slice)) {
+        const std::uint64_t sliceStart = bufferOffset_ + pos_;
+        for (std::size_t w = 0; w < ScanWords(slice.size); ++w) {
+            const std::uint64_t ends = slice.lineEnds[w];
+            const auto count = CountBits(ends);
+            for (std::uint64_t s = slice.separators[w]; s != 0; s &= s - 1) {
+                const std::uint64_t before = ends & ((s & -s) - 1);
+                onSeparator(line + CountBits(before));
             }
-        }
-        const char* data = buffer_.data();
-        std::size_t i = pos_;
-        const std::size_t end = end_;
-        while (i < end) {
-            const char c = data[i++];
-            if (c == '\r' || c == '\n') {
-                onLine(number++, length == 1 && startsWithPercent);
-                length = 0;
-                inLine = false;
-                if (c == '\r') {
-                    if (i < end) {
-                        if (data[i] == '\n') ++i;
-                    } else {
-                        pendingCr_ = true;
-                    }
-                }
-                continue;
+            const std::uint64_t next = line + count;
+            if (next / MarkEvery != line / MarkEvery) {
+                const std::uint64_t marked = next / MarkEvery * MarkEvery;
+                const int bit = NthSetBit(ends, static_cast<unsigned>(marked - line - 1));
+                onMark(marked, sliceStart + w * ScanWordBytes + static_cast<unsigned>(bit) + 1);
             }
-            if (length == 0) startsWithPercent = c == '%';
-            if (length < 2) ++length;
-            inLine = true;
+            line = next;
         }
-        pos_ = end;
+        pos_ += slice.size;
     }
-    if (inLine) onLine(number, length == 1 && startsWithPercent);
+    // The last line may lack its line end.
+    if (carry_.PercentLine) onSeparator(line);
+    if (!carry_.AtLineStart) ++line;
+    carry_ = TScanCarry{};
+    lineNumber_ = line;
+    return line;
 }
 
 } // namespace karbules

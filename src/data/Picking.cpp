@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "KarbuleError.h"
 #include "LineReader.h"
+#include "PickCache.h"
 #include "SafeFile.h"
 #include "UsualFunctions.h"
 
@@ -96,9 +97,10 @@ TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile) {
     return {ini.ReadInteger(karbuleFile, IndexKey, -1), ini.ReadInteger(karbuleFile, RoundKey, 0)};
 }
 
-TStringList ReadKarbule(const std::string& karbuleFile, std::int64_t separatorLine, bool rot13) {
-    TLineReader reader(karbuleFile);
-    if (separatorLine >= 0) reader.SkipLines(static_cast<std::uint64_t>(separatorLine) + 1);
+namespace {
+
+// The lines from where the reader stands up to the next separator.
+TStringList ReadKarbuleLines(TLineReader& reader, bool rot13) {
     TStringList lines;
     std::string line;
     while (reader.ReadLine(line)) {
@@ -108,10 +110,99 @@ TStringList ReadKarbule(const std::string& karbuleFile, std::int64_t separatorLi
     return lines;
 }
 
+// Every line of the file from its start: its count and its marks.
+TLineMarks ScanMarks(TLineReader& reader) {
+    TLineMarks marks;
+    reader.MoveToMark(0, 0);
+    marks.Known = true;
+    marks.Identity = TFileIdentity::Of(reader.Status());
+    marks.Lines = reader.ScanLines(
+        0, [](std::uint64_t) {},
+        [&](std::uint64_t, std::uint64_t mark) { marks.Marks.push_back(mark); });
+    return marks;
+}
+
+// Stands the reader on line `line` through the nearest mark before it;
+// false when the file ends first.
+bool GoToLine(TLineReader& reader, const TLineMarks& marks, std::uint64_t line) {
+    const std::size_t i =
+        std::min<std::uint64_t>(line / TLineReader::MarkEvery, marks.Marks.size() - 1);
+    if (!reader.MoveToMark(marks.Marks[i], i * TLineReader::MarkEvery)) return false;
+    const std::uint64_t skip = line - i * TLineReader::MarkEvery;
+    return reader.SkipLines(skip) == skip;
+}
+
+// Reads line `line` into text; false when there is none. A line longer
+// than maxLine bytes is refused.
+bool ReadLineAt(TLineReader& reader, const TLineMarks& marks, std::uint64_t line, std::string& text,
+                std::size_t maxLine = MaxLineBytes) {
+    text.clear();
+    return GoToLine(reader, marks, line) && reader.ReadLine(text, maxLine);
+}
+
+// Leaves the reader after line `separator`, as dropping separator + 1 lines
+// from the top would; true when that line is exactly "%".
+bool PassSeparator(TLineReader& reader, const TLineMarks& marks, std::uint64_t separator) {
+    std::string line;
+    return ReadLineAt(reader, marks, separator, line) && line == "%";
+}
+
+// The index's line count, and the text of line `wanted` (if not negative).
+// Stale or wrong marks are found out and rebuilt; dirty tells that the
+// cache changed.
+std::uint64_t ReadIndex(TLineReader& index, TLineMarks& marks, bool& dirty, std::int32_t wanted,
+                        std::string& line) {
+    if (!marks.Fits(index.Status())) {
+        marks = ScanMarks(index);
+        dirty = true;
+    }
+    if (wanted < 0 || static_cast<std::uint64_t>(wanted) >= marks.Lines) return marks.Lines;
+    // An index line holds one number; a longer one is a damaged file.
+    const auto at = static_cast<std::uint64_t>(wanted);
+    if (ReadLineAt(index, marks, at, line, MaxIndexLineBytes) && ParseInt64(line))
+        return marks.Lines;
+    if (!dirty) {
+        marks = ScanMarks(index);
+        dirty = true;
+        ReadLineAt(index, marks, at, line, MaxIndexLineBytes);
+    }
+    return marks.Lines;
+}
+
+// Stands the karbule reader after the separator on line `separator`.
+void PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& dirty,
+                       std::uint64_t separator) {
+    if (marks.Fits(karbule.Status()) && PassSeparator(karbule, marks, separator)) return;
+    // Marks that lead elsewhere than a separator are never trusted again.
+    marks = TLineMarks{};
+    if (TFileIdentity::Of(karbule.Status()).ChangedLately()) {
+        karbule.MoveToMark(0, 0);
+        karbule.SkipLines(separator + 1);
+        return;
+    }
+    marks = ScanMarks(karbule);
+    dirty = true;
+    PassSeparator(karbule, marks, separator);
+}
+
+} // namespace
+
+TStringList ReadKarbule(const std::string& karbuleFile, std::int64_t separatorLine, bool rot13) {
+    TLineReader reader(karbuleFile);
+    if (separatorLine >= 0) reader.SkipLines(static_cast<std::uint64_t>(separatorLine) + 1);
+    return ReadKarbuleLines(reader, rot13);
+}
+
 TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, bool pondered,
                         TRandom& random) {
     if (list.IndexFiles.empty()) throw EKarbuleError(NoKarbuleFilesText);
-    TIniFile ini(iniFileName);
+    return PickKarbule(TIniFile(iniFileName), list, pondered, random);
+}
+
+TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondered,
+                        TRandom& random) {
+    if (list.IndexFiles.empty()) throw EKarbuleError(NoKarbuleFilesText);
+    const std::string& iniFileName = ini.FileName();
     const int b = ChooseIndexPosition(list, pondered, random, iniFileName);
     const std::string& indexFile = list.IndexFiles[static_cast<std::size_t>(b)];
     if (indexFile.find('\0') != std::string::npos)
@@ -122,22 +213,25 @@ TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, b
     result.KarbuleFile = RemoveExt(indexFile);
     const TProgress stored = ReadProgress(ini, result.KarbuleFile);
 
-    // The index is streamed, not held: one pass counts its lines and keeps
-    // the one the stored progress names; a second is needed only when that
-    // progress had to be brought back into the walk.
+    // The cache takes both files' line marks, so that the index line and the
+    // karbule are reached from the nearest mark instead of from the top.
+    TPickCache cache = LoadPickCache(result.KarbuleFile, indexFile);
+    bool dirty = false;
+    TLineReader index(indexFile, TLineReader::TTextEnd::AtNul);
     std::string indexLine;
-    const auto wanted = [](const TProgress& p) {
-        return p.Index >= 0 ? static_cast<std::uint64_t>(p.Index) : UINT64_MAX;
-    };
-    const std::uint64_t indexLines =
-        ScanStringList(indexFile, wanted(stored), &indexLine, MaxIndexLineBytes);
+    const std::uint64_t indexLines = ReadIndex(index, cache.Index, dirty, stored.Index, indexLine);
     if (indexLines == 0) throw EKarbuleError("The index file " + indexFile + " holds no lines");
     result.Shown = ProgressInRange(stored, indexLines);
     if (result.Shown.Index >= 0 && result.Shown.Index != stored.Index)
-        ScanStringList(indexFile, wanted(result.Shown), &indexLine, MaxIndexLineBytes);
+        ReadIndex(index, cache.Index, dirty, result.Shown.Index, indexLine);
     const std::int64_t separator =
         result.Shown.Index == -1 ? -1 : SeparatorLine(indexLine, result.Shown.Index, indexFile);
-    result.Lines = ReadKarbule(result.KarbuleFile, separator, IsRot13File(result.KarbuleFile));
+
+    TLineReader karbule(result.KarbuleFile);
+    if (separator >= 0)
+        PassSeparatorLine(karbule, cache.Karbule, dirty, static_cast<std::uint64_t>(separator));
+    result.Lines = ReadKarbuleLines(karbule, IsRot13File(result.KarbuleFile));
+    if (dirty) StorePickCache(cache);
     result.Status = "Showing a karbule from " + result.KarbuleFile;
     result.Next = Advance(result.Shown, indexLines);
     return result;
@@ -145,10 +239,14 @@ TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, b
 
 void StoreProgress(const std::string& iniFileName, const TPickResult& pick) {
     TIniFile ini(iniFileName);
-    ini.Update([&](TIniFile& w) {
-        w.WriteInteger(pick.KarbuleFile, IndexKey, pick.Next.Index);
-        w.WriteInteger(pick.KarbuleFile, RoundKey, pick.Next.Round);
-    });
+    // Only the walk moves: lost in a crash, one karbule is shown again, so
+    // the folder is not synced.
+    ini.Update(
+        [&](TIniFile& w) {
+            w.WriteInteger(pick.KarbuleFile, IndexKey, pick.Next.Index);
+            w.WriteInteger(pick.KarbuleFile, RoundKey, pick.Next.Round);
+        },
+        TFolderSync::No);
 }
 
 } // namespace karbules

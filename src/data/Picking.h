@@ -54,6 +54,8 @@ TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile);
 // karbule is shown. The list must not be empty.
 TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, bool pondered,
                         TRandom& random);
+// The same with the settings already read, so that a command parses them once.
+TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondered, TRandom& random);
 
 // Stores the advanced progress of a pick ("Index", then "Round", as one
 // replacement of the settings file). A karbule shown stays shown when this

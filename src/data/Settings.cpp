@@ -15,6 +15,7 @@ const std::string WindowFontColorKey = "Window font color";
 const std::string BarBgColorKey = "Background color";
 const std::string BarFontColorKey = "Font color";
 const std::string BarInactiveColorKey = "Inactive color";
+const std::string NotifyAtLoginKey = "Notify at login";
 
 } // namespace
 
@@ -32,6 +33,7 @@ void LoadOptions(const TIniFile& ini, TStoredOptions& options) {
     s.BarBgColor = ini.ReadInteger(g, BarBgColorKey, s.BarBgColor);
     s.BarFontColor = ini.ReadInteger(g, BarFontColorKey, s.BarFontColor);
     s.BarInactiveColor = ini.ReadInteger(g, BarInactiveColorKey, s.BarInactiveColor);
+    s.NotifyAtLogin = ini.ReadBool(g, NotifyAtLoginKey, s.NotifyAtLogin);
 }
 
 void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
@@ -49,6 +51,7 @@ void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
         w.WriteInteger(g, BarBgColorKey, s.BarBgColor);
         w.WriteInteger(g, BarFontColorKey, s.BarFontColor);
         w.WriteInteger(g, BarInactiveColorKey, s.BarInactiveColor);
+        w.WriteBool(g, NotifyAtLoginKey, s.NotifyAtLogin);
     });
 }
 

@@ -12,7 +12,7 @@ using TColor = std::int32_t;
 
 inline const std::string GeneralSection = "General";
 
-// The eight user options.
+// The user options.
 struct TSettings {
     bool Pondered = true;
     bool StartWithWindows = true;
@@ -22,6 +22,8 @@ struct TSettings {
     TColor BarBgColor = 0x400000;
     TColor BarFontColor = 0xFFFFFF;
     TColor BarInactiveColor = 0x4E3D3D;
+    // Started at login: a notification instead of the window.
+    bool NotifyAtLogin = false;
 };
 
 // Everything of "General" that is read at start and written at exit.

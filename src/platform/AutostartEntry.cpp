@@ -60,31 +60,33 @@ QString AutostartEntryPath() {
     return configHome + QStringLiteral("/autostart/karbules.desktop");
 }
 
-QString AutostartExecValue(const QString& executablePath) {
+QString AutostartExecValue(const QString& executablePath, bool notify) {
+    // "-delay" stays first: only the first argument asks for the wait.
     QString exec = QuoteArgument(executablePath) + QStringLiteral(" -delay");
+    if (notify) exec += QStringLiteral(" --notify");
     exec.replace(QLatin1Char('%'), QStringLiteral("%%"));
     return EscapeStringValue(exec);
 }
 
-QString AutostartEntryText(const QString& executablePath) {
+QString AutostartEntryText(const QString& executablePath, bool notify) {
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Karbules\n"
                           "Comment=Shows a saying, a quotation or a joke at login\n"
                           "Exec=") +
-           AutostartExecValue(executablePath) +
+           AutostartExecValue(executablePath, notify) +
            QStringLiteral("\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n");
 }
 
-void WriteAutostartEntry(const QString& entryPath, const QString& executablePath) {
+void WriteAutostartEntry(const QString& entryPath, const QString& executablePath, bool notify) {
     const std::string path = LocalPath(entryPath);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (error) RaiseFileError(WriteFailureText, path, error.value());
-    WriteFileAtomically(path, AutostartEntryText(executablePath).toUtf8().toStdString(),
+    WriteFileAtomically(path, AutostartEntryText(executablePath, notify).toUtf8().toStdString(),
                         WriteFailureText);
 }
 

@@ -10,15 +10,17 @@ namespace karbules {
 QString AutostartEntryPath();
 
 // The Exec value: the executable quoted by the Desktop Entry rules, then
-// " -delay".
-QString AutostartExecValue(const QString& executablePath);
+// " -delay", and " --notify" when a notification is to show at login
+// instead of the window.
+QString AutostartExecValue(const QString& executablePath, bool notify = false);
 
 // The whole Desktop Entry file.
-QString AutostartEntryText(const QString& executablePath);
+QString AutostartEntryText(const QString& executablePath, bool notify = false);
 
 // Writes the entry at entryPath atomically, creating its folder when missing.
 // Throws EKarbuleError naming the file and the reason.
-void WriteAutostartEntry(const QString& entryPath, const QString& executablePath);
+void WriteAutostartEntry(const QString& entryPath, const QString& executablePath,
+                         bool notify = false);
 
 // Deletes the entry; one that does not exist is no error. Throws
 // EKarbuleError naming the file and the reason.

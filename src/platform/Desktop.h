@@ -56,6 +56,8 @@ public:
     virtual std::optional<QStringList> OpenFiles(QWidget* owner,
                                                  const TOpenDialogRequest& request) = 0;
     virtual std::optional<QString> SaveFile(QWidget* owner, const TSaveDialogRequest& request) = 0;
+    // A folder dialog; nothing when cancelled.
+    virtual std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) = 0;
 
     // The colour dialog with its 16 custom slots (0..15; Qt's index i sits at
     // row i % 2, column i / 2, so slots A..H are 0, 2, .., 14 and I..P are 1, 3, .., 15).
@@ -69,10 +71,10 @@ public:
     // Starts the plain-text editor with path as its one argument, no shell.
     virtual bool StartTextEditor(const QString& path) = 0;
 
-    // The per-user autostart entry that starts executablePath with "-delay";
-    // both throw EKarbuleError when the entry cannot be written or removed.
-    // Removing a missing entry is no error.
-    virtual void WriteAutostart(const QString& executablePath) = 0;
+    // The per-user autostart entry that starts executablePath with "-delay"
+    // (and "--notify" when notify is set); both throw EKarbuleError when the
+    // entry cannot be written or removed. Removing a missing entry is no error.
+    virtual void WriteAutostart(const QString& executablePath, bool notify) = 0;
     virtual void RemoveAutostart() = 0;
 
     virtual QColor SystemColor(TSystemColor which) const = 0;

@@ -210,8 +210,14 @@ bool TQtDesktop::StartTextEditor(const QString& path) {
     return QProcess::startDetached(editor, {path});
 }
 
-void TQtDesktop::WriteAutostart(const QString& executablePath) {
-    WriteAutostartEntry(AutostartEntryPath(), executablePath);
+void TQtDesktop::WriteAutostart(const QString& executablePath, bool notify) {
+    WriteAutostartEntry(AutostartEntryPath(), executablePath, notify);
+}
+
+std::optional<QString> TQtDesktop::ChooseFolder(QWidget* owner, const QString& title) {
+    const QString folder = QFileDialog::getExistingDirectory(owner, title, QStringLiteral("."));
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
 }
 
 void TQtDesktop::RemoveAutostart() {

@@ -20,12 +20,13 @@ public:
     std::optional<QStringList> OpenFiles(QWidget* owner,
                                          const TOpenDialogRequest& request) override;
     std::optional<QString> SaveFile(QWidget* owner, const TSaveDialogRequest& request) override;
+    std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) override;
     std::optional<QColor> ChooseColor(QWidget* owner, const QColor& initial) override;
     void SetCustomColor(int index, const QColor& color) override;
     QColor CustomColor(int index) const override;
     bool OpenUrl(const QString& url) override;
     bool StartTextEditor(const QString& path) override;
-    void WriteAutostart(const QString& executablePath) override;
+    void WriteAutostart(const QString& executablePath, bool notify) override;
     void RemoveAutostart() override;
     QColor SystemColor(TSystemColor which) const override;
 };

@@ -92,9 +92,16 @@ bool TScriptedDesktop::StartTextEditor(const QString& path) {
     return StartTextEditorSucceeds;
 }
 
-void TScriptedDesktop::WriteAutostart(const QString& executablePath) {
-    Record(QStringLiteral("WriteAutostart"), nullptr).Text = executablePath;
+void TScriptedDesktop::WriteAutostart(const QString& executablePath, bool notify) {
+    TCall& call = Record(QStringLiteral("WriteAutostart"), nullptr);
+    call.Text = executablePath;
+    call.Notify = notify;
     if (AutostartFails) throw EKarbuleError("Cannot write the autostart entry");
+}
+
+std::optional<QString> TScriptedDesktop::ChooseFolder(QWidget* owner, const QString& title) {
+    Record(QStringLiteral("ChooseFolder"), owner).Caption = title;
+    return Next(FolderAnswers);
 }
 
 void TScriptedDesktop::RemoveAutostart() {

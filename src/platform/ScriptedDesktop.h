@@ -23,6 +23,7 @@ public:
         TMsgIcon Icon = TMsgIcon::Information;
         TMsgButtons Buttons = TMsgButtons::Ok;
         bool OwnerTopmost = false;
+        bool Notify = false; // WriteAutostart: with "--notify"
         QColor Color;
     };
 
@@ -31,6 +32,7 @@ public:
     std::deque<TMsgAnswer> MessageAnswers;
     std::deque<std::optional<QStringList>> OpenAnswers;
     std::deque<std::optional<QString>> SaveAnswers;
+    std::deque<std::optional<QString>> FolderAnswers;
     std::deque<std::optional<QColor>> ColorAnswers;
     bool OpenUrlSucceeds = true;
     bool StartTextEditorSucceeds = true;
@@ -49,7 +51,8 @@ public:
     QColor CustomColor(int index) const override;
     bool OpenUrl(const QString& url) override;
     bool StartTextEditor(const QString& path) override;
-    void WriteAutostart(const QString& executablePath) override;
+    void WriteAutostart(const QString& executablePath, bool notify) override;
+    std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) override;
     void RemoveAutostart() override;
     QColor SystemColor(TSystemColor which) const override;
 

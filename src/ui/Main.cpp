@@ -2,6 +2,7 @@
 
 #include "AboutEng.h"
 #include "AtomicFile.h"
+#include "Collections.h"
 #include "ColorConvert.h"
 #include "Emblem.h"
 #include "ErrorReport.h"
@@ -15,6 +16,7 @@
 #include "PlatformWording.h"
 #include "SettingsLocation.h"
 #include "ShowTextD3.h"
+#include "StaleIndex.h"
 #include "TextAreaLines.h"
 #include "TitleButton.h"
 #include "UsualFunctions.h"
@@ -32,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -40,6 +43,8 @@ using namespace karbules;
 namespace {
 
 constexpr int ClientWidth = 592;
+// How long the first pick's progress waits for the window's first paint.
+constexpr int PendingProgressWait = 1000;
 constexpr int ClientHeight = 404;
 constexpr int BarItemTop = 2;
 constexpr int BarItemHeight = 18;
@@ -171,6 +176,7 @@ void TfMain::CreateControls() {
     mmKarbule->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     connect(mmKarbule, &QPlainTextEdit::textChanged, this, &TfMain::mmKarbuleChange);
     mmKarbule->installEventFilter(this);
+    mmKarbule->viewport()->installEventFilter(this);
     setFocusProxy(mmKarbule);
 
     pnlStatus = CreatePanel(this, "pnlStatus", QRect(1, 381, 590, 22));
@@ -181,8 +187,6 @@ void TfMain::CreateControls() {
     SetStatus(QStringLiteral("lblStatus"));
 
     CreateMenus();
-    dlgFind = new TFindDialog(this);
-    connect(dlgFind, &TFindDialog::Find, this, &TfMain::dlgFindFind);
     installEventFilter(this);
 }
 
@@ -279,6 +283,8 @@ void TfMain::CreateMenus() {
             &TfMain::mnCreateIndexesClick);
     AddItem(PopupFile, "mnSelectKarbuleFile", QStringLiteral("&Select karbule files..."),
             &TfMain::mnSelectKarbuleFileClick);
+    AddItem(PopupFile, "mnAddCollections", QStringLiteral("&Add collections..."),
+            &TfMain::mnAddCollectionsClick);
     AddSeparator(PopupFile, "N2");
     AddItem(PopupFile, "mnExit", QStringLiteral("E&xit\tQ"), &TfMain::mnExitClick);
 
@@ -404,6 +410,7 @@ TStoredOptions TfMain::CurrentOptions() const {
 }
 
 void TfMain::FormDestroy() {
+    RunGuarded(this, FDesktop, [this] { StorePendingProgress(); });
     const bool saved = RunGuarded(this, FDesktop, [this] {
         TIniFile ini(PathBytes(FIniFileName));
         SaveOptions(ini, CurrentOptions());
@@ -412,7 +419,7 @@ void TfMain::FormDestroy() {
     if (!saved) return;
     try {
         if (FSettings.StartWithWindows)
-            FDesktop.WriteAutostart(FExecutablePath);
+            FDesktop.WriteAutostart(FExecutablePath, FSettings.NotifyAtLogin);
         else
             FDesktop.RemoveAutostart();
         return;
@@ -572,6 +579,9 @@ void TfMain::btnMenuClick(QToolButton* button) {
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Paint && FPendingProgress && watched == mmKarbule->viewport())
+        QTimer::singleShot(
+            0, this, [this] { RunGuarded(this, FDesktop, [this] { StorePendingProgress(); }); });
     if (type == QEvent::KeyPress && (watched == mmKarbule || watched == this))
         return FormKeyDown(watched, event);
     if (watched == imgIcon && type == QEvent::MouseButtonDblClick) {
@@ -711,13 +721,16 @@ void TfMain::ShowRandomKarbule() {
         SetStatus(QString::fromUtf8(NoKarbuleFilesStatus));
         return;
     }
+    StorePendingProgress();
     // A pick that fails before the karbule is read changes nothing, here or
     // on disk. Once it is shown, the progress is stored; if that fails, the
     // karbule stays shown and the same one is due next time.
     // Another copy may pick too: the walk is read and stored under the
-    // settings lock, so no karbule is shown twice and no change is undone.
-    const TSettingsLock lock(iniFileName);
+    // settings lock, stale indexes rebuilt on the way, so no karbule is
+    // shown twice and no change is undone.
+    auto lock = std::make_unique<TSettingsLock>(iniFileName);
     ReloadFileListIfChanged(iniFileName);
+    RefreshStaleIndexes(FFileList);
     const TPickResult pick = PickKarbule(iniFileName, FFileList, FSettings.Pondered, FRandom);
     const TShownLines lines = DecodeLines(pick.Lines);
     {
@@ -726,6 +739,22 @@ void TfMain::ShowRandomKarbule() {
         ShowLines(lines);
         SetStatus(PathText(pick.Status));
     }
+    // The karbule is painted before its progress goes to disk, so that the
+    // key is answered without waiting for the disk; before the window's
+    // first paint the progress waits for it.
+    if (!isVisible()) {
+        FPendingProgress = pick;
+        // The lock stays until the progress is saved; a window that is not
+        // painted soon (started iconic) saves it anyway, so that other
+        // copies are not kept waiting.
+        FPendingLock = std::move(lock);
+        QTimer::singleShot(PendingProgressWait, this, [this] {
+            RunGuarded(this, FDesktop, [this] { StorePendingProgress(); });
+        });
+        return;
+    }
+    mmKarbule->viewport()->repaint();
+    lblStatus->repaint();
     StoreProgress(iniFileName, pick);
     FSettingsStamp = StampOf(iniFileName);
 }
@@ -735,6 +764,18 @@ void TfMain::ReloadFileListIfChanged(const std::string& iniFileName) {
     if (now == FSettingsStamp) return;
     FFileList = LoadFileList(TIniFile(iniFileName), nullptr);
     FSettingsStamp = now;
+}
+
+// Saves the progress of the pick made before the first paint, once; every
+// command that reads or writes the settings file saves it first.
+void TfMain::StorePendingProgress() {
+    if (!FPendingProgress) return;
+    const auto lock = std::move(FPendingLock); // let go of once saved, or failed
+    const TPickResult pick = std::move(*FPendingProgress);
+    FPendingProgress.reset();
+    const std::string iniFileName = PathBytes(FIniFileName);
+    StoreProgress(iniFileName, pick);
+    FSettingsStamp = StampOf(iniFileName);
 }
 
 void TfMain::mnShowAnotherClick() {
@@ -752,6 +793,7 @@ void TfMain::MnShowPreviousClick() {
 
 void TfMain::mnResetKarbulesClick() {
     RunGuarded(this, FDesktop, [this] {
+        StorePendingProgress();
         const TMsgAnswer answer = FDesktop.MessageBox(this, QString::fromUtf8(ResetQuestionCaption),
                                                       QString::fromUtf8(ResetQuestionText),
                                                       TMsgIcon::Question, TMsgButtons::YesNo);
@@ -779,17 +821,18 @@ void TfMain::mnCreateIndexesClick() {
         if (!files) return;
         const TWaitCursor wait;
         int count = 0;
-        for (const QString& file : *files) {
-            const std::string path = PathBytes(file);
-            const TIndexResult result = CreateIndex(path);
-            if (result.Separators == 0) {
-                FDesktop.MessageBox(this, QString::fromUtf8(NotAKarbuleFileCaption),
-                                    PathText(NotAKarbuleFileText(path)), TMsgIcon::Warning,
-                                    TMsgButtons::Ok);
-                continue;
+        std::vector<std::string> paths;
+        for (const QString& file : *files)
+            paths.push_back(PathBytes(file));
+        CreateIndexes(paths, [&](const std::string& path, const TIndexResult& result) {
+            if (result.Separators > 0) {
+                ++count;
+                return;
             }
-            ++count;
-        }
+            FDesktop.MessageBox(this, QString::fromUtf8(NotAKarbuleFileCaption),
+                                PathText(NotAKarbuleFileText(path)), TMsgIcon::Warning,
+                                TMsgButtons::Ok);
+        });
         SetStatus(PathText(CreatedIndexesText(count)));
     });
 }
@@ -803,9 +846,42 @@ void TfMain::mnSelectKarbuleFileClick() {
         std::vector<std::string> paths;
         for (const QString& file : *files)
             paths.push_back(PathBytes(file));
+        StorePendingProgress();
         TIniFile ini(PathBytes(FIniFileName));
         FFileList = SelectKarbuleFiles(ini, paths);
         SetStatus(PathText(SelectedIndexFilesText(int(paths.size()))));
+    });
+}
+
+// A folder of karbule files (or a read-only one a distribution ships) made
+// usable and added to the selection, as karbules-cli add does.
+void TfMain::mnAddCollectionsClick() {
+    RunGuarded(this, FDesktop, [this] {
+        const TFileDialogTopmost topmost(*this);
+        const auto folder = FDesktop.ChooseFolder(this, QStringLiteral("Add collections"));
+        if (!folder) return;
+        const TWaitCursor wait;
+        std::vector<std::string> selected;
+        for (const auto& indexFile : FFileList.IndexFiles)
+            selected.push_back(RemoveExt(indexFile));
+        const TAddOutcome outcome =
+            AddCollections({PathBytes(*folder)}, CollectionsFolder(), selected);
+        if (!outcome.IndexFiles.empty()) {
+            TIniFile ini(PathBytes(FIniFileName));
+            FFileList = AddToSelection(ini, outcome.IndexFiles);
+        }
+        SetStatus(PathText(AddedCollectionsText(int(outcome.IndexFiles.size()))));
+        for (const auto& file : outcome.NotKarbuleFiles)
+            FDesktop.MessageBox(this, QString::fromUtf8(NotAKarbuleFileCaption),
+                                PathText(NotAKarbuleFileText(file)), TMsgIcon::Warning,
+                                TMsgButtons::Ok);
+        if (!outcome.Failures.empty()) {
+            QStringList failures;
+            for (const auto& failure : outcome.Failures)
+                failures << PathText(failure);
+            FDesktop.MessageBox(this, QStringLiteral("Error"), failures.join(u'\r'),
+                                TMsgIcon::Error, TMsgButtons::Ok);
+        }
     });
 }
 
@@ -899,9 +975,18 @@ void TfMain::mnSelectFavoritesFileClick() {
 
 // ---------------------------------------------------------------- find
 
+// The Find dialog is made when first opened, not at the window's start.
+TFindDialog* TfMain::FindDialog() {
+    if (!dlgFind) {
+        dlgFind = new TFindDialog(this);
+        connect(dlgFind, &TFindDialog::Find, this, &TfMain::dlgFindFind);
+    }
+    return dlgFind;
+}
+
 void TfMain::mnFindClick() {
     RunGuarded(this, FDesktop, [this] {
-        dlgFind->show();
+        FindDialog()->show();
         dlgFind->raise();
         dlgFind->activateWindow();
     });
@@ -909,7 +994,7 @@ void TfMain::mnFindClick() {
 
 void TfMain::mnSearchAgainClick() {
     RunGuarded(this, FDesktop, [this] {
-        if (!dlgFind->FindText().isEmpty()) {
+        if (dlgFind && !dlgFind->FindText().isEmpty()) {
             FindNext();
             return;
         }
@@ -922,7 +1007,7 @@ void TfMain::dlgFindFind() {
 }
 
 void TfMain::FindNext() {
-    const QString findText = dlgFind->FindText();
+    const QString findText = FindDialog()->FindText();
     const int selectionStart = CrLfOffset(*mmKarbule, mmKarbule->textCursor().selectionStart());
     const std::optional<int> found =
         FindNextOffset(DisplayedTextLines(*mmKarbule), selectionStart, findText);

@@ -5,6 +5,7 @@
 #include "FileList.h"
 #include "FindText.h"
 #include "Options.h"
+#include "Picking.h"
 #include "Random.h"
 #include "Settings.h"
 #include "SettingsLock.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -77,6 +79,7 @@ public slots:
     void mnSaveKarbuleClick();
     void mnCreateIndexesClick();
     void mnSelectKarbuleFileClick();
+    void mnAddCollectionsClick();
     void mnCopyClick();
     void mnSelectAllClick();
     void mnFindClick();
@@ -132,6 +135,8 @@ private:
     void btnBigSeparatorMouseUp();
     void mmKarbuleChange();
     void dlgFindFind();
+    TFindDialog* FindDialog();
+    void StorePendingProgress();
     void AppStateChanged(Qt::ApplicationState state);
 
     void ShowLines(const TShownLines& lines);
@@ -163,6 +168,11 @@ private:
     bool FDragging = false;
     bool FSystemMove = false;
     bool FShownOnce = false;
+    // The progress of the pick made before the window was first painted,
+    // saved once it has been (see StorePendingProgress).
+    std::optional<karbules::TPickResult> FPendingProgress;
+    // The settings lock of that pick, held until its progress is saved.
+    std::unique_ptr<karbules::TSettingsLock> FPendingLock;
 
     QWidget* ToolBar = nullptr;
     QLabel* imgIcon = nullptr;

@@ -22,7 +22,7 @@ using karbules::TSystemColor;
 namespace {
 
 constexpr int ClientWidth = 332;
-constexpr int ClientHeight = 223;
+constexpr int ClientHeight = 248;
 constexpr int CustomColorCount = 16;
 
 // The colour dialog's custom slots are named A to P: A..H form the upper
@@ -97,7 +97,7 @@ void TfOptions::CreateControls() {
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(5, 5, 322, 176);
+    Bevel1->setGeometry(5, 5, 322, 201);
 
     cbKarbulesPondered =
         CreateCheckBox(this, "cbKarbulesPondered",
@@ -112,31 +112,37 @@ void TfOptions::CreateControls() {
     edDelay->setGeometry(270, 60, 46, 21);
     lblDelay->setBuddy(edDelay);
 
-    lblBgColor =
-        CreateLabel("lblBgColor", QStringLiteral("Background color:"), QRect(15, 95, 87, 13));
-    pnlBgColor = CreateColorPanel("pnlBgColor", QRect(130, 90, 41, 21));
-    lblFontColor =
-        CreateLabel("lblFontColor", QStringLiteral("Font color:"), QRect(195, 95, 50, 13));
-    pnlFontColor = CreateColorPanel("pnlFontColor", QRect(275, 90, 41, 21));
-    lblBarBgColor = CreateLabel("lblBarBgColor", QStringLiteral("Bar background color:"),
-                                QRect(15, 125, 105, 13));
-    pnlBarBgColor = CreateColorPanel("pnlBarBgColor", QRect(130, 120, 41, 21));
-    lblBarFontColor =
-        CreateLabel("lblBarFontColor", QStringLiteral("Bar font color:"), QRect(195, 125, 66, 13));
-    pnlBarFontColor = CreateColorPanel("pnlBarFontColor", QRect(275, 120, 41, 21));
-    lblInactiveColor = CreateLabel("lblInactiveColor", QStringLiteral("Bar inactive color:"),
-                                   QRect(15, 155, 85, 13));
-    pnlBarInactiveColor = CreateColorPanel("pnlBarInactiveColor", QRect(130, 150, 41, 21));
+    cbNotifyAtLogin =
+        CreateCheckBox(this, "cbNotifyAtLogin",
+                       QStringLiteral("Show a &notification at login instead of the window"),
+                       QRect(15, 90, 301, 17));
 
-    btnOK = CreateButton(this, "btnOK", QStringLiteral("&OK"), QRect(79, 190, 75, 25));
+    lblBgColor =
+        CreateLabel("lblBgColor", QStringLiteral("Background color:"), QRect(15, 120, 87, 13));
+    pnlBgColor = CreateColorPanel("pnlBgColor", QRect(130, 115, 41, 21));
+    lblFontColor =
+        CreateLabel("lblFontColor", QStringLiteral("Font color:"), QRect(195, 120, 50, 13));
+    pnlFontColor = CreateColorPanel("pnlFontColor", QRect(275, 115, 41, 21));
+    lblBarBgColor = CreateLabel("lblBarBgColor", QStringLiteral("Bar background color:"),
+                                QRect(15, 150, 105, 13));
+    pnlBarBgColor = CreateColorPanel("pnlBarBgColor", QRect(130, 145, 41, 21));
+    lblBarFontColor =
+        CreateLabel("lblBarFontColor", QStringLiteral("Bar font color:"), QRect(195, 150, 66, 13));
+    pnlBarFontColor = CreateColorPanel("pnlBarFontColor", QRect(275, 145, 41, 21));
+    lblInactiveColor = CreateLabel("lblInactiveColor", QStringLiteral("Bar inactive color:"),
+                                   QRect(15, 180, 85, 13));
+    pnlBarInactiveColor = CreateColorPanel("pnlBarInactiveColor", QRect(130, 175, 41, 21));
+
+    btnOK = CreateButton(this, "btnOK", QStringLiteral("&OK"), QRect(79, 215, 75, 25));
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    btnCancel = CreateButton(this, "btnCancel", QStringLiteral("&Cancel"), QRect(179, 190, 75, 25));
+    btnCancel = CreateButton(this, "btnCancel", QStringLiteral("&Cancel"), QRect(179, 215, 75, 25));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setTabOrder(cbKarbulesPondered, cbStartWithWindows);
     setTabOrder(cbStartWithWindows, edDelay);
-    setTabOrder(edDelay, btnOK);
+    setTabOrder(edDelay, cbNotifyAtLogin);
+    setTabOrder(cbNotifyAtLogin, btnOK);
     setTabOrder(btnOK, btnCancel);
     cbKarbulesPondered->setFocus();
 }
@@ -177,6 +183,7 @@ void TfOptions::LoadSettings(const TSettings& settings) {
     cbKarbulesPondered->setChecked(settings.Pondered);
     cbStartWithWindows->setChecked(settings.StartWithWindows);
     edDelay->setText(QString::number(settings.StartupDelay));
+    cbNotifyAtLogin->setChecked(settings.NotifyAtLogin);
     SetPanelColor(pnlBgColor, ToQColor(settings.WindowBgColor));
     SetPanelColor(pnlFontColor, ToQColor(settings.WindowFontColor));
     SetPanelColor(pnlBarBgColor, ToQColor(settings.BarBgColor));
@@ -189,6 +196,7 @@ void TfOptions::StoreSettings(TSettings& settings) const {
     settings.StartWithWindows = cbStartWithWindows->isChecked();
     settings.StartupDelay =
         karbules::ParseInt32(edDelay->text().toStdString()).value_or(settings.StartupDelay);
+    settings.NotifyAtLogin = cbNotifyAtLogin->isChecked();
     settings.WindowBgColor = FromQColor(PanelColor(pnlBgColor));
     settings.WindowFontColor = FromQColor(PanelColor(pnlFontColor));
     settings.BarBgColor = FromQColor(PanelColor(pnlBarBgColor));

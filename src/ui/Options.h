@@ -41,6 +41,7 @@ private:
     QFrame* Bevel1 = nullptr;
     QCheckBox* cbKarbulesPondered = nullptr;
     QCheckBox* cbStartWithWindows = nullptr;
+    QCheckBox* cbNotifyAtLogin = nullptr;
     QLabel* lblDelay = nullptr;
     TNumberEdit* edDelay = nullptr;
     QLabel* lblBgColor = nullptr;

@@ -1,14 +1,15 @@
 #include "TitleButton.h"
 
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QPainter>
 
 namespace {
 
+// Asked once, of the font list: matching a missing font through the
+// fallbacks costs a noticeable part of the window's start.
 bool HasMarlett() {
-    QFont font(QStringLiteral("Marlett"));
-    font.setPixelSize(11);
-    return QFontInfo(font).family().compare(QStringLiteral("Marlett"), Qt::CaseInsensitive) == 0;
+    static const bool has = QFontDatabase::hasFamily(QStringLiteral("Marlett"));
+    return has;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "TestFiles.h"
+#include "CliFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,27 +9,8 @@ namespace {
 using test::ReadBytes;
 using test::WriteBytes;
 
-struct TRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the built karbules-cli in the test's folder with a settings file
-// there, feeding `input` on standard input.
-class Cli : public ::testing::Test {
-protected:
-    TRun Run(const std::string& arguments, const std::string& input = "") {
-        WriteBytes(dir.File("stdin"), input);
-        const std::string command = "cd '" + dir.Path().string() +
-                                    "' && " KARBULES_CLI " --settings s.ini " + arguments +
-                                    " <stdin >stdout 2>stderr";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir.File("stdout")),
-                ReadBytes(dir.File("stderr"))};
-    }
-    test::TTempDir dir;
-};
+using test::Cli;
+using test::TRun;
 
 TEST_F(Cli, IndexSelectAndWalkAcrossRuns) {
     WriteBytes(dir.File("a.txt"), "top\n%\nfirst\nkarbule\n%\nsecond\n");
@@ -50,7 +31,7 @@ TEST_F(Cli, IndexSelectAndWalkAcrossRuns) {
         const auto next = Run("next --seed 7");
         EXPECT_EQ(next.code, 0);
         EXPECT_EQ(next.out, karbule);
-        EXPECT_EQ(next.err, "Showing a karbule from " + dir.File("a.txt") + "\n");
+        EXPECT_EQ(next.err, "");
     }
     const auto listed = Run("list");
     EXPECT_EQ(listed.code, 0);
@@ -99,7 +80,6 @@ TEST_F(Cli, NextShowsTheKarbuleEvenWhenItsProgressCannotBeStored) {
     run.out = ReadBytes(dir.File("stdout"));
     run.err = ReadBytes(dir.File("stderr"));
     EXPECT_EQ(run.out, "top\n");
-    EXPECT_NE(run.err.find("Showing a karbule from " + dir.File("a.txt")), std::string::npos);
     EXPECT_NE(run.err.find("Unable to write to " + dir.File("s.ini")), std::string::npos);
     EXPECT_EQ(ReadBytes(dir.File("s.ini")), settings);
 }
@@ -129,18 +109,10 @@ TEST_F(Cli, ResetAsksUnlessToldYes) {
 }
 
 TEST_F(Cli, FailuresAndUsageErrorsHaveTheirExitCodes) {
-    const std::vector<std::pair<std::string, int>> table = {{"", 2},
-                                                            {"frobnicate", 2},
-                                                            {"index", 2},
-                                                            {"select", 2},
-                                                            {"next --seed", 2},
-                                                            {"next --seed x", 2},
-                                                            {"reset --no", 2},
-                                                            {"list extra", 2},
-                                                            {"select missing.ndx", 1},
-                                                            {"index missing.txt", 1},
-                                                            {"--help", 0},
-                                                            {"--version", 0}};
+    const std::vector<std::pair<std::string, int>> table = {
+        {"frobnicate", 2},        {"index", 2},      {"select", 2},     {"next --seed", 2},
+        {"next --seed x", 2},     {"reset --no", 2}, {"list extra", 2}, {"select missing.ndx", 1},
+        {"index missing.txt", 1}, {"--help", 0},     {"--version", 0}};
     for (const auto& [arguments, code] : table) {
         const auto run = Run(arguments);
         EXPECT_EQ(run.code, code) << arguments << ": " << run.err;

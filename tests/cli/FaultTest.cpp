@@ -279,7 +279,7 @@ TEST_F(CliFaults, SmallFaultsGiveTheirOwnMessages) {
          "next", 1, "0x00"},
         {"\xEF\xBB\xBF[General]\r\nCount=1\r\nValue0=2\r\nTotal karbules=2\r\nFile0=" +
              dir.File("k.txt.ndx") + "\r\n",
-         "next", 0, "Showing a karbule from " + dir.File("k.txt")},
+         "next -c", 0, dir.File("k.txt")},
     };
     for (const auto& row : table) {
         fs::remove(dir.File("s.ini"));

@@ -195,3 +195,33 @@ TEST_F(IniFileTest, ReadOnlySettingsFileIsNotReplacedBehindItsBack) {
 
 } // namespace
 } // namespace karbules
+
+namespace karbules {
+namespace {
+
+// Lookups go through a map kept up as keys are added: after every write,
+// what this object reads equals what a fresh reading of the file gives.
+TEST(IniFileKeys, LookupsAfterWritesMatchAFreshReading) {
+    test::TTempDir dir;
+    const auto file = dir.File("k.ini");
+    test::WriteBytes(file, "[A]\r\nx=1\r\n\r\n[b]\r\nY=2\r\n[a]\r\nx=shadowed\r\nz=3\r\n");
+    TIniFile ini(file);
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"A", "x"}, {"a", "Z"}, {"B", "y"},          {"b", "new"},
+        {"C", "k"}, {"a", "w"}, {"General", "File0"}};
+    int value = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [section, key] : names) {
+            ini.WriteInteger(section, key, ++value);
+            const TIniFile fresh(file);
+            for (const auto& [s, k] : names)
+                EXPECT_EQ(ini.ReadString(s, k, "-"), fresh.ReadString(s, k, "-")) << s << "/" << k;
+        }
+        ini.DeleteKey("a", "w");
+        EXPECT_EQ(ini.ReadString("A", "w", "-"), "-");
+    }
+    EXPECT_EQ(ini.ReadString("a", "z", "-"), TIniFile(file).ReadString("A", "Z", "-"));
+}
+
+} // namespace
+} // namespace karbules

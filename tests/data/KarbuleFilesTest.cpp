@@ -86,6 +86,40 @@ TEST(IndexBuilder, ReplacesAnOldIndexAndKeepsItWhenNothingIsWritten) {
     EXPECT_EQ(ReadBytes(file + ".ndx"), "1\r\n");
 }
 
+TEST(IndexBuilder, SeveralFilesArePutInPlaceInBatches) {
+    test::TTempDir dir;
+    // More files than one batch holds, one of them without separators.
+    std::vector<std::string> files;
+    for (int i = 0; i < 300; ++i) {
+        files.push_back(dir.File("k" + std::to_string(i)));
+        WriteBytes(files.back(), i == 7 ? "no separator\n" : "a\n%\nb" + std::to_string(i) + "\n");
+    }
+    std::vector<std::string> seen;
+    const auto results = CreateIndexes(files, [&](const std::string& file, const TIndexResult& r) {
+        seen.push_back(file + (r.Separators ? "" : " none"));
+    });
+    ASSERT_EQ(results.size(), files.size());
+    EXPECT_EQ(seen[7], files[7] + " none");
+    EXPECT_EQ(seen[8], files[8]);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(std::filesystem::exists(files[i] + ".ndx"), i != 7) << i;
+    EXPECT_EQ(ReadBytes(files[299] + ".ndx"), "1\r\n");
+    // Nothing but the karbule and index files is left.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 599);
+}
+
+TEST(IndexBuilder, AFailureInABatchKeepsTheIndexesBuiltBeforeIt) {
+    test::TTempDir dir;
+    WriteBytes(dir.File("a"), "x\n%\n");
+    WriteBytes(dir.File("c"), "y\n%\n");
+    EXPECT_THROW(CreateIndexes({dir.File("a"), dir.File("missing"), dir.File("c")},
+                               [](const std::string&, const TIndexResult&) {}),
+                 EKarbuleError);
+    EXPECT_EQ(ReadBytes(dir.File("a.ndx")), "1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("c.ndx")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+}
+
 TEST(IndexBuilder, MissingFileNamesTheFileAndTheReason) {
     test::TTempDir dir;
     try {

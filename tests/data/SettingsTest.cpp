@@ -68,7 +68,7 @@ TEST(Settings, SavesTheOptionsInTheirOrderAndKeepsTheRest) {
               "Startup delay=0\r\nStart with Windows=1\r\nPondered probability=1\r\n"
               "Window background color=0\r\nWindow font color=14737632\r\n"
               "Background color=4194304\r\nFont color=16777215\r\nInactive color=5127485\r\n"
-              "[/a]\r\nIndex=0\r\n");
+              "Notify at login=0\r\n[/a]\r\nIndex=0\r\n");
     TStoredOptions back;
     LoadOptions(TIniFile(path), back);
     EXPECT_EQ(back.Favorites, options.Favorites);

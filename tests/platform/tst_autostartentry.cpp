@@ -94,6 +94,8 @@ void TestAutostartEntry::execValue() {
     QFETCH(QString, executable);
     QFETCH(QString, exec);
     QCOMPARE(AutostartExecValue(executable), exec);
+    // "-delay" stays the first argument.
+    QCOMPARE(AutostartExecValue(executable, true), exec + QStringLiteral(" --notify"));
 }
 
 void TestAutostartEntry::entryText() {
@@ -225,7 +227,11 @@ void TestAutostartEntry::desktopUsesConfigHome() {
     const QString entry = config.path() + QStringLiteral("/autostart/karbules.desktop");
     TQtDesktop desktop;
 
-    desktop.WriteAutostart(QStringLiteral("/opt/my apps/karbules"));
+    desktop.WriteAutostart(QStringLiteral("/opt/my apps/karbules"), true);
+    QCOMPARE(ReadAll(entry),
+             AutostartEntryText(QStringLiteral("/opt/my apps/karbules"), true).toUtf8());
+    QVERIFY(ReadAll(entry).contains("Exec=\"/opt/my apps/karbules\" -delay --notify\n"));
+    desktop.WriteAutostart(QStringLiteral("/opt/my apps/karbules"), false);
     QCOMPARE(ReadAll(entry), AutostartEntryText(QStringLiteral("/opt/my apps/karbules")).toUtf8());
     desktop.RemoveAutostart();
     QVERIFY(!QFile::exists(entry));

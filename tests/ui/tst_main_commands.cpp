@@ -56,11 +56,11 @@ private slots:
         const QString program = QStringLiteral("/opt/my programs/karbules");
         window->SetExecutablePath(program);
         window->FormDestroy();
-        QCOMPARE(
-            KeysInOrder(fixture.IniFile()),
-            (QStringList{"Favorites", "Always on top", "Classic terminal style", "Startup delay",
-                         "Start with Windows", "Pondered probability", "Window background color",
-                         "Window font color", "Background color", "Font color", "Inactive color"}));
+        QCOMPARE(KeysInOrder(fixture.IniFile()),
+                 (QStringList{"Favorites", "Always on top", "Classic terminal style",
+                              "Startup delay", "Start with Windows", "Pondered probability",
+                              "Window background color", "Window font color", "Background color",
+                              "Font color", "Inactive color", "Notify at login"}));
         const karbules::TIniFile ini(PathBytes(fixture.IniFile()));
         QCOMPARE(ini.ReadString("General", "Startup delay", ""), std::string("5000"));
         QCOMPARE(ini.ReadString("General", "Inactive color", ""), std::string("5127485"));
@@ -92,10 +92,12 @@ private slots:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QString>("call");
         QTest::addColumn<bool>("errorBox");
-        QTest::newRow("on") << true << false << "WriteAutostart" << false;
-        QTest::newRow("off") << false << false << "RemoveAutostart" << false;
-        QTest::newRow("on, refused") << true << true << "WriteAutostart" << true;
-        QTest::newRow("off, refused") << false << true << "RemoveAutostart" << true;
+        QTest::addColumn<bool>("notify");
+        QTest::newRow("on") << true << false << "WriteAutostart" << false << false;
+        QTest::newRow("on, notification") << true << false << "WriteAutostart" << false << true;
+        QTest::newRow("off") << false << false << "RemoveAutostart" << false << false;
+        QTest::newRow("on, refused") << true << true << "WriteAutostart" << true << false;
+        QTest::newRow("off, refused") << false << true << "RemoveAutostart" << true << false;
     }
 
     void autostartAtEnd() {
@@ -103,21 +105,24 @@ private slots:
         QFETCH(bool, fails);
         QFETCH(QString, call);
         QFETCH(bool, errorBox);
+        QFETCH(bool, notify);
         TMainFixture fixture;
         fixture.WriteSetting("Start with Windows", startWithWindows ? "1" : "0");
+        fixture.WriteSetting("Notify at login", notify ? "1" : "0");
         auto window = fixture.Open();
         fixture.Desktop.Calls.clear();
         fixture.Desktop.AutostartFails = fails;
         window->FormDestroy();
         QCOMPARE(fixture.Desktop.Calls.size(), errorBox ? 2 : 1);
         QCOMPARE(fixture.Desktop.Calls.first().Kind, call);
+        QCOMPARE(fixture.Desktop.Calls.first().Notify, notify);
         if (!errorBox) return;
         const auto box = fixture.Desktop.Calls.last();
         QCOMPARE(box.Caption, QStringLiteral("Error"));
         QCOMPARE(box.Text, QStringLiteral("Error while writing the autostart entry."));
         QCOMPARE(box.Icon, TMsgIcon::Error);
         // The options were written before the entry was tried.
-        QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 11);
+        QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 12);
     }
 
     void failedSettingsWriteSkipsAutostart() {
@@ -409,6 +414,29 @@ private slots:
         QCOMPARE(boxes.first().Caption, QStringLiteral("Karbules"));
         QVERIFY(boxes.first().Text.contains(target));
         QCOMPARE(Status(window.get()), status);
+    }
+
+    // The start's pick is saved once the window has painted it, and before
+    // any command that reads the settings file.
+    void startPickSavedAfterTheFirstPaint() {
+        TMainFixture fixture;
+        const QString file = fixture.WriteFile("k.txt", TwoKarbules);
+        fixture.Select({file});
+        const auto stored = [&](const char* key) {
+            return karbules::TIniFile(PathBytes(fixture.IniFile()))
+                .ReadInteger(PathBytes(file), key, -7);
+        };
+        {
+            auto window = fixture.Open(false);
+            QVERIFY(TextArea(window.get())->toPlainText().startsWith(QStringLiteral("top")));
+            QCOMPARE(stored("Index"), -7);
+            window->show();
+            QTRY_COMPARE(stored("Index"), 0);
+        }
+        auto window = fixture.Open(false);
+        Run(window.get(), "mnShowAnother");
+        QCOMPARE(stored("Round"), 1);
+        QCOMPARE(stored("Index"), 1);
     }
 
     void resetKarbules_data() {

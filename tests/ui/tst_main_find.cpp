@@ -217,11 +217,12 @@ private slots:
         TMainFixture fixture;
         auto window = OpenEmpty(fixture);
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        TFindDialog* dialog = FindDialog(window.get());
-        QVERIFY(dialog);
-        QVERIFY(!dialog->isVisible());
+        // Made when first opened, not at the window's start.
+        QVERIFY(!FindDialog(window.get()));
 
         Run(window.get(), "mnFind");
+        TFindDialog* dialog = FindDialog(window.get());
+        QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->isWindow());
         QCOMPARE(dialog->parentWidget(), window.get());

@@ -144,6 +144,7 @@ private slots:
                                              "N1=-",
                                              "mnCreateIndexes=&Create indexes...",
                                              "mnSelectKarbuleFile=&Select karbule files...",
+                                             "mnAddCollections=&Add collections...",
                                              "N2=-",
                                              "mnExit=E&xit\tQ"};
         QTest::newRow("Edit") << "PopupEdit"

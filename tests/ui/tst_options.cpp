@@ -55,6 +55,7 @@ TSettings SampleSettings() {
     settings.BarBgColor = 0x030000;
     settings.BarFontColor = 0x102030;
     settings.BarInactiveColor = 0x405060;
+    settings.NotifyAtLogin = true;
     return settings;
 }
 
@@ -62,7 +63,8 @@ bool SameSettings(const TSettings& a, const TSettings& b) {
     return a.Pondered == b.Pondered && a.StartWithWindows == b.StartWithWindows &&
            a.StartupDelay == b.StartupDelay && a.WindowBgColor == b.WindowBgColor &&
            a.WindowFontColor == b.WindowFontColor && a.BarBgColor == b.BarBgColor &&
-           a.BarFontColor == b.BarFontColor && a.BarInactiveColor == b.BarInactiveColor;
+           a.BarFontColor == b.BarFontColor && a.BarInactiveColor == b.BarInactiveColor &&
+           a.NotifyAtLogin == b.NotifyAtLogin;
 }
 
 template <typename T> T* Child(QWidget& dialog, const char* name) {
@@ -180,7 +182,7 @@ void TOptionsTest::init() {
 void TOptionsTest::window() {
     TfOptions dialog(FOwner.get(), FDesktop);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
-    QCOMPARE(dialog.size(), QSize(332, 223));
+    QCOMPARE(dialog.size(), QSize(332, 248));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     // 8 points, or less where a caption would not fit its box: one size for all.
     QVERIFY(dialog.font().pointSizeF() <= 8 && dialog.font().pointSizeF() >= 6);
@@ -209,24 +211,26 @@ void TOptionsTest::controls_data() {
         QTest::newRow(name) << QString::fromLatin1(name) << geometry
                             << QString::fromLatin1(caption);
     };
-    row("Bevel1", QRect(5, 5, 322, 176), "");
+    row("Bevel1", QRect(5, 5, 322, 201), "");
     row("cbKarbulesPondered", QRect(15, 15, 271, 17),
         "&Karbules appearing probability according to files size");
     row("cbStartWithWindows", QRect(15, 40, 271, 17), "&Start at login");
     row("lblDelay", QRect(15, 65, 248, 13), "&Delay when the program starts at login (in ms):");
     row("edDelay", QRect(270, 60, 46, 21), "5000");
-    row("lblBgColor", QRect(15, 95, 87, 13), "Background color:");
-    row("pnlBgColor", QRect(130, 90, 41, 21), "");
-    row("lblFontColor", QRect(195, 95, 50, 13), "Font color:");
-    row("pnlFontColor", QRect(275, 90, 41, 21), "");
-    row("lblBarBgColor", QRect(15, 125, 105, 13), "Bar background color:");
-    row("pnlBarBgColor", QRect(130, 120, 41, 21), "");
-    row("lblBarFontColor", QRect(195, 125, 66, 13), "Bar font color:");
-    row("pnlBarFontColor", QRect(275, 120, 41, 21), "");
-    row("lblInactiveColor", QRect(15, 155, 85, 13), "Bar inactive color:");
-    row("pnlBarInactiveColor", QRect(130, 150, 41, 21), "");
-    row("btnOK", QRect(79, 190, 75, 25), "&OK");
-    row("btnCancel", QRect(179, 190, 75, 25), "&Cancel");
+    row("cbNotifyAtLogin", QRect(15, 90, 301, 17),
+        "Show a &notification at login instead of the window");
+    row("lblBgColor", QRect(15, 120, 87, 13), "Background color:");
+    row("pnlBgColor", QRect(130, 115, 41, 21), "");
+    row("lblFontColor", QRect(195, 120, 50, 13), "Font color:");
+    row("pnlFontColor", QRect(275, 115, 41, 21), "");
+    row("lblBarBgColor", QRect(15, 150, 105, 13), "Bar background color:");
+    row("pnlBarBgColor", QRect(130, 145, 41, 21), "");
+    row("lblBarFontColor", QRect(195, 150, 66, 13), "Bar font color:");
+    row("pnlBarFontColor", QRect(275, 145, 41, 21), "");
+    row("lblInactiveColor", QRect(15, 180, 85, 13), "Bar inactive color:");
+    row("pnlBarInactiveColor", QRect(130, 175, 41, 21), "");
+    row("btnOK", QRect(79, 215, 75, 25), "&OK");
+    row("btnCancel", QRect(179, 215, 75, 25), "&Cancel");
 }
 
 void TOptionsTest::controls() {
@@ -276,8 +280,8 @@ void TOptionsTest::tabOrder() {
         if (widget->focusPolicy() & Qt::TabFocus) order.append(widget->objectName());
         widget = widget->nextInFocusChain();
     } while (widget != dialog.focusWidget());
-    QCOMPARE(order, QStringList({"cbKarbulesPondered", "cbStartWithWindows", "edDelay", "btnOK",
-                                 "btnCancel"}));
+    QCOMPARE(order, QStringList({"cbKarbulesPondered", "cbStartWithWindows", "edDelay",
+                                 "cbNotifyAtLogin", "btnOK", "btnCancel"}));
 }
 
 void TOptionsTest::standsAboveTopmostOwner() {
@@ -296,6 +300,7 @@ void TOptionsTest::fillsFromRecord() {
     QCOMPARE(Child<QCheckBox>(dialog, "cbKarbulesPondered")->isChecked(), settings.Pondered);
     QCOMPARE(Child<QCheckBox>(dialog, "cbStartWithWindows")->isChecked(),
              settings.StartWithWindows);
+    QCOMPARE(Child<QCheckBox>(dialog, "cbNotifyAtLogin")->isChecked(), settings.NotifyAtLogin);
     auto* delay = Child<TNumberEdit>(dialog, "edDelay");
     QCOMPARE(delay->text(), QStringLiteral("2500"));
     QCOMPARE(delay->Align(), TNumberEditAlign::neRight);
@@ -326,6 +331,7 @@ void TOptionsTest::endings() {
         dialog.show();
         ClickCheckBox(dialog, "cbKarbulesPondered");
         ClickCheckBox(dialog, "cbStartWithWindows");
+        ClickCheckBox(dialog, "cbNotifyAtLogin");
         EnterDelay(dialog, QStringLiteral("1234"), TEntry::Typed);
         ClickPanel(dialog, "pnlBgColor");
         ClickPanel(dialog, "pnlBarInactiveColor");
@@ -342,6 +348,7 @@ void TOptionsTest::endings() {
     }
     QCOMPARE(settings.Pondered, !before.Pondered);
     QCOMPARE(settings.StartWithWindows, !before.StartWithWindows);
+    QCOMPARE(settings.NotifyAtLogin, !before.NotifyAtLogin);
     QCOMPARE(settings.StartupDelay, 1234);
     QCOMPARE(settings.WindowBgColor, 0x332211);
     QCOMPARE(settings.BarInactiveColor, 0x665544);

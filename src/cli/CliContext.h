@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FileList.h"
+#include "IniFile.h"
+
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace karbules::cli {
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailed = 1;
+inline constexpr int ExitUsage = 2;
+
+// A wrong command line: reported with a pointer to --help, exit code 2.
+class EUsage : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What every command gets: the settings file, its own arguments (after the
+// command's name) and the three streams.
+struct TContext {
+    std::string iniFileName;
+    std::vector<std::string> args;
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+std::string Absolute(const std::string& path);
+
+// The selection, with a warning on err when the settings list too many files.
+TFileList LoadList(const TIniFile& ini, std::ostream& err);
+
+// The table of `list`: weight, chance, round, index and file of each entry.
+void PrintFileList(std::ostream& out, const TIniFile& ini, const TFileList& list, bool pondered);
+
+// Checks that everything written so far reached standard output.
+void RequireWritten(std::ostream& out);
+
+} // namespace karbules::cli

@@ -1,0 +1,212 @@
+#include "NextCommand.h"
+
+#include "Collections.h"
+#include "DirectPick.h"
+#include "KarbuleError.h"
+#include "KarbuleSearch.h"
+#include "NextOptions.h"
+#include "Picking.h"
+#include "Settings.h"
+#include "SettingsLock.h"
+#include "StaleIndex.h"
+#include "UsualFunctions.h"
+
+#include <limits>
+#include <memory>
+#include <ostream>
+
+namespace karbules::cli {
+
+namespace {
+
+// A length filter draws again at most this often before it gives up.
+constexpr int MaxDraws = 200;
+
+void PrintKarbule(std::ostream& out, const TStringList& lines) {
+    for (const auto& line : lines)
+        out << line << '\n';
+}
+
+std::string NoFitText(const TNextOptions& options) {
+    const char* kind = options.Length == TLengthFilter::Short ? "of at most" : "longer than";
+    return "No karbule " + std::string(kind) + " " + std::to_string(options.Divide) +
+           " bytes found in " + std::to_string(MaxDraws) + " draws";
+}
+
+// The selection cut down to the ROT13 ("-o") files, each keeping the weight
+// it has in the whole selection.
+TFileList Rot13Files(const TFileList& list) {
+    TFileList cut;
+    std::int64_t previous = 0;
+    std::int64_t sum = 0;
+    bool weighed = true;
+    for (std::size_t i = 0; i < list.IndexFiles.size(); ++i) {
+        const auto value = ParseInt64(list.CumulativeValues[i]);
+        std::int64_t weight = 0;
+        // A value out of range makes the weights unreadable, as a missing one.
+        weighed = weighed && value && !__builtin_sub_overflow(*value, previous, &weight);
+        if (value) previous = *value;
+        if (!IsRot13File(RemoveExt(list.IndexFiles[i]))) continue;
+        weighed = weighed && !__builtin_add_overflow(sum, weight, &sum);
+        cut.IndexFiles.push_back(list.IndexFiles[i]);
+        cut.CumulativeValues.push_back(std::to_string(sum));
+    }
+    // Without readable weights the cut list is picked from uniformly.
+    weighed = weighed && sum > 0 && sum <= std::numeric_limits<std::int32_t>::max();
+    cut.TotalKarbules = weighed ? static_cast<std::int32_t>(sum) : -1;
+    return cut;
+}
+
+class TNext {
+public:
+    TNext(TContext& c, TNextOptions options)
+        : c(c), FOptions(std::move(options)),
+          FRandom(FOptions.Seed ? *FOptions.Seed : SeedFromClock()) {}
+
+    int Run() {
+        if (FOptions.ListFiles) return ListSelection();
+        if (FOptions.Pattern) return Search();
+        if (!FOptions.Files.empty()) return PickFromGivenFiles();
+        return PickFromSelection();
+    }
+
+private:
+    // Shows the source after the karbule has reached standard output.
+    void Shown(const TStringList& lines, const std::string& karbuleFile) {
+        PrintKarbule(c.out, lines);
+        RequireWritten(c.out);
+        if (FOptions.ShowSource)
+            c.err << CollectionSource(karbuleFile, CollectionsFolder()) << '\n';
+    }
+
+    bool Pondered(const TIniFile& ini) const {
+        if (FOptions.Equal) return false;
+        TStoredOptions stored;
+        LoadOptions(ini, stored);
+        return stored.Settings.Pondered;
+    }
+
+    TFileList Selection(const TIniFile& ini) const {
+        TFileList list = LoadList(ini, c.err);
+        return FOptions.Rot13Only ? Rot13Files(list) : list;
+    }
+
+    int NoFiles() const {
+        if (FOptions.Rot13Only)
+            c.err << "No ROT13 (\"-o\") karbule files are selected\n";
+        else
+            c.err << NoKarbuleFilesText << '\n' << NoKarbuleFilesStatus << '\n';
+        return ExitFailed;
+    }
+
+    int ListSelection() {
+        const TIniFile ini(c.iniFileName);
+        const TFileList list = Selection(ini);
+        if (list.IndexFiles.empty()) return NoFiles();
+        PrintFileList(c.out, ini, list, Pondered(ini));
+        RequireWritten(c.out);
+        return ExitOk;
+    }
+
+    int PickFromSelection() {
+        // From reading the walk to storing it, stale indexes rebuilt on the
+        // way, no other copy may pick: each karbule is shown once, and
+        // nobody's selection is written back over.
+        const TSettingsLock lock(c.iniFileName);
+        const TIniFile ini(c.iniFileName);
+        const TFileList list = Selection(ini);
+        if (list.IndexFiles.empty()) return NoFiles();
+        const bool pondered = Pondered(ini);
+        RefreshStaleIndexes(list);
+        for (int draw = 0; draw < MaxDraws; ++draw) {
+            const TPickResult pick = PickKarbule(c.iniFileName, list, pondered, FRandom);
+            if (FitsLength(pick.Lines, FOptions)) {
+                // Stored only once the karbule is out: one that could not be
+                // written is due again.
+                Shown(pick.Lines, pick.KarbuleFile);
+                StoreProgress(c.iniFileName, pick);
+                return ExitOk;
+            }
+            // A karbule the filter hides still takes its turn in the walk.
+            StoreProgress(c.iniFileName, pick);
+        }
+        c.err << NoFitText(FOptions) << '\n';
+        return ExitFailed;
+    }
+
+    std::vector<std::string> GivenFiles() const {
+        std::vector<std::string> files;
+        for (const auto& file : FOptions.Files)
+            files.push_back(Absolute(file));
+        return files;
+    }
+
+    int PickFromGivenFiles() {
+        const TIniFile ini(c.iniFileName);
+        const bool pondered = Pondered(ini);
+        const TDirectPicker picker(GivenFiles());
+        for (int draw = 0; draw < MaxDraws; ++draw) {
+            const TDirectPick pick = picker.Pick(pondered, FRandom);
+            if (!FitsLength(pick.Lines, FOptions)) continue;
+            Shown(pick.Lines, pick.KarbuleFile);
+            return ExitOk;
+        }
+        c.err << NoFitText(FOptions) << '\n';
+        return ExitFailed;
+    }
+
+    std::vector<std::string> FilesToSearch() const {
+        if (!FOptions.Files.empty()) return GivenFiles();
+        const TIniFile ini(c.iniFileName);
+        std::vector<std::string> files;
+        for (const auto& indexFile : Selection(ini).IndexFiles)
+            files.push_back(RemoveExt(indexFile));
+        return files;
+    }
+
+    int Search() {
+        std::unique_ptr<TKarbuleMatcher> matcher;
+        try {
+            matcher = std::make_unique<TKarbuleMatcher>(*FOptions.Pattern, FOptions.IgnoreCase);
+        } catch (const EBadPattern& e) {
+            throw EUsage(e.what());
+        }
+        const auto files = FilesToSearch();
+        if (files.empty()) return NoFiles();
+        const std::string linkFolder = CollectionsFolder();
+        int matches = 0;
+        for (const auto& file : files) {
+            const std::string source = CollectionSource(file, linkFolder);
+            const bool finished = SearchKarbuleFile(file, *matcher, [&](const TStringList& lines) {
+                if (!FitsLength(lines, FOptions)) return true;
+                PrintKarbule(c.out, lines);
+                c.out << "%\n";
+                c.err << source << '\n';
+                ++matches;
+                return c.out.good();
+            });
+            if (!finished) break;
+        }
+        RequireWritten(c.out);
+        if (matches > 0) return ExitOk;
+        c.err << "No karbule matches " << *FOptions.Pattern << '\n';
+        return ExitFailed;
+    }
+
+    TContext& c;
+    TNextOptions FOptions;
+    TMersenneRandom FRandom;
+};
+
+} // namespace
+
+int NextCommand(TContext& c) {
+    TNextOptions options = ParseNextOptions(c.args);
+    if (options.Help) {
+        c.out << Usage;
+        return ExitOk;
+    }
+    return TNext(c, std::move(options)).Run();
+}
+
+} // namespace karbules::cli

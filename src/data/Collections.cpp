@@ -1,0 +1,277 @@
+#include "Collections.h"
+
+#include "IndexFile.h"
+#include "KarbuleError.h"
+#include "SettingsLock.h"
+#include "UsualFunctions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <unistd.h>
+
+namespace karbules {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Absolute and normal, without the trailing "/" a folder may be given with.
+std::string Absolute(const std::string& path) {
+    fs::path normal = fs::absolute(path).lexically_normal();
+    if (!normal.has_filename() && normal != normal.root_path()) normal = normal.parent_path();
+    return normal.string();
+}
+
+// The file a path finally leads to, or empty when it leads nowhere.
+std::string Target(const std::string& path) {
+    std::error_code error;
+    const auto target = fs::canonical(path, error);
+    return error ? std::string() : target.string();
+}
+
+bool IsLink(const std::string& path) {
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(path, error));
+}
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::status(path, error));
+}
+
+bool Writable(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+// A folder's files one level deep, by name: plain files first, then links,
+// so that an alias is met after the file it names.
+std::vector<std::string> FolderFiles(const std::string& folder) {
+    std::vector<std::string> files;
+    std::vector<std::string> links;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name[0] == '.' || IsCollectionSideFile(name)) continue;
+        const std::string path = entry.path().string();
+        if (!IsRegularFile(path)) continue;
+        (IsLink(path) ? links : files).push_back(path);
+    }
+    if (error) RaiseFileError("Cannot read folder", folder, error.value());
+    std::sort(files.begin(), files.end());
+    std::sort(links.begin(), links.end());
+    files.insert(files.end(), links.begin(), links.end());
+    return files;
+}
+
+// Replaces whatever lies at linkPath (a link or a file of ours) with a link
+// to source, through a temporary name so that it is never missing.
+void PlaceLink(const std::string& linkPath, const std::string& source) {
+    std::error_code error;
+    if (IsLink(linkPath) && fs::read_symlink(linkPath, error) == fs::path(source)) return;
+    fs::create_directories(fs::path(linkPath).parent_path(), error);
+    if (error)
+        RaiseFileError("Cannot create folder", fs::path(linkPath).parent_path(), error.value());
+    const std::string temporary = linkPath + ".link-" + std::to_string(::getpid());
+    fs::remove(temporary, error);
+    fs::create_symlink(source, temporary, error);
+    if (error) RaiseFileError("Cannot create link", linkPath, error.value());
+    fs::rename(temporary, linkPath, error);
+    if (error) {
+        fs::remove(temporary);
+        RaiseFileError("Cannot create link", linkPath, error.value());
+    }
+}
+
+class TCollectionAdder {
+public:
+    TCollectionAdder(std::string linkFolder, const std::vector<std::string>& selected)
+        : FLinkFolder(std::move(linkFolder)) {
+        for (const auto& file : selected) {
+            const std::string target = Target(file);
+            if (!target.empty()) FSeen.insert(target);
+        }
+    }
+
+    void AddPath(const std::string& given) {
+        const std::string path = Absolute(given);
+        std::error_code error;
+        if (fs::is_directory(path, error)) {
+            std::vector<std::string> files;
+            try {
+                files = FolderFiles(path);
+            } catch (const EKarbuleError& e) {
+                FOutcome.Failures.push_back(e.what());
+                return;
+            }
+            for (const auto& file : files)
+                AddFile(file);
+            return;
+        }
+        if (!fs::exists(path, error)) {
+            FOutcome.Failures.push_back("Cannot open file " + path + ": No such file or directory");
+            return;
+        }
+        AddFile(path);
+    }
+
+    TAddOutcome Outcome() { return std::move(FOutcome); }
+
+private:
+    void AddFile(const std::string& path) {
+        const std::string target = Target(path);
+        const bool seen = !target.empty() && !FSeen.insert(target).second;
+        if (seen && IsLink(path)) {
+            ++FOutcome.SkippedLinks;
+            return;
+        }
+        try {
+            IndexOne(path);
+        } catch (const std::exception& e) {
+            FOutcome.Failures.push_back(e.what());
+        }
+    }
+
+    void IndexOne(const std::string& path) {
+        const std::string folder = fs::path(path).parent_path().string();
+        const bool beside = Writable(path) && Writable(folder);
+        const std::string karbuleFile = beside ? path : CollectionLinkPath(FLinkFolder, path);
+        const bool newLink = !beside && !IsLink(karbuleFile);
+        if (!beside) PlaceLink(karbuleFile, path);
+        try {
+            const TIndexResult result = CreateIndex(karbuleFile);
+            if (result.Separators == 0) {
+                FOutcome.NotKarbuleFiles.push_back(path);
+                if (newLink) fs::remove(karbuleFile);
+                return;
+            }
+            auto& added = FOutcome.IndexFiles;
+            if (std::find(added.begin(), added.end(), result.IndexFile) == added.end())
+                added.push_back(result.IndexFile);
+        } catch (...) {
+            std::error_code ignored;
+            if (newLink) fs::remove(karbuleFile, ignored);
+            throw;
+        }
+    }
+
+    std::string FLinkFolder;
+    std::set<std::string> FSeen;
+    TAddOutcome FOutcome;
+};
+
+bool UnderFolder(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
+
+// Every name a path may give for a selected index file.
+bool Names(const std::string& path, const std::string& indexFile, const std::string& linkFolder) {
+    const std::string karbuleFile = RemoveExt(indexFile);
+    const std::string source = CollectionSource(karbuleFile, linkFolder);
+    for (const std::string& name : {indexFile, karbuleFile, source}) {
+        if (path == name) return true;
+        if (fs::path(name).parent_path() == fs::path(path)) return true;
+    }
+    const std::string target = Target(path);
+    return !target.empty() && target == Target(karbuleFile);
+}
+
+// Our own link and its index, once the file is out of the selection.
+void DeleteOwnFiles(const std::string& indexFile, const std::string& linkFolder) {
+    const std::string karbuleFile = RemoveExt(indexFile);
+    if (!UnderFolder(karbuleFile, linkFolder) || !IsLink(karbuleFile)) return;
+    std::error_code ignored;
+    fs::remove(indexFile, ignored);
+    fs::remove(karbuleFile, ignored);
+}
+
+} // namespace
+
+std::string CollectionsFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home && *home ? home : ".") / ".local" / "share";
+    }
+    return Absolute((base / "karbules" / "collections").string());
+}
+
+std::string CollectionLinkPath(const std::string& linkFolder, const std::string& source) {
+    return linkFolder + Absolute(source);
+}
+
+std::string CollectionSource(const std::string& karbuleFile, const std::string& linkFolder) {
+    if (!UnderFolder(karbuleFile, linkFolder) || !IsLink(karbuleFile)) return karbuleFile;
+    std::error_code error;
+    const auto target = fs::read_symlink(karbuleFile, error);
+    return error ? karbuleFile : target.string();
+}
+
+bool IsCollectionSideFile(const std::string& name) {
+    const std::string ext = AsciiLower(ExtractExt(name));
+    return ext == ".dat" || ext == ".ndx" || ext == ".pos";
+}
+
+TAddOutcome AddCollections(const std::vector<std::string>& paths, const std::string& linkFolder,
+                           const std::vector<std::string>& selectedKarbuleFiles) {
+    TCollectionAdder adder(linkFolder, selectedKarbuleFiles);
+    for (const auto& path : paths)
+        adder.AddPath(path);
+    return adder.Outcome();
+}
+
+TFileList AddToSelection(TIniFile& ini, const std::vector<std::string>& indexFiles) {
+    // The selection read and written as one step: another copy's change
+    // made meanwhile is kept.
+    const TSettingsLock lock(ini.FileName());
+    ini = TIniFile(ini.FileName());
+    std::vector<std::string> files = LoadFileList(ini, nullptr).IndexFiles;
+    for (const auto& file : indexFiles)
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    return SelectKarbuleFiles(ini, files);
+}
+
+TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>& paths,
+                                   const std::string& linkFolder) {
+    const TSettingsLock lock(ini.FileName());
+    ini = TIniFile(ini.FileName());
+    const std::vector<std::string> selected = LoadFileList(ini, nullptr).IndexFiles;
+    std::vector<bool> drop(selected.size(), false);
+    TRemoveOutcome outcome;
+    for (const auto& given : paths) {
+        const std::string path = Absolute(given);
+        bool named = false;
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            if (!Names(path, selected[i], linkFolder)) continue;
+            named = true;
+            drop[i] = true;
+        }
+        if (!named) outcome.NotSelected.push_back(path);
+    }
+    std::vector<std::string> kept;
+    std::vector<std::string> dropped;
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        (drop[i] ? dropped : kept).push_back(selected[i]);
+    outcome.Removed = static_cast<int>(dropped.size());
+    if (dropped.empty()) {
+        outcome.List = LoadFileList(ini, nullptr);
+        return outcome;
+    }
+    outcome.List = SelectKarbuleFiles(ini, kept);
+    for (const auto& file : dropped)
+        DeleteOwnFiles(file, linkFolder);
+    return outcome;
+}
+
+std::string AddedCollectionsText(int count) {
+    return "Added " + std::to_string(count) + " karbule files";
+}
+
+} // namespace karbules

@@ -1,0 +1,244 @@
+#include "PickCache.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace karbules {
+
+namespace {
+
+constexpr char Magic[8] = {'K', 'R', 'B', 'M', 'A', 'R', 'K', '1'};
+// Far beyond the marks of any text file; anything larger is not ours.
+constexpr std::size_t MaxCacheBytes = 64 << 20;
+
+std::uint64_t Fnv1a(const char* data, std::size_t size) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::string CacheFileOf(const std::string& folder, const std::string& karbuleFile) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.marks",
+                  static_cast<unsigned long long>(Fnv1a(karbuleFile.data(), karbuleFile.size())));
+    return folder + "/" + name;
+}
+
+class TWriter {
+public:
+    void Word(std::uint64_t value) { bytes_.append(reinterpret_cast<const char*>(&value), 8); }
+    void Text(const std::string& text) {
+        Word(text.size());
+        bytes_ += text;
+    }
+    void Part(const TLineMarks& part) {
+        Word(part.Known);
+        const auto& id = part.Identity;
+        for (std::uint64_t v :
+             {id.Device, id.Inode, id.Size, static_cast<std::uint64_t>(id.ModifiedSec),
+              static_cast<std::uint64_t>(id.ModifiedNsec),
+              static_cast<std::uint64_t>(id.ChangedSec),
+              static_cast<std::uint64_t>(id.ChangedNsec)})
+            Word(v);
+        Word(part.Lines);
+        Word(part.Marks.size());
+        for (std::uint64_t mark : part.Marks)
+            Word(mark);
+    }
+    std::string Finish() {
+        Word(Fnv1a(bytes_.data(), bytes_.size()));
+        return std::move(bytes_);
+    }
+
+private:
+    std::string bytes_{Magic, sizeof Magic};
+};
+
+// Reads what TWriter wrote; any shortfall makes ok() false.
+class TReader {
+public:
+    explicit TReader(const std::string& bytes) : bytes_(bytes) {}
+    bool ok() const { return ok_; }
+    std::uint64_t Word() {
+        std::uint64_t value = 0;
+        if (at_ + 8 > bytes_.size()) {
+            ok_ = false;
+            return 0;
+        }
+        std::memcpy(&value, bytes_.data() + at_, 8);
+        at_ += 8;
+        return value;
+    }
+    std::string Text() {
+        const std::uint64_t size = Word();
+        if (!ok_ || size > bytes_.size() - at_) {
+            ok_ = false;
+            return {};
+        }
+        std::string text = bytes_.substr(at_, size);
+        at_ += size;
+        return text;
+    }
+    TLineMarks Part() {
+        TLineMarks part;
+        part.Known = Word() == 1;
+        auto& id = part.Identity;
+        id.Device = Word();
+        id.Inode = Word();
+        id.Size = Word();
+        id.ModifiedSec = static_cast<std::int64_t>(Word());
+        id.ModifiedNsec = static_cast<std::int64_t>(Word());
+        id.ChangedSec = static_cast<std::int64_t>(Word());
+        id.ChangedNsec = static_cast<std::int64_t>(Word());
+        part.Lines = Word();
+        const std::uint64_t count = Word();
+        if (!ok_ || count > (bytes_.size() - at_) / 8) {
+            ok_ = false;
+            return {};
+        }
+        part.Marks.resize(count);
+        for (auto& mark : part.Marks)
+            mark = Word();
+        if (!Sensible(part)) part = TLineMarks{};
+        return part;
+    }
+
+private:
+    // The first line starts at 0, lines follow one another, and none starts
+    // past the end of the file.
+    static bool Sensible(const TLineMarks& part) {
+        if (!part.Known) return false;
+        if (part.Marks.empty() || part.Marks.front() != 0) return false;
+        for (std::size_t i = 1; i < part.Marks.size(); ++i)
+            if (part.Marks[i] <= part.Marks[i - 1]) return false;
+        return part.Marks.back() <= part.Identity.Size;
+    }
+
+    const std::string& bytes_;
+    std::size_t at_ = sizeof Magic;
+    bool ok_ = true;
+};
+
+bool ReadSmallFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat status {};
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+              static_cast<std::size_t>(status.st_size) <= MaxCacheBytes;
+    if (ok) {
+        std::unique_ptr<char[]> data(new char[static_cast<std::size_t>(status.st_size)]);
+        const ssize_t n = ::read(fd, data.get(), static_cast<std::size_t>(status.st_size));
+        ok = n == status.st_size;
+        if (ok) bytes.assign(data.get(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+TFileIdentity TFileIdentity::Of(const struct stat& status) {
+    TFileIdentity id;
+    id.Device = status.st_dev;
+    id.Inode = status.st_ino;
+    id.Size = static_cast<std::uint64_t>(status.st_size);
+    id.ModifiedSec = status.st_mtim.tv_sec;
+    id.ModifiedNsec = status.st_mtim.tv_nsec;
+    id.ChangedSec = status.st_ctim.tv_sec;
+    id.ChangedNsec = status.st_ctim.tv_nsec;
+    return id;
+}
+
+bool TFileIdentity::ChangedLately() const {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto nanos = [](std::int64_t sec, std::int64_t nsec) { return sec * 1000000000 + nsec; };
+    const std::int64_t latest =
+        std::max(nanos(ModifiedSec, ModifiedNsec), nanos(ChangedSec, ChangedNsec));
+    return latest > nanos(now.tv_sec, now.tv_nsec) - 1000000000;
+}
+
+std::string PickCacheFolder() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/karbules";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return std::string(home) + "/.cache/karbules";
+    return {};
+}
+
+TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& indexFile) {
+    TPickCache cache;
+    cache.KarbuleFile = karbuleFile;
+    cache.IndexFile = indexFile;
+    const std::string folder = PickCacheFolder();
+    std::string bytes;
+    if (folder.empty() || !ReadSmallFile(CacheFileOf(folder, karbuleFile), bytes)) return cache;
+    if (bytes.size() < sizeof Magic + 8 || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0)
+        return cache;
+    std::uint64_t checksum = 0;
+    std::memcpy(&checksum, bytes.data() + bytes.size() - 8, 8);
+    if (checksum != Fnv1a(bytes.data(), bytes.size() - 8)) return cache;
+    bytes.resize(bytes.size() - 8);
+
+    TReader reader(bytes);
+    // Two karbule files whose names share a hash take turns, never mix.
+    if (reader.Text() != karbuleFile) return cache;
+    const std::string storedIndex = reader.Text();
+    TLineMarks karbule = reader.Part();
+    TLineMarks index = reader.Part();
+    if (!reader.ok()) return cache;
+    cache.Karbule = std::move(karbule);
+    if (storedIndex == indexFile) cache.Index = std::move(index);
+    return cache;
+}
+
+void StorePickCache(const TPickCache& cache) {
+    const std::string folder = PickCacheFolder();
+    if (folder.empty()) return;
+    const auto keep = [](const TLineMarks& part) {
+        return part.Known && !part.Identity.ChangedLately();
+    };
+    if (!keep(cache.Karbule) && !keep(cache.Index)) return;
+    TWriter writer;
+    writer.Text(cache.KarbuleFile);
+    writer.Text(cache.IndexFile);
+    for (const TLineMarks* part : {&cache.Karbule, &cache.Index})
+        writer.Part(keep(*part) ? *part : TLineMarks{});
+    const std::string bytes = writer.Finish();
+
+    // The folder names the user's files: theirs alone to read.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
+    ::mkdir(folder.c_str(), 0700);
+    const std::string target = CacheFileOf(folder, cache.KarbuleFile);
+    std::string temp = target + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return;
+    const bool written = WriteAll(fd, bytes);
+    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), target.c_str()) != 0)
+        ::unlink(temp.c_str());
+}
+
+} // namespace karbules

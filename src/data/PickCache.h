@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace karbules {
+
+// A file as its descriptor saw it: any change of content leaves another
+// size, modification or change time, or another inode when replaced.
+struct TFileIdentity {
+    std::uint64_t Device = 0, Inode = 0, Size = 0;
+    std::int64_t ModifiedSec = 0, ModifiedNsec = 0, ChangedSec = 0, ChangedNsec = 0;
+
+    static TFileIdentity Of(const struct stat& status);
+    bool operator==(const TFileIdentity&) const = default;
+    // A file changed within the last second could change again within the
+    // same tick of its clock unseen, so its marks are not kept.
+    bool ChangedLately() const;
+};
+
+// Where every MarkEvery-th line of one file starts (TLineReader marks) and
+// how many lines it has, valid while the file keeps its identity.
+struct TLineMarks {
+    bool Known = false;
+    TFileIdentity Identity;
+    std::uint64_t Lines = 0;
+    std::vector<std::uint64_t> Marks; // Marks[i]: the mark of line i * MarkEvery
+
+    bool Fits(const struct stat& status) const {
+        return Known && Identity == TFileIdentity::Of(status);
+    }
+};
+
+// What speeds up picks from one karbule file: the marks of the karbule file
+// and of its index. Kept per user, one small file per karbule file, in
+// $XDG_CACHE_HOME/karbules (or ~/.cache/karbules); losing it costs only time.
+// Each part is trusted only while its file's identity matches, and every use
+// still checks the line it reaches.
+struct TPickCache {
+    std::string KarbuleFile;
+    std::string IndexFile;
+    TLineMarks Karbule;
+    TLineMarks Index;
+};
+
+// The cache folder, or empty when there is no home to put it in.
+std::string PickCacheFolder();
+
+// The stored record of karbuleFile; parts that are missing, damaged or made
+// for another index file come back unknown. Never fails.
+TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& indexFile);
+
+// Writes the record through a temporary file and a rename; a checksum, not a
+// sync, guards it. Parts of files changed lately are left unknown. Failures
+// are ignored: the next pick scans again.
+void StorePickCache(const TPickCache& cache);
+
+} // namespace karbules

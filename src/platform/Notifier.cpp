@@ -1,0 +1,46 @@
+#include "Notifier.h"
+
+#include "KarbuleError.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace karbules {
+
+namespace {
+
+const QString Service = QStringLiteral("org.freedesktop.Notifications");
+const QString Path = QStringLiteral("/org/freedesktop/Notifications");
+constexpr int ReplyTimeoutMs = 10000;
+
+// Waits for the service's answer; an error answer becomes an EKarbuleError.
+QDBusMessage Call(QDBusConnection& bus, const QString& method, const QList<QVariant>& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Service, method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, ReplyTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) return reply;
+    throw EKarbuleError("No notification service answers on the session bus (" +
+                        reply.errorMessage().toStdString() + ")");
+}
+
+} // namespace
+
+void TDBusNotifier::Notify(const QString& summary, const QString& body) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        throw EKarbuleError("No session bus to show a notification on (" +
+                            bus.lastError().message().toStdString() + ")");
+    const QDBusMessage capabilities = Call(bus, QStringLiteral("GetCapabilities"), {});
+    // Where the body is read as markup, a karbule's "<" and "&" must stay text.
+    const bool markup =
+        !capabilities.arguments().isEmpty() &&
+        capabilities.arguments().first().toStringList().contains(QStringLiteral("body-markup"));
+    Call(bus, QStringLiteral("Notify"),
+         {QStringLiteral("Karbules"), QVariant::fromValue(quint32(0)), QStringLiteral("karbules"),
+          summary, markup ? body.toHtmlEscaped() : body, QStringList(), QVariantMap(),
+          QVariant::fromValue(qint32(-1))});
+}
+
+} // namespace karbules

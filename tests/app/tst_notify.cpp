@@ -1,0 +1,187 @@
+// karbules --notify against a private session bus, with a stand-in
+// notification service written for these tests and without any.
+#include "FileList.h"
+#include "IndexFile.h"
+#include "IniFile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// A child process of the test, ended when it goes out of scope.
+struct TChild {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    ~TChild() { Stop(); }
+    void Stop() {
+        if (process->state() == QProcess::NotRunning) return;
+        process->kill();
+        process->waitForFinished(5000);
+    }
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestNotify : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void shownThroughTheServiceAndTheWalkAdvances();
+    void markupServiceGetsTheTextEscaped();
+    void noServiceSaysSoAndKeepsTheWalk();
+    void noBusSaysSo();
+
+private:
+    void StartBus();
+    void StartStandIn(bool markup);
+    void SelectKarbules(const QByteArray& text);
+    int RunNotify(QByteArray* err = nullptr);
+
+    QString FDBusDaemon;
+    std::unique_ptr<QTemporaryDir> FDir;
+    QString FProgram;
+    QString FRecord;
+    QString FBusAddress;
+    TChild FBus;
+    TChild FStandIn;
+};
+
+void TestNotify::initTestCase() {
+    FDBusDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (FDBusDaemon.isEmpty()) QSKIP("dbus-daemon is not installed");
+}
+
+// Each case gets its own folder with a copy of the program, so that the
+// settings file beside it is the case's own.
+void TestNotify::init() {
+    FStandIn.Stop();
+    FBus.Stop();
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    FProgram = FDir->filePath(QStringLiteral("karbules"));
+    QVERIFY(QFile::copy(QStringLiteral(KARBULES_PROGRAM), FProgram));
+    FRecord = FDir->filePath(QStringLiteral("received.txt"));
+    WriteAll(FDir->filePath(QStringLiteral("Karbules.ini")), "[General]\r\nStartup delay=0\r\n");
+}
+
+// A session bus of our own: a configuration that activates no services, so
+// that only what a case starts answers on it.
+void TestNotify::StartBus() {
+    const QString config = FDir->filePath(QStringLiteral("bus.conf"));
+    WriteAll(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                     "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                     "<busconfig><type>session</type><listen>unix:tmpdir=" +
+                         FDir->path().toUtf8() +
+                         "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                         "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                         "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    FBus.process->start(FDBusDaemon,
+                        {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                         QStringLiteral("--print-address")});
+    QVERIFY(FBus.process->waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(FBus.process->canReadLine(), 10000);
+    FBusAddress = QString::fromUtf8(FBus.process->readLine().trimmed());
+    QVERIFY(!FBusAddress.isEmpty());
+}
+
+void TestNotify::StartStandIn(bool markup) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBusAddress);
+    FStandIn.process->setProcessEnvironment(env);
+    QStringList arguments{FRecord};
+    if (markup) arguments << QStringLiteral("markup");
+    FStandIn.process->start(QStringLiteral(NOTIFICATION_STAND_IN), arguments);
+    QVERIFY(FStandIn.process->waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(FStandIn.process->canReadLine(), 10000);
+    QCOMPARE(FStandIn.process->readLine().trimmed(), QByteArray("ready"));
+}
+
+void TestNotify::SelectKarbules(const QByteArray& text) {
+    const QString file = FDir->filePath(QStringLiteral("sayings"));
+    WriteAll(file, text);
+    const auto index = karbules::CreateIndex(file.toStdString());
+    QVERIFY(index.Separators > 0);
+    karbules::TIniFile ini(FDir->filePath(QStringLiteral("Karbules.ini")).toStdString());
+    karbules::SelectKarbuleFiles(ini, {index.IndexFile});
+}
+
+int TestNotify::RunNotify(QByteArray* err) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBusAddress);
+    // No display is needed for a notification.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(env);
+    program.start(FProgram, {QStringLiteral("-delay"), QStringLiteral("--notify")});
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        return -1;
+    }
+    if (err) *err = program.readAllStandardError();
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+}
+
+void TestNotify::shownThroughTheServiceAndTheWalkAdvances() {
+    StartBus();
+    StartStandIn(false);
+    SelectKarbules("Well begun\nis half done\n%\nsecond\n");
+    QByteArray err;
+    QCOMPARE(RunNotify(&err), 0);
+    QCOMPARE(err, QByteArray());
+    QCOMPARE(ReadAll(FRecord), QByteArray("app: Karbules\nreplaces: 0\nicon: karbules\n"
+                                          "summary: Karbules\nbody: Well begun\nis half done\n"
+                                          "actions: \nhints: 0\ntimeout: -1\n\n"));
+    const QByteArray settings = ReadAll(FDir->filePath(QStringLiteral("Karbules.ini")));
+    QVERIFY2(settings.contains("Index=0\r\n"), settings.constData());
+    QCOMPARE(RunNotify(), 0);
+    QVERIFY(ReadAll(FRecord).contains("body: second\n"));
+}
+
+void TestNotify::markupServiceGetsTheTextEscaped() {
+    StartBus();
+    StartStandIn(true);
+    SelectKarbules("1 < 2 & <b>bold</b>\n%\n");
+    QCOMPARE(RunNotify(), 0);
+    QVERIFY2(ReadAll(FRecord).contains("body: 1 &lt; 2 &amp; &lt;b&gt;bold&lt;/b&gt;\n"),
+             ReadAll(FRecord).constData());
+}
+
+void TestNotify::noServiceSaysSoAndKeepsTheWalk() {
+    StartBus();
+    SelectKarbules("first\n%\nsecond\n");
+    const QByteArray before = ReadAll(FDir->filePath(QStringLiteral("Karbules.ini")));
+    QByteArray err;
+    QCOMPARE(RunNotify(&err), 1);
+    QVERIFY2(err.contains("No notification service answers on the session bus"), err.constData());
+    QCOMPARE(ReadAll(FDir->filePath(QStringLiteral("Karbules.ini"))), before);
+}
+
+void TestNotify::noBusSaysSo() {
+    FBusAddress = QStringLiteral("unix:path=") + FDir->filePath(QStringLiteral("no-bus"));
+    SelectKarbules("first\n%\nsecond\n");
+    QByteArray err;
+    QCOMPARE(RunNotify(&err), 1);
+    QVERIFY2(err.contains("No session bus to show a notification on"), err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestNotify)
+#include "tst_notify.moc"

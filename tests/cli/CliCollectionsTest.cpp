@@ -1,0 +1,165 @@
+// Read-only collections through links in the data folder, removing them
+// again, and indexes rebuilt when their karbule file changed.
+#include "CliFixture.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace karbules {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Cli;
+using test::ReadBytes;
+using test::TRun;
+using test::WriteBytes;
+
+// A folder laid out as a distribution ships sayings: karbule files, an
+// alias link, binary side files, a file that is none and a subfolder.
+void MakeSystemFolder(const std::string& folder) {
+    fs::create_directories(folder + "/sub");
+    WriteBytes(folder + "/art", "brush\n%\ncanvas\n%\neasel\n");
+    WriteBytes(folder + "/jokes-o", "Uryyb\n%\nJbeyq\n");
+    fs::create_symlink("art", folder + "/art.u8");
+    WriteBytes(folder + "/art.dat", "binary % table");
+    WriteBytes(folder + "/art.pos", "%\n%\n");
+    WriteBytes(folder + "/notes.ndx", "1\r\n");
+    WriteBytes(folder + "/README", "no separator here\n");
+    WriteBytes(folder + "/sub/deep", "deep\n%\nnever\n");
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (!entry.is_symlink())
+            fs::permissions(entry.path(),
+                            fs::perms::owner_write | fs::perms::group_write |
+                                fs::perms::others_write,
+                            fs::perm_options::remove);
+    fs::permissions(folder,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+class CliCollections : public Cli {
+protected:
+    // As the unprivileged user, who cannot write beside the collections.
+    TRun RunAsUser(const std::string& arguments) {
+        for (const char* name : {"stdin", "stdout", "stderr"})
+            fs::remove(dir.File(name));
+        TRun run;
+        run.code = test::RunUnprivileged([&] { return Run(arguments).code; });
+        run.out = ReadBytes(dir.File("stdout"));
+        run.err = ReadBytes(dir.File("stderr"));
+        return run;
+    }
+    std::string Linked(const std::string& name) const {
+        return dir.File("data") + "/karbules/collections" + dir.File("sys/" + name);
+    }
+    ~CliCollections() override {
+        std::error_code ignored;
+        fs::permissions(dir.File("sys"), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+};
+
+TEST_F(CliCollections, ReadOnlyFolderIsLinkedIndexedAndSelected) {
+    MakeSystemFolder(dir.File("sys"));
+    const TRun added = RunAsUser("add sys");
+    EXPECT_EQ(added.code, 1) << added.err; // README was reported
+    EXPECT_EQ(added.out, "Added 2 karbule files\nSelected 2 index files\n");
+    EXPECT_EQ(added.err,
+              "The file\n" + dir.File("sys/README") + "\ndon't appear to be a karbule file\n");
+
+    EXPECT_EQ(fs::read_symlink(Linked("art")), dir.File("sys/art"));
+    EXPECT_EQ(fs::read_symlink(Linked("jokes-o")), dir.File("sys/jokes-o"));
+    EXPECT_EQ(ReadBytes(Linked("art.ndx")), "1\r\n3\r\n");
+    for (const char* skipped :
+         {"art.u8", "art.u8.ndx", "art.dat", "art.pos", "notes.ndx", "README", "sub", "sub/deep"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Linked(skipped)))) << skipped;
+    EXPECT_FALSE(fs::exists(dir.File("sys/art.ndx")));
+    const std::string settings = ReadBytes(dir.File("s.ini"));
+    EXPECT_NE(settings.find("File0=" + Linked("art.ndx")), std::string::npos) << settings;
+    EXPECT_NE(settings.find("File1=" + Linked("jokes-o.ndx")), std::string::npos) << settings;
+
+    // The pick reads the original text; -c names the original file.
+    const TRun shown = RunAsUser("-o -c");
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    EXPECT_EQ(shown.out, "Hello\n");
+    EXPECT_EQ(shown.err, dir.File("sys/jokes-o") + "\n");
+
+    // Adding again neither duplicates nor re-adds the alias.
+    EXPECT_EQ(RunAsUser("add sys/art sys/art.u8").out,
+              "Added 1 karbule files\nSelected 2 index files\n");
+
+    const TRun removed = RunAsUser("remove sys/art");
+    EXPECT_EQ(removed.code, 0) << removed.err;
+    EXPECT_EQ(removed.out, "Removed 1 karbule files\nSelected 1 index files\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Linked("art"))));
+    EXPECT_FALSE(fs::exists(Linked("art.ndx")));
+    EXPECT_EQ(RunAsUser("").out, "World\n");
+
+    const TRun again = RunAsUser("remove sys/art");
+    EXPECT_EQ(again.code, 1);
+    EXPECT_NE(again.err.find(dir.File("sys/art") + " is not among the selected karbule files"),
+              std::string::npos);
+    // A folder takes out every file of it.
+    EXPECT_EQ(RunAsUser("remove sys/").out, "Removed 1 karbule files\nSelected 0 index files\n");
+}
+
+class CliIndexes : public Cli {};
+
+TEST_F(CliIndexes, WritableFilesAreIndexedBesideThemselves) {
+    fs::create_directories(dir.File("mine"));
+    WriteBytes(dir.File("mine/a"), "a\n%\nb\n");
+    WriteBytes(dir.File("mine/b"), "c\n%\nd\n");
+    const TRun added = Run("add mine/a mine missing");
+    EXPECT_EQ(added.code, 1);
+    EXPECT_EQ(added.out, "Added 2 karbule files\nSelected 2 index files\n");
+    EXPECT_NE(added.err.find("Cannot open file " + dir.File("missing")), std::string::npos);
+    EXPECT_EQ(ReadBytes(dir.File("mine/a.ndx")), "1\r\n");
+    EXPECT_EQ(ReadBytes(dir.File("mine/b.ndx")), "1\r\n");
+    EXPECT_FALSE(fs::exists(dir.File("data")));
+    EXPECT_EQ(Run("add mine").code, 0);
+    EXPECT_NE(ReadBytes(dir.File("s.ini")).find("Count=2"), std::string::npos);
+    EXPECT_EQ(Run("add").code, 2);
+    EXPECT_EQ(Run("remove").code, 2);
+
+    // Named by its index or by itself; an index beside the file is the
+    // user's and stays.
+    EXPECT_EQ(Run("remove mine/a.ndx").out, "Removed 1 karbule files\nSelected 1 index files\n");
+    EXPECT_EQ(Run("remove " + dir.File("mine/b")).out,
+              "Removed 1 karbule files\nSelected 0 index files\n");
+    EXPECT_TRUE(fs::exists(dir.File("mine/a.ndx")));
+    EXPECT_TRUE(fs::exists(dir.File("mine/b.ndx")));
+}
+
+TEST_F(CliIndexes, AStaleIndexIsRebuiltBeforeThePick) {
+    WriteBytes(dir.File("a.txt"), "x\n%\ny\n");
+    Run("index a.txt");
+    Run("select a.txt.ndx");
+    EXPECT_EQ(Run("").out, "x\n");
+
+    WriteBytes(dir.File("a.txt"), "x\n%\ny\n%\nz\n");
+    // Older than the change whatever the clock's grain.
+    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("a.txt.ndx").c_str(), times, 0), 0);
+
+    EXPECT_EQ(Run("").out, "y\n");
+    EXPECT_EQ(ReadBytes(dir.File("a.txt.ndx")), "1\r\n3\r\n");
+    // With the old index of one line the walk would have come back to y.
+    EXPECT_EQ(Run("").out, "z\n");
+}
+
+TEST_F(CliIndexes, AChangedFileWithoutSeparatorsStopsThePick) {
+    WriteBytes(dir.File("a.txt"), "x\n%\ny\n");
+    Run("index a.txt");
+    Run("select a.txt.ndx");
+    WriteBytes(dir.File("a.txt"), "all gone\n");
+    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("a.txt.ndx").c_str(), times, 0), 0);
+    const TRun run = Run("");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("holds no separator any more"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(dir.File("a.txt.ndx")), "1\r\n");
+}
+
+} // namespace
+} // namespace karbules

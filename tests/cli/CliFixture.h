@@ -1,0 +1,35 @@
+#pragma once
+
+#include "TestFiles.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace karbules::test {
+
+struct TRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built karbules-cli in the test's folder with a settings file
+// there and the collections folder in data/, feeding `input` on standard
+// input.
+class Cli : public ::testing::Test {
+protected:
+    std::string Command(const std::string& arguments) const {
+        return "cd '" + dir.Path().string() + "' && XDG_DATA_HOME='" + dir.File("data") +
+               "' " KARBULES_CLI " --settings s.ini " + arguments;
+    }
+    TRun Run(const std::string& arguments, const std::string& input = "") {
+        WriteBytes(dir.File("stdin"), input);
+        const int status = std::system((Command(arguments) + " <stdin >stdout 2>stderr").c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir.File("stdout")),
+                ReadBytes(dir.File("stderr"))};
+    }
+    TTempDir dir;
+};
+
+} // namespace karbules::test

@@ -1,0 +1,267 @@
+#include "PickCache.h"
+
+#include "IndexFile.h"
+#include "IniFile.h"
+#include "LineReader.h"
+#include "Picking.h"
+#include "StringList.h"
+#include "TestFiles.h"
+#include "UsualFunctions.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
+
+namespace karbules {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::WriteBytes;
+
+// Karbules of 1 to 4 lines with every kind of line end, long enough that
+// the marks of both files matter (several thousand lines, several read
+// pieces).
+std::string KarbuleText(unsigned seed, int karbules) {
+    std::mt19937 random(seed);
+    const char* ends[] = {"\r\n", "\r", "\n"};
+    std::string text;
+    for (int k = 0; k < karbules; ++k) {
+        const int lines = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < lines; ++i)
+            text += "k" + std::to_string(k) + "." + std::to_string(i) + ends[random() % 3];
+        text += std::string("%") + ends[random() % 3];
+    }
+    return text;
+}
+
+// What a pick must show: the index line taken plainly, the karbule file
+// read plainly from its top.
+TStringList PlainKarbule(const std::string& karbuleFile, std::int32_t index) {
+    const auto lines = LoadStringList(karbuleFile + ".ndx");
+    const std::int64_t separator =
+        index < 0 ? -1 : std::stoll(lines.at(static_cast<std::size_t>(index)));
+    return ReadKarbule(karbuleFile, separator, false);
+}
+
+// One set of files per case, made once and aged past the second in which a
+// changed file is not cached.
+class PickCacheTest : public ::testing::Test {
+protected:
+    static constexpr int Karbules = 6000;
+    static inline test::TTempDir* dir = nullptr;
+
+    static std::string KarbuleFile(const std::string& name) { return dir->File(name); }
+
+    static void SetUpTestSuite() {
+        dir = new test::TTempDir;
+        unsigned seed = 1;
+        for (const char* name : {"hit", "samesize", "oldtime", "replaced", "grown", "stale",
+                                 "reindexed", "damaged", "forged", "nofolder", "other"}) {
+            WriteBytes(KarbuleFile(name), KarbuleText(seed++, Karbules));
+            CreateIndex(KarbuleFile(name));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+
+    void SetUp() override { fs::remove_all(PickCacheFolder()); }
+
+    // Picks with the walk standing at `index`; returns the lines shown.
+    static TStringList Pick(const std::string& karbuleFile, std::int32_t index) {
+        const auto ini = dir->File("Karbules.ini");
+        TIniFile(ini).WriteInteger(karbuleFile, "Index", index);
+        TFileList list;
+        list.IndexFiles = {karbuleFile + ".ndx"};
+        list.CumulativeValues = {"1"};
+        list.TotalKarbules = 1;
+        TMersenneRandom random(1);
+        const auto pick = PickKarbule(ini, list, false, random);
+        EXPECT_EQ(pick.Shown.Index, index);
+        return pick.Lines;
+    }
+
+    // Picks at positions around every mark boundary match the plain reading.
+    static void ExpectPicksRight(const std::string& karbuleFile) {
+        const auto indexLines =
+            static_cast<std::int32_t>(CountStringListLines(karbuleFile + ".ndx"));
+        for (std::int32_t index :
+             {-1, 0, 1, 400, 1023, 1024, 1025, 2047, 2048, 4000, indexLines - 2, indexLines - 1}) {
+            if (index >= indexLines) continue;
+            EXPECT_EQ(Pick(karbuleFile, index), PlainKarbule(karbuleFile, index))
+                << karbuleFile << " index " << index;
+        }
+    }
+
+    static TPickCache Cached(const std::string& karbuleFile) {
+        return LoadPickCache(karbuleFile, karbuleFile + ".ndx");
+    }
+};
+
+TEST_F(PickCacheTest, APickBuildsTheCacheAndLaterPicksUseItUnchanged) {
+    const auto file = KarbuleFile("hit");
+    ExpectPicksRight(file);
+    const auto cache = Cached(file);
+    ASSERT_TRUE(cache.Karbule.Known);
+    ASSERT_TRUE(cache.Index.Known);
+    EXPECT_EQ(cache.Index.Lines, static_cast<std::uint64_t>(Karbules));
+    EXPECT_GT(cache.Karbule.Marks.size(), 10u);
+    // A trusted cache is read, not written again.
+    const auto cacheFile = *fs::directory_iterator(PickCacheFolder());
+    const auto written = fs::last_write_time(cacheFile);
+    ExpectPicksRight(file);
+    EXPECT_EQ(fs::last_write_time(cacheFile), written);
+}
+
+// The ways a cache goes stale: each leaves the picks right.
+TEST_F(PickCacheTest, KarbuleChangedInPlaceWithTheSameSize) {
+    const auto file = KarbuleFile("samesize");
+    ExpectPicksRight(file);
+    // Line ends moved, size kept: every line after the first shifts.
+    std::string text = ReadBytes(file);
+    text.insert(0, "\n");
+    text.pop_back();
+    WriteBytes(file, text);
+    CreateIndex(file);
+    ExpectPicksRight(file);
+}
+
+TEST_F(PickCacheTest, KarbuleChangedWithItsModificationTimeSetBack) {
+    const auto file = KarbuleFile("oldtime");
+    ExpectPicksRight(file);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    std::string text = ReadBytes(file);
+    text.insert(0, "x\n");
+    text.resize(text.size() - 2);
+    WriteBytes(file, text);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    // The index stays as it was: only the change time tells.
+    ExpectPicksRight(file);
+}
+
+TEST_F(PickCacheTest, KarbuleReplacedByAnotherFile) {
+    const auto file = KarbuleFile("replaced");
+    ExpectPicksRight(file);
+    WriteBytes(file + ".new", KarbuleText(99, Karbules));
+    fs::rename(file + ".new", file);
+    CreateIndex(file);
+    ExpectPicksRight(file);
+}
+
+TEST_F(PickCacheTest, KarbuleGrownAtItsTopAndIndexedAgain) {
+    const auto file = KarbuleFile("grown");
+    ExpectPicksRight(file);
+    WriteBytes(file, KarbuleText(77, 50) + ReadBytes(file));
+    CreateIndex(file);
+    ExpectPicksRight(file);
+}
+
+TEST_F(PickCacheTest, KarbuleChangedButItsIndexNot) {
+    const auto file = KarbuleFile("stale");
+    ExpectPicksRight(file);
+    WriteBytes(file, "new top\n%\n" + ReadBytes(file));
+    ExpectPicksRight(file);
+}
+
+TEST_F(PickCacheTest, IndexReplacedByAnotherOne) {
+    const auto file = KarbuleFile("reindexed");
+    ExpectPicksRight(file);
+    // Another index of the same karbule file: every other separator.
+    const auto lines = LoadStringList(file + ".ndx");
+    std::string index;
+    for (std::size_t i = 0; i < lines.size(); i += 2)
+        index += lines[i] + "\r\n";
+    WriteBytes(file + ".ndx", index);
+    ExpectPicksRight(file);
+}
+
+TEST_F(PickCacheTest, DamagedCacheFilesAreIgnored) {
+    const auto file = KarbuleFile("damaged");
+    ExpectPicksRight(file);
+    const auto cacheFile = (*fs::directory_iterator(PickCacheFolder())).path().string();
+    const std::string good = ReadBytes(cacheFile);
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 0x10;
+    for (const std::string& bad :
+         {flipped, good.substr(0, good.size() / 2), std::string(), std::string(5000, '\xff')}) {
+        WriteBytes(cacheFile, bad);
+        EXPECT_FALSE(Cached(file).Karbule.Known);
+        ExpectPicksRight(file);
+        EXPECT_TRUE(Cached(file).Karbule.Known) << "rebuilt";
+    }
+}
+
+TEST_F(PickCacheTest, MarksThatLeadElsewhereAreFoundOutAndRebuilt) {
+    const auto file = KarbuleFile("forged");
+    ExpectPicksRight(file);
+    const auto good = Cached(file);
+    // Marks with the right identity that point a line too far.
+    auto forged = good;
+    for (std::size_t i = 1; i < forged.Karbule.Marks.size(); ++i) {
+        TLineReader reader(file);
+        ASSERT_TRUE(reader.MoveToMark(forged.Karbule.Marks[i]));
+        reader.SkipLines(1);
+        forged.Karbule.Marks[i] = reader.Mark();
+    }
+    StorePickCache(forged);
+    ASSERT_EQ(Cached(file).Karbule.Marks, forged.Karbule.Marks);
+    ExpectPicksRight(file);
+    EXPECT_EQ(Cached(file).Karbule.Marks, good.Karbule.Marks);
+}
+
+TEST_F(PickCacheTest, RemovingTheFolderChangesNothingButSpeed) {
+    const auto file = KarbuleFile("nofolder");
+    ExpectPicksRight(file);
+    fs::remove_all(PickCacheFolder());
+    ExpectPicksRight(file);
+    // A cache folder that cannot be made: picks go on without it.
+    fs::remove_all(PickCacheFolder());
+    WriteBytes(PickCacheFolder(), "a file in the way");
+    ExpectPicksRight(file);
+    fs::remove(PickCacheFolder());
+}
+
+TEST_F(PickCacheTest, ARecordOfAnotherFileIsNotTaken) {
+    const auto file = KarbuleFile("other");
+    const auto hit = KarbuleFile("hit");
+    ExpectPicksRight(hit);
+    // The record of one file under the name of another, as a hash clash.
+    const auto record = (*fs::directory_iterator(PickCacheFolder())).path();
+    ExpectPicksRight(file);
+    for (const auto& entry : fs::directory_iterator(PickCacheFolder()))
+        if (entry.path() != record)
+            fs::copy_file(record, entry.path(), fs::copy_options::overwrite_existing);
+    EXPECT_FALSE(Cached(file).Karbule.Known);
+    ExpectPicksRight(file);
+}
+
+TEST(PickCacheFiles, FilesChangedLatelyAreNotCached) {
+    test::TTempDir dir;
+    const auto file = dir.File("fresh");
+    WriteBytes(file, KarbuleText(5, 3000));
+    CreateIndex(file);
+    fs::remove_all(PickCacheFolder());
+    const auto ini = dir.File("Karbules.ini");
+    TFileList list;
+    list.IndexFiles = {file + ".ndx"};
+    list.CumulativeValues = {"1"};
+    list.TotalKarbules = 1;
+    TMersenneRandom random(1);
+    TIniFile(ini).WriteInteger(file, "Index", 2500);
+    EXPECT_EQ(PickKarbule(ini, list, false, random).Lines, PlainKarbule(file, 2500));
+    const auto cache = LoadPickCache(file, file + ".ndx");
+    EXPECT_FALSE(cache.Karbule.Known);
+    EXPECT_FALSE(cache.Index.Known);
+}
+
+} // namespace
+} // namespace karbules
