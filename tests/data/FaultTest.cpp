@@ -2,7 +2,9 @@
 // another user, another process holding or changing the settings file,
 // files left by a killed write, damaged lines.
 #include "AtomicFile.h"
+#include "Collections.h"
 #include "Favorites.h"
+#include "FileList.h"
 #include "IndexFile.h"
 #include "IniFile.h"
 #include "KarbuleError.h"
@@ -208,6 +210,34 @@ TEST_F(CoreFaults, AnotherUsersFileIsRefusedNotTakenOver) {
     TIniFile(ini).WriteInteger("General", "Count", 2);
     ASSERT_EQ(::stat(ini.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, Stranger);
+}
+
+// Another copy changed the selection, and moved our keys down the file,
+// after we read it: adding to the selection keeps its files, and our reads
+// find the keys where they now stand.
+TEST_F(CoreFaults, AddingToAStaleSelectionKeepsAnotherCopysFiles) {
+    const std::string ini = dir.File("Karbules.ini");
+    std::vector<std::string> indexes;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        WriteBytes(dir.File(name), "one\n%\ntwo\n");
+        indexes.push_back(CreateIndex(dir.File(name)).IndexFile);
+    }
+    TIniFile mine(ini);
+    SelectKarbuleFiles(mine, {indexes[0]});
+    mine.WriteInteger("/k", "Index", 4);
+    EXPECT_EQ(mine.ReadInteger("/k", "Index", -1), 4);
+    TIniFile theirs(ini);
+    theirs.Update([&](TIniFile& w) {
+        SelectKarbuleFiles(w, {indexes[0], indexes[1]});
+        w.WriteString("/k", "Padding", "x");
+    });
+    theirs.WriteString("/a", "Index", "7");
+    const TFileList list = AddToSelection(mine, {indexes[2]});
+    EXPECT_EQ(list.IndexFiles, indexes);
+    EXPECT_EQ(LoadFileList(TIniFile(ini), nullptr).IndexFiles, indexes);
+    EXPECT_EQ(mine.ReadInteger("/k", "Index", -1), 4);
+    EXPECT_EQ(mine.ReadString("/k", "Padding", ""), "x");
+    EXPECT_EQ(mine.ReadInteger("/a", "Index", -1), 7);
 }
 
 // Another process changed the file after we read it: our write keeps its change.
