@@ -10,6 +10,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -70,9 +72,33 @@ bool IsRunning(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// Whether the folder changed since this process last looked through it:
+// a batch of many files in one folder then reads the folder once, not once
+// per file.
+bool ChangedSinceLastLook(const std::string& folder) {
+    struct TLook {
+        dev_t device;
+        ino_t inode;
+        timespec modified;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, TLook> looks;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return true;
+    const std::lock_guard<std::mutex> guard(mutex);
+    const auto found = looks.find(folder);
+    const bool same = found != looks.end() && found->second.device == st.st_dev &&
+                      found->second.inode == st.st_ino &&
+                      found->second.modified.tv_sec == st.st_mtim.tv_sec &&
+                      found->second.modified.tv_nsec == st.st_mtim.tv_nsec;
+    looks[folder] = TLook{st.st_dev, st.st_ino, st.st_mtim};
+    return !same;
+}
+
 // Removes our own temporary files that a killed write left in the folder:
 // those of processes that are gone, and any that are very old.
 void RemoveStaleTemporaries(const std::string& folder) {
+    if (!ChangedSinceLastLook(folder)) return;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const auto now = std::chrono::system_clock::now();
