@@ -4,6 +4,7 @@
 #include "FileList.h"
 #include "Picking.h"
 #include "Settings.h"
+#include "SettingsLock.h"
 #include "StaleIndex.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ bool WantsNotification(const std::vector<std::string>& arguments) {
 int NotifyKarbule(TNotifier& notifier, const std::string& iniFileName, TRandom& random,
                   std::ostream& err) {
     try {
+        // The whole pick, stale indexes rebuilt on the way, as one step
+        // among other copies of the program.
+        const TSettingsLock lock(iniFileName);
         const TIniFile ini(iniFileName);
         TStoredOptions options;
         LoadOptions(ini, options);

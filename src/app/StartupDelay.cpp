@@ -8,6 +8,10 @@ std::chrono::milliseconds StartupWait(const std::vector<std::string>& arguments,
     return std::chrono::milliseconds(delay < 0 ? 0 : delay);
 }
 
+bool IsDelayedStart(const std::vector<std::string>& arguments) {
+    return !arguments.empty() && arguments.front() == "-delay";
+}
+
 std::vector<std::string> ArgumentsOf(int argc, const char* const* argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)

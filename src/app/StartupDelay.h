@@ -13,6 +13,10 @@ namespace karbules {
 std::chrono::milliseconds StartupWait(const std::vector<std::string>& arguments,
                                       std::int32_t delay);
 
+// True when the first argument is exactly "-delay": a start by the desktop
+// at log-in, which ends quietly when a window is already there.
+bool IsDelayedStart(const std::vector<std::string>& arguments);
+
 // The arguments after the program's name, as the command line gave them.
 std::vector<std::string> ArgumentsOf(int argc, const char* const* argv);
 

@@ -10,6 +10,7 @@
 #include "SessionEnd.h"
 #include "Settings.h"
 #include "SettingsLocation.h"
+#include "SingleInstance.h"
 #include "StartupDelay.h"
 #include "TerminalAnswers.h"
 
@@ -62,8 +63,11 @@ int main(int argc, char** argv) {
     }
 
     std::string iniFileName;
+    const bool delayed = karbules::IsDelayedStart(karbules::ArgumentsOf(argc, argv));
     try {
         iniFileName = PreparedSettingsFile(executablePath);
+        // A start at log-in while a window is already there has nothing to do.
+        if (delayed && TSingleInstance(PathText(iniFileName)).IsRunning()) return 0;
         const auto wait = karbules::StartupWait(karbules::ArgumentsOf(argc, argv),
                                                 karbules::ReadStartupDelay(iniFileName));
         if (wait.count() > 0) std::this_thread::sleep_for(wait);
@@ -83,11 +87,20 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Karbules"));
     QApplication::setWindowIcon(KarbulesIcon());
 
+    // A second start brings the running window forward instead.
+    TfMain* shown = nullptr;
+    TSingleInstance instance(PathText(iniFileName));
+    if (instance.HandOverToRunning(delayed, [&shown] {
+            if (shown) BringToFront(*shown);
+        }))
+        return 0;
+
     // Before the window, whose creation may already wait for an answer.
     karbules::TSessionEnd sessionEnd;
     karbules::TQtDesktop desktop;
     karbules::TMersenneRandom random(karbules::SeedFromClock());
     TfMain window(desktop, random, PathText(iniFileName));
+    shown = &window;
     // The session manager asks to save before it ends the session; what a
     // normal end writes is written then, and again at the end itself.
     QObject::connect(

@@ -3,6 +3,7 @@
 #include "KarbuleError.h"
 #include "LiteralFilter.h"
 #include "Picking.h"
+#include "SafeFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -226,8 +227,8 @@ private:
 
 bool SearchKarbuleFile(const std::string& karbuleFile, const TKarbuleMatcher& matcher,
                        const TKarbuleSink& onMatch) {
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(karbuleFile.c_str(), "rb"));
-    if (!file) RaiseCannotOpen(karbuleFile, errno);
+    // A FIFO or device is refused rather than waited on.
+    std::unique_ptr<std::FILE, TFileCloser> file(OpenRegularStream(karbuleFile));
     const bool rot13 = IsRot13File(karbuleFile);
     TPieceSearch search(matcher, onMatch);
     static TPieceBuffer raw; // karbules-cli searches one file at a time

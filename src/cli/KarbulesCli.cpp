@@ -62,6 +62,7 @@ const char* const Usage =
     "standard output could not be written), 2 a wrong command line\n";
 
 std::string Absolute(const std::string& path) {
+    if (path.empty()) throw EKarbuleError("Cannot open file '': an empty name names no file");
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
@@ -93,7 +94,11 @@ void PrintFileList(std::ostream& out, const TIniFile& ini, const TFileList& list
     std::int64_t previous = 0;
     for (std::size_t i = 0; i < list.IndexFiles.size(); ++i) {
         const auto value = ParseInt64(list.CumulativeValues[i]);
-        const auto weight = value ? std::optional(*value - previous) : std::nullopt;
+        std::int64_t difference = 0;
+        if (value && __builtin_sub_overflow(*value, previous, &difference))
+            throw EKarbuleError("Value" + std::to_string(i) + " in " + ini.FileName() +
+                                " is out of range; select the karbule files again");
+        const auto weight = value ? std::optional(difference) : std::nullopt;
         if (value) previous = *value;
         std::string chance = "?";
         if (!pondered)

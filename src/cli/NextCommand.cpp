@@ -7,9 +7,11 @@
 #include "NextOptions.h"
 #include "Picking.h"
 #include "Settings.h"
+#include "SettingsLock.h"
 #include "StaleIndex.h"
 #include "UsualFunctions.h"
 
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -40,16 +42,18 @@ TFileList Rot13Files(const TFileList& list) {
     bool weighed = true;
     for (std::size_t i = 0; i < list.IndexFiles.size(); ++i) {
         const auto value = ParseInt64(list.CumulativeValues[i]);
-        weighed = weighed && value.has_value();
-        const std::int64_t weight = value ? *value - previous : 0;
+        std::int64_t weight = 0;
+        // A value out of range makes the weights unreadable, as a missing one.
+        weighed = weighed && value && !__builtin_sub_overflow(*value, previous, &weight);
         if (value) previous = *value;
         if (!IsRot13File(RemoveExt(list.IndexFiles[i]))) continue;
-        sum += weight;
+        weighed = weighed && !__builtin_add_overflow(sum, weight, &sum);
         cut.IndexFiles.push_back(list.IndexFiles[i]);
         cut.CumulativeValues.push_back(std::to_string(sum));
     }
     // Without readable weights the cut list is picked from uniformly.
-    cut.TotalKarbules = weighed && sum > 0 ? static_cast<std::int32_t>(sum) : -1;
+    weighed = weighed && sum > 0 && sum <= std::numeric_limits<std::int32_t>::max();
+    cut.TotalKarbules = weighed ? static_cast<std::int32_t>(sum) : -1;
     return cut;
 }
 
@@ -105,6 +109,10 @@ private:
     }
 
     int PickFromSelection() {
+        // From reading the walk to storing it, stale indexes rebuilt on the
+        // way, no other copy may pick: each karbule is shown once, and
+        // nobody's selection is written back over.
+        const TSettingsLock lock(c.iniFileName);
         const TIniFile ini(c.iniFileName);
         const TFileList list = Selection(ini);
         if (list.IndexFiles.empty()) return NoFiles();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "SafeFile.h"
+
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace karbules {
@@ -11,11 +14,21 @@ namespace karbules {
 // karbule) goes without.
 enum class TFolderSync { Yes, No };
 
-// Writes a file through a temporary file in the same folder that replaces
-// the target only once all of it is on the disk: a crash, a full disk or a
-// refused write leaves the old file whole. Without Commit the temporary file
-// is removed and the target is untouched. A symbolic link is followed, and a
-// writable file in a folder that cannot be written is written in place.
+// Writes a file so that it is either wholly old or wholly new, whatever
+// happens: the new content goes to a file without a name in the same folder
+// (O_TMPFILE) that gets one and replaces the target only once all of it is
+// on the disk. A crash, a kill or a full disk leaves the old file whole and
+// nothing beside it. Where nameless files are not supported, a named
+// temporary file is used, and such files left by a killed write are removed
+// at a later write in that folder. Without Commit nothing is left behind and
+// the target is untouched.
+//
+// The user's own links are followed, a link planted by another user in a
+// shared folder is refused, and a file of another user is refused rather
+// than replaced by one they could no longer read (root keeps the owner).
+// A writable file in a folder that cannot be written is written in place,
+// but only after the room for the new content is reserved; if a write still
+// fails, the old content is put back.
 class TAtomicFileWriter {
 public:
     // failureText is the start of every error message, such as
@@ -33,25 +46,32 @@ public:
     // then cost about one wait for the disk instead of one each.
     static void CommitAll(const std::vector<TAtomicFileWriter*>& writers);
 
+    // The name pattern of our named temporary files, for tests: a dot, the
+    // target's name, ".karbules-", the writer's process id, "-", 6 characters.
+    static bool IsTemporaryName(const std::string& fileName);
+
 private:
     [[noreturn]] void Fail(int errorNumber);
+    [[noreturn]] void Fail(const std::string& reason);
     void FlushBuffer();
+    void OpenTemporary(mode_t mode);
     void WriteOut(std::string_view bytes);
     void StartWriteback();
-    void SyncAndClose();
-    void Close();
     void Publish();
     void OpenInPlace();
-    static std::string ResolveLinks(const std::string& path);
+    void CommitInPlace();
+    void GiveName();
 
     std::string path_;   // as given, for messages
     std::string target_; // the file written, links followed
+    std::string folder_;
     std::string failureText_;
-    std::string tempPath_;
+    std::string tempPath_; // set once the new content has a name
     std::string buffer_;
-    int fd_ = -1;
+    TFileHandle fd_;
+    bool nameless_ = false;
     bool inPlace_ = false;
-    std::size_t written_ = 0;
+    bool exists_ = false;
 };
 
 // The whole file at once, through TAtomicFileWriter.

@@ -2,6 +2,7 @@
 
 #include "IndexFile.h"
 #include "KarbuleError.h"
+#include "SettingsLock.h"
 #include "UsualFunctions.h"
 
 #include <algorithm>
@@ -227,6 +228,10 @@ TAddOutcome AddCollections(const std::vector<std::string>& paths, const std::str
 }
 
 TFileList AddToSelection(TIniFile& ini, const std::vector<std::string>& indexFiles) {
+    // The selection read and written as one step: another copy's change
+    // made meanwhile is kept.
+    const TSettingsLock lock(ini.FileName());
+    ini = TIniFile(ini.FileName());
     std::vector<std::string> files = LoadFileList(ini, nullptr).IndexFiles;
     for (const auto& file : indexFiles)
         if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
@@ -235,6 +240,8 @@ TFileList AddToSelection(TIniFile& ini, const std::vector<std::string>& indexFil
 
 TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>& paths,
                                    const std::string& linkFolder) {
+    const TSettingsLock lock(ini.FileName());
+    ini = TIniFile(ini.FileName());
     const std::vector<std::string> selected = LoadFileList(ini, nullptr).IndexFiles;
     std::vector<bool> drop(selected.size(), false);
     TRemoveOutcome outcome;

@@ -72,6 +72,10 @@ TFileList SelectKarbuleFiles(TIniFile& ini, const std::vector<std::string>& inde
     std::int64_t total = 0;
     for (const auto& file : indexFiles) {
         const auto lines = CountStringListLines(file);
+        // Every later pick from it would fail: refuse it now, while nothing changed.
+        if (lines == 0)
+            throw EKarbuleError("The index file " + file +
+                                " holds no lines; create the index of its karbule file again");
         if (lines > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) ||
             total + static_cast<std::int64_t>(lines) > std::numeric_limits<std::int32_t>::max())
             throw EKarbuleError("Too many karbules in the selected index files (" + file + ")");

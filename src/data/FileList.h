@@ -33,7 +33,7 @@ int IndexOfLargest(const std::vector<std::int64_t>& weights, int n);
 std::vector<std::int64_t> LiftToFloor(std::vector<std::int64_t> weights, std::int64_t total);
 
 // Replaces the selection: counts the lines of every index file (nothing is
-// changed when one cannot be read), weighs them and writes "Count", then
+// changed when one cannot be read or is empty), weighs them and writes "Count", then
 // "Value"i and "File"i for each position, then "Total karbules", as one
 // replacement of the settings file.
 TFileList SelectKarbuleFiles(TIniFile& ini, const std::vector<std::string>& indexFiles);

@@ -2,11 +2,13 @@
 
 #include "AtomicFile.h"
 #include "KarbuleError.h"
+#include "SafeFile.h"
 #include "StringList.h"
 #include "UsualFunctions.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace karbules {
@@ -14,6 +16,7 @@ namespace karbules {
 namespace {
 
 constexpr auto npos = std::string::npos;
+const std::string ByteOrderMark = "\xEF\xBB\xBF";
 
 bool HasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != npos;
@@ -32,23 +35,27 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     Load();
 }
 
-TIniFile::TLine TIniFile::ParseLine(std::string text) {
+TIniFile::TLine TIniFile::ParseLine(std::string text, std::size_t from) {
     TLine line;
-    const std::string_view trimmed = TrimBlanks(text);
+    const std::string_view body = std::string_view(text).substr(from);
+    const std::string_view trimmed = TrimBlanks(body);
+    std::string_view name;
     if (!trimmed.empty() && trimmed.front() == '[') {
         const auto close = trimmed.rfind(']');
         if (close != std::string_view::npos) {
             line.kind = TLineKind::Section;
-            line.name = AsciiLower(TrimBlanks(trimmed.substr(1, close - 1)));
+            name = trimmed.substr(1, close - 1);
         }
     } else if (!trimmed.empty() && trimmed.front() != ';' && trimmed.front() != '#') {
         const auto equals = trimmed.find('=');
         if (equals != std::string_view::npos) {
             line.kind = TLineKind::Key;
-            line.name = AsciiLower(TrimBlanks(trimmed.substr(0, equals)));
+            name = trimmed.substr(0, equals);
             line.value = std::string(TrimBlanks(trimmed.substr(equals + 1)));
         }
     }
+    line.name = AsciiLower(name);
+    line.trimmed = AsciiLower(TrimBlanks(name));
     line.text = std::move(text);
     return line;
 }
@@ -56,24 +63,64 @@ TIniFile::TLine TIniFile::ParseLine(std::string text) {
 void TIniFile::Load() {
     lines_.clear();
     keysBuilt_ = false;
-    std::ifstream in(fileName_, std::ios::binary);
-    if (!in) return;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto lines = SplitLines(text, false);
+    loaded_ = {};
+    CheckPathText(fileName_, "Cannot open file");
+    // Missing or unreadable: no settings yet, every read gives its default.
+    if (::access(fileName_.c_str(), R_OK) != 0) return;
+    TFileHandle file = OpenRegularFile(fileName_);
+    loaded_ = StampOfOpenFile(file.Get());
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) RaiseFileError("Cannot read file", fileName_, errno);
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    TStringList lines = SplitLines(text, false);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > MaxLineBytes)
+            RaiseLineTooLong(fileName_, i + 1, MaxLineBytes, lines[i]);
+    text.clear();
     lines_.reserve(lines.size());
-    for (auto& line : lines)
-        lines_.push_back(ParseLine(std::move(line)));
+    for (auto& line : lines) {
+        // A byte-order mark from an editor must not hide the first heading.
+        const std::size_t from = lines_.empty() && line.rfind(ByteOrderMark, 0) == 0 ? 3 : 0;
+        lines_.push_back(ParseLine(std::move(line), from));
+    }
 }
 
-std::pair<std::size_t, std::size_t> TIniFile::FindSection(const std::string& lowerSection) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != TLineKind::Section || lines_[i].name != lowerSection) continue;
-        std::size_t end = i + 1;
-        while (end < lines_.size() && lines_[end].kind != TLineKind::Section)
-            ++end;
-        return {i + 1, end};
-    }
-    return {npos, npos};
+namespace {
+
+// Exact names first; a trimmed match only when none is exact and the name
+// asked for has no blanks around it itself.
+template <typename Matches>
+std::size_t FindName(std::size_t first, std::size_t last, const std::string& wanted,
+                     bool allowTrimmed, Matches&& matches) {
+    const std::string lower = AsciiLower(wanted);
+    for (std::size_t i = first; i < last; ++i)
+        if (matches(i, lower, false)) return i;
+    if (!allowTrimmed || TrimBlanks(wanted).size() != wanted.size()) return npos;
+    for (std::size_t i = first; i < last; ++i)
+        if (matches(i, lower, true)) return i;
+    return npos;
+}
+
+} // namespace
+
+std::pair<std::size_t, std::size_t> TIniFile::FindSection(const std::string& section) const {
+    // Section names are paths we wrote: "a " and "a" are two files.
+    const auto i = FindName(0, lines_.size(), section, false,
+                            [this](std::size_t at, const std::string& lower, bool) {
+                                const TLine& line = lines_[at];
+                                return line.kind == TLineKind::Section && line.name == lower;
+                            });
+    if (i == npos) return {npos, npos};
+    std::size_t end = i + 1;
+    while (end < lines_.size() && lines_[end].kind != TLineKind::Section)
+        ++end;
+    return {i + 1, end};
 }
 
 std::string TIniFile::KeyOf(const std::string& lowerSection, const std::string& lowerKey) {
@@ -85,29 +132,41 @@ std::string TIniFile::KeyOf(const std::string& lowerSection, const std::string& 
 
 void TIniFile::BuildKeys() const {
     keys_.clear();
+    trimmedKeys_.clear();
     std::unordered_set<std::string> seenSections;
     const std::string* section = nullptr; // of the first section of its name
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const TLine& line = lines_[i];
-        if (line.kind == TLineKind::Section)
+        if (line.kind == TLineKind::Section) {
             section = seenSections.insert(line.name).second ? &line.name : nullptr;
-        else if (line.kind == TLineKind::Key && section)
-            keys_.emplace(KeyOf(*section, line.name), i); // the first of a name wins
+        } else if (line.kind == TLineKind::Key && section) {
+            // The first of a name wins.
+            keys_.emplace(KeyOf(*section, line.name), i);
+            trimmedKeys_.emplace(KeyOf(*section, line.trimmed), i);
+        }
     }
     keysBuilt_ = true;
 }
 
 std::size_t TIniFile::FindKey(const std::string& section, const std::string& key) const {
     if (!keysBuilt_) BuildKeys();
-    const auto found = keys_.find(KeyOf(AsciiLower(section), AsciiLower(key)));
-    return found == keys_.end() ? npos : found->second;
+    // Section names are paths we wrote: "a " and "a" are two files.
+    const std::string entry = KeyOf(AsciiLower(section), AsciiLower(key));
+    if (const auto found = keys_.find(entry); found != keys_.end()) return found->second;
+    // Our key names have no blanks around them; a hand edit "Count = 3"
+    // must still count.
+    if (TrimBlanks(key).size() != key.size()) return npos;
+    const auto found = trimmedKeys_.find(entry);
+    return found == trimmedKeys_.end() ? npos : found->second;
 }
 
 void TIniFile::KeyInserted(std::size_t heading, std::size_t at) {
     if (!keysBuilt_) return;
-    for (auto& entry : keys_)
-        if (entry.second >= at) ++entry.second;
+    for (auto* keys : {&keys_, &trimmedKeys_})
+        for (auto& entry : *keys)
+            if (entry.second >= at) ++entry.second;
     keys_.emplace(KeyOf(lines_[heading].name, lines_[at].name), at);
+    trimmedKeys_.emplace(KeyOf(lines_[heading].name, lines_[at].trimmed), at);
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
@@ -134,10 +193,11 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key,
 
 std::vector<std::string> TIniFile::ReadSections() const {
     std::vector<std::string> names;
-    for (const auto& line : lines_) {
-        if (line.kind != TLineKind::Section) continue;
-        const std::string_view trimmed = TrimBlanks(line.text);
-        names.emplace_back(TrimBlanks(trimmed.substr(1, trimmed.rfind(']') - 1)));
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind != TLineKind::Section) continue;
+        const std::size_t from = i == 0 && lines_[i].text.rfind(ByteOrderMark, 0) == 0 ? 3 : 0;
+        const std::string_view trimmed = TrimBlanks(std::string_view(lines_[i].text).substr(from));
+        names.emplace_back(trimmed.substr(1, trimmed.rfind(']') - 1));
     }
     return names;
 }
@@ -156,9 +216,12 @@ void TIniFile::ApplyWrite(const std::string& section, const std::string& key,
     std::string text = key + "=" + value;
     const auto existing = FindKey(section, key);
     if (existing != npos) {
-        lines_[existing] = ParseLine(std::move(text));
+        TLine line = ParseLine(std::move(text));
+        // A hand-edited name with blanks around it is written anew without them.
+        if (line.name != lines_[existing].name) keysBuilt_ = false;
+        lines_[existing] = std::move(line);
     } else {
-        const auto [first, last] = FindSection(AsciiLower(section));
+        const auto [first, last] = FindSection(section);
         if (first == npos) {
             lines_.push_back(ParseLine("[" + section + "]"));
             lines_.push_back(ParseLine(std::move(text)));
@@ -185,10 +248,26 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-    if (FindKey(section, key) == npos) return;
     Update([&](TIniFile& self) {
-        const auto i = self.FindKey(section, key);
-        self.lines_.erase(self.lines_.begin() + static_cast<std::ptrdiff_t>(i));
+        for (auto i = self.FindKey(section, key); i != npos; i = self.FindKey(section, key)) {
+            self.lines_.erase(self.lines_.begin() + static_cast<std::ptrdiff_t>(i));
+            self.keysBuilt_ = false;
+        }
+    });
+}
+
+void TIniFile::DeleteKeyEverywhere(const std::string& key) {
+    Update([&](TIniFile& self) {
+        const std::string lower = AsciiLower(key);
+        bool inSection = false;
+        std::vector<TLine> kept;
+        for (auto& line : self.lines_) {
+            inSection = inSection || line.kind == TLineKind::Section;
+            const bool match = line.kind == TLineKind::Key && inSection &&
+                               (line.name == lower || line.trimmed == lower);
+            if (!match) kept.push_back(std::move(line));
+        }
+        self.lines_ = std::move(kept);
         self.keysBuilt_ = false;
     });
 }
@@ -198,6 +277,9 @@ void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync 
         writes(*this);
         return;
     }
+    const TSettingsLock lock(fileName_);
+    // Someone else may have written since we read: start from their file.
+    if (StampOf(fileName_) != loaded_) Load();
     const auto before = lines_;
     batching_ = true;
     try {
@@ -210,6 +292,7 @@ void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync 
         keysBuilt_ = false;
         throw;
     }
+    loaded_ = StampOf(fileName_);
 }
 
 void TIniFile::Save(TFolderSync folderSync) {

@@ -10,27 +10,12 @@
 
 namespace karbules {
 
-namespace {
-
-// A karbule line is a few hundred bytes; a longer one is no text we show.
-constexpr std::size_t MaxLineBytes = 1 << 20;
-
-} // namespace
-
 TLineReader::TLineReader(const std::string& path, TTextEnd textEnd)
     : path_(path), stopAtNul_(textEnd == TTextEnd::AtNul), buffer_(new char[ReadPieceBytes]) {
-    // Without O_NONBLOCK a FIFO would block the open itself.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) RaiseCannotOpen(path, errno);
-    if (::fstat(fd_, &status_) != 0) {
-        const int error = errno;
-        ::close(fd_);
-        RaiseCannotOpen(path, error);
-    }
-    if (!S_ISREG(status_.st_mode)) {
-        ::close(fd_);
-        throw EKarbuleError("Cannot open file " + path + ": not a regular file");
-    }
+    // Refuses a FIFO, a device or a folder without waiting on it.
+    TFileHandle file = OpenRegularFile(path);
+    if (::fstat(file.Get(), &status_) != 0) RaiseCannotOpen(path, errno);
+    fd_ = file.Take();
 }
 
 TLineReader::~TLineReader() {
@@ -80,7 +65,7 @@ std::uint64_t TLineReader::Mark() const {
     return bufferOffset_ + pos_;
 }
 
-bool TLineReader::MoveToMark(std::uint64_t mark) {
+bool TLineReader::MoveToMark(std::uint64_t mark, std::uint64_t lineNumber) {
     char before = '\n';
     if (mark > 0) {
         const ssize_t n = ::pread(fd_, &before, 1, static_cast<off_t>(mark - 1));
@@ -93,17 +78,20 @@ bool TLineReader::MoveToMark(std::uint64_t mark) {
     nulSeen_ = false;
     carry_ = TScanCarry{};
     carry_.AfterCr = before == '\r';
+    lineNumber_ = lineNumber;
     return true;
 }
 
-bool TLineReader::ReadLine(std::string& line) {
+bool TLineReader::ReadLine(std::string& line, std::size_t maxLine) {
     line.clear();
     if (AtEnd()) return false;
+    ++lineNumber_;
     for (;;) {
         const char* start = buffer_.get() + pos_;
         const std::size_t n = FindLineEnd(start, end_ - pos_);
-        if (line.size() + n > MaxLineBytes)
-            throw EKarbuleError("A line of " + path_ + " is longer than 1 MiB");
+        if (line.size() + n > maxLine)
+            RaiseLineTooLong(path_, lineNumber_, maxLine,
+                             line.empty() ? std::string_view(start, n) : std::string_view(line));
         line.append(start, n);
         pos_ += n;
         if (pos_ < end_) {
@@ -143,6 +131,7 @@ std::uint64_t TLineReader::SkipLines(std::uint64_t count) {
             }
             const int bit = NthSetBit(ends, static_cast<unsigned>(left - 1));
             StopAfter(slice, w * ScanWordBytes + static_cast<unsigned>(bit));
+            lineNumber_ += count;
             return count;
         }
         pos_ += slice.size;
@@ -150,6 +139,7 @@ std::uint64_t TLineReader::SkipLines(std::uint64_t count) {
     // At the end of the file; the last line may lack its line end.
     if (!carry_.AtLineStart) --left;
     carry_ = TScanCarry{};
+    lineNumber_ += count - left;
     return count - left;
 }
 

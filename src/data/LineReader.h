@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineScanner.h"
+#include "SafeFile.h"
 
 #include <bit>
 #include <cstdint>
@@ -23,14 +24,17 @@ public:
     enum class TTextEnd { AtFileEnd, AtNul };
 
     // Throws "Cannot open file <path>: <reason>"; anything but a regular
-    // file is refused, as it could block or never end.
+    // file is refused, as it could block or never end, and so is a link
+    // planted by another user (see OpenRegularFile).
     explicit TLineReader(const std::string& path, TTextEnd textEnd = TTextEnd::AtFileEnd);
     ~TLineReader();
     TLineReader(const TLineReader&) = delete;
     TLineReader& operator=(const TLineReader&) = delete;
 
     // False at the end of the file; otherwise the next line, without its end.
-    bool ReadLine(std::string& line);
+    // A line longer than maxLine bytes is refused with an error naming the
+    // file and the line's number.
+    bool ReadLine(std::string& line, std::size_t maxLine = MaxLineBytes);
 
     // Drops up to count lines and returns how many there were; stops quietly
     // at the end of the file.
@@ -49,9 +53,10 @@ public:
     // byte before, if any, is a CR or LF of the line end before the line. A
     // mark may fall between the CR and LF of one line end.
     std::uint64_t Mark() const;
-    // Goes to a line that Mark or ScanLines named. False, with the reader
-    // where it was, when no line end stands before the mark.
-    bool MoveToMark(std::uint64_t mark);
+    // Goes to a line that Mark or ScanLines named; lineNumber is that line's
+    // number (0-based), for messages only. False, with the reader where it
+    // was, when no line end stands before the mark.
+    bool MoveToMark(std::uint64_t mark, std::uint64_t lineNumber = 0);
 
     bool AtEnd();
     const std::string& Path() const { return path_; }
@@ -89,6 +94,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     TScanCarry carry_;
+    std::uint64_t lineNumber_ = 0; // of the line the reader stands on, for messages
 };
 
 template <typename OnSeparator, typename OnMark>
@@ -120,6 +126,7 @@ std::uint64_t TLineReader::ScanLines(std::uint64_t firstLine, OnSeparator&& onSe
     if (carry_.PercentLine) onSeparator(line);
     if (!carry_.AtLineStart) ++line;
     carry_ = TScanCarry{};
+    lineNumber_ = line;
     return line;
 }
 

@@ -4,9 +4,11 @@
 #include "KarbuleError.h"
 #include "LineReader.h"
 #include "PickCache.h"
+#include "SafeFile.h"
 #include "UsualFunctions.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace karbules {
 
@@ -18,7 +20,7 @@ const std::string RoundKey = "Round";
 std::int64_t CumulativeValue(const TFileList& list, std::size_t i, const std::string& iniFileName) {
     const auto value = ParseInt64(list.CumulativeValues[i]);
     if (!value)
-        throw EKarbuleError("'" + list.CumulativeValues[i] +
+        throw EKarbuleError("'" + QuoteStart(list.CumulativeValues[i]) +
                             "' is not a valid integer value (Value" + std::to_string(i) + " in " +
                             iniFileName + ")");
     return *value;
@@ -27,7 +29,7 @@ std::int64_t CumulativeValue(const TFileList& list, std::size_t i, const std::st
 std::int64_t SeparatorLine(const std::string& line, std::int32_t at, const std::string& indexFile) {
     const auto value = ParseInt64(line);
     if (!value)
-        throw EKarbuleError("'" + line + "' is not a valid line number (line " +
+        throw EKarbuleError("'" + QuoteStart(line) + "' is not a valid line number (line " +
                             std::to_string(at + 1) + " of " + indexFile + ")");
     return *value;
 }
@@ -75,8 +77,16 @@ TProgress ProgressInRange(TProgress progress, std::size_t indexLines) {
 
 TProgress Advance(TProgress shown, std::size_t indexLines) {
     TProgress next = shown;
-    next.Index = shown.Index == -1 ? 0 : shown.Index + Rounds;
-    if (static_cast<std::size_t>(next.Index) >= indexLines) {
+    const std::int64_t following = shown.Index == -1 ? 0 : std::int64_t(shown.Index) + Rounds;
+    // The stored position is a 32-bit number: a walk cannot go further.
+    if (following > std::numeric_limits<std::int32_t>::max() &&
+        static_cast<std::uint64_t>(following) < indexLines)
+        throw EKarbuleError("An index file of " + std::to_string(indexLines) +
+                            " lines is too long: the walk can store no position past " +
+                            std::to_string(std::numeric_limits<std::int32_t>::max()));
+    next.Index = static_cast<std::int32_t>(
+        std::min<std::int64_t>(following, std::numeric_limits<std::int32_t>::max()));
+    if (static_cast<std::uint64_t>(following) >= indexLines) {
         next.Round = (shown.Round + 1) % Rounds;
         next.Index = next.Round;
     }
@@ -103,7 +113,7 @@ TStringList ReadKarbuleLines(TLineReader& reader, bool rot13) {
 // Every line of the file from its start: its count and its marks.
 TLineMarks ScanMarks(TLineReader& reader) {
     TLineMarks marks;
-    reader.MoveToMark(0);
+    reader.MoveToMark(0, 0);
     marks.Known = true;
     marks.Identity = TFileIdentity::Of(reader.Status());
     marks.Lines = reader.ScanLines(
@@ -117,16 +127,17 @@ TLineMarks ScanMarks(TLineReader& reader) {
 bool GoToLine(TLineReader& reader, const TLineMarks& marks, std::uint64_t line) {
     const std::size_t i =
         std::min<std::uint64_t>(line / TLineReader::MarkEvery, marks.Marks.size() - 1);
-    if (!reader.MoveToMark(marks.Marks[i])) return false;
+    if (!reader.MoveToMark(marks.Marks[i], i * TLineReader::MarkEvery)) return false;
     const std::uint64_t skip = line - i * TLineReader::MarkEvery;
     return reader.SkipLines(skip) == skip;
 }
 
-// Reads line `line` into text; false when there is none.
-bool ReadLineAt(TLineReader& reader, const TLineMarks& marks, std::uint64_t line,
-                std::string& text) {
+// Reads line `line` into text; false when there is none. A line longer
+// than maxLine bytes is refused.
+bool ReadLineAt(TLineReader& reader, const TLineMarks& marks, std::uint64_t line, std::string& text,
+                std::size_t maxLine = MaxLineBytes) {
     text.clear();
-    return GoToLine(reader, marks, line) && reader.ReadLine(text);
+    return GoToLine(reader, marks, line) && reader.ReadLine(text, maxLine);
 }
 
 // Leaves the reader after line `separator`, as dropping separator + 1 lines
@@ -146,12 +157,14 @@ std::uint64_t ReadIndex(TLineReader& index, TLineMarks& marks, bool& dirty, std:
         dirty = true;
     }
     if (wanted < 0 || static_cast<std::uint64_t>(wanted) >= marks.Lines) return marks.Lines;
-    if (ReadLineAt(index, marks, static_cast<std::uint64_t>(wanted), line) && ParseInt64(line))
+    // An index line holds one number; a longer one is a damaged file.
+    const auto at = static_cast<std::uint64_t>(wanted);
+    if (ReadLineAt(index, marks, at, line, MaxIndexLineBytes) && ParseInt64(line))
         return marks.Lines;
     if (!dirty) {
         marks = ScanMarks(index);
         dirty = true;
-        ReadLineAt(index, marks, static_cast<std::uint64_t>(wanted), line);
+        ReadLineAt(index, marks, at, line, MaxIndexLineBytes);
     }
     return marks.Lines;
 }
@@ -163,7 +176,7 @@ void PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& dirty,
     // Marks that lead elsewhere than a separator are never trusted again.
     marks = TLineMarks{};
     if (TFileIdentity::Of(karbule.Status()).ChangedLately()) {
-        karbule.MoveToMark(0);
+        karbule.MoveToMark(0, 0);
         karbule.SkipLines(separator + 1);
         return;
     }
@@ -192,6 +205,10 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
     const std::string& iniFileName = ini.FileName();
     const int b = ChooseIndexPosition(list, pondered, random, iniFileName);
     const std::string& indexFile = list.IndexFiles[static_cast<std::size_t>(b)];
+    if (indexFile.find('\0') != std::string::npos)
+        throw EKarbuleError("File" + std::to_string(b) + " in " + iniFileName +
+                            " is no file name: it holds a byte 0x00; select the karbule files "
+                            "again");
     TPickResult result;
     result.KarbuleFile = RemoveExt(indexFile);
     const TProgress stored = ReadProgress(ini, result.KarbuleFile);

@@ -43,7 +43,8 @@ int ChooseIndexPosition(const TFileList& list, bool pondered, TRandom& random,
 // to the start of the next round that has a line.
 TProgress ProgressInRange(TProgress progress, std::size_t indexLines);
 
-// The progress after showing the karbule of `shown`.
+// The progress after showing the karbule of `shown`; throws when the next
+// position would not fit the stored 32-bit number.
 TProgress Advance(TProgress shown, std::size_t indexLines);
 
 TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile);

@@ -69,12 +69,10 @@ std::int32_t ReadStartupDelay(const std::string& iniFileName) {
 }
 
 void ResetKarbules(TIniFile& ini) {
-    const auto sections = ini.ReadSections();
-    ini.Update([&](TIniFile& w) {
-        for (const auto& section : sections) {
-            w.DeleteKey(section, "Index");
-            w.DeleteKey(section, "Round");
-        }
+    // Every copy, also of a key repeated by hand, or the walk would resume.
+    ini.Update([](TIniFile& w) {
+        w.DeleteKeyEverywhere("Index");
+        w.DeleteKeyEverywhere("Round");
     });
 }
 

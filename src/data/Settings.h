@@ -53,7 +53,8 @@ void SaveOptions(TIniFile& ini, const TStoredOptions& options);
 // "Startup delay" alone, as the entry routine reads it before any window.
 std::int32_t ReadStartupDelay(const std::string& iniFileName);
 
-// Deletes "Index" and then "Round" in every section, as one replacement.
+// Deletes every "Index" and then every "Round" in every section, as one
+// replacement.
 void ResetKarbules(TIniFile& ini);
 
 inline const char* const ResetQuestionText =

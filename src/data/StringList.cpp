@@ -29,13 +29,14 @@ TStringList LoadStringList(const std::string& path) {
     return lines;
 }
 
-std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std::string* line) {
+std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std::string* line,
+                             std::size_t maxLine) {
     if (line) line->clear();
     TLineReader reader(path, TLineReader::TTextEnd::AtNul);
     std::uint64_t count = 0;
     if (line) {
         count = reader.SkipLines(wanted);
-        if (count < wanted || !reader.ReadLine(*line)) return count;
+        if (count < wanted || !reader.ReadLine(*line, maxLine)) return count;
         ++count;
     }
     return reader.ScanLines(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SafeFile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,8 +23,10 @@ TStringList SplitLines(const std::string& text, bool stopAtNul = true);
 std::uint64_t CountStringListLines(const std::string& path);
 
 // The same count in one streaming pass that keeps only line `wanted`
-// (0-based) in *line; *line is left empty when there is no such line.
-std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std::string* line);
+// (0-based) in *line; *line is left empty when there is no such line. That
+// line is refused when it is longer than maxLine bytes.
+std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std::string* line,
+                             std::size_t maxLine = MaxLineBytes);
 
 // Every line followed by CR LF.
 std::string JoinLinesCrLf(const TStringList& lines);

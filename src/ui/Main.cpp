@@ -44,6 +44,8 @@ using namespace karbules;
 namespace {
 
 constexpr int ClientWidth = 592;
+// How long the first pick's progress waits for the window's first paint.
+constexpr int PendingProgressWait = 1000;
 constexpr int ClientHeight = 404;
 constexpr int BarItemTop = 2;
 constexpr int BarItemHeight = 18;
@@ -403,6 +405,7 @@ void TfMain::LoadSettings() {
     options.Settings = FSettings;
     options.TextSize = FTextZoom->Size();
 
+    FSettingsStamp = StampOf(PathBytes(FIniFileName));
     const TIniFile ini(PathBytes(FIniFileName));
     LoadOptions(ini, options);
     std::string warning;
@@ -779,6 +782,9 @@ void TfMain::mnAlwaysOnTopClick() {
 // ---------------------------------------------------------------- karbules
 
 void TfMain::ShowRandomKarbule() {
+    const std::string iniFileName = PathBytes(FIniFileName);
+    // Another copy of the program may have selected files meanwhile.
+    ReloadFileListIfChanged(iniFileName);
     if (FFileList.IndexFiles.empty()) {
         FDesktop.MessageBox(this, QString::fromUtf8(NoKarbuleFilesCaption),
                             QString::fromUtf8(NoKarbuleFilesText), TMsgIcon::Information,
@@ -790,7 +796,11 @@ void TfMain::ShowRandomKarbule() {
     // A pick that fails before the karbule is read changes nothing, here or
     // on disk. Once it is shown, the progress is stored; if that fails, the
     // karbule stays shown and the same one is due next time.
-    const std::string iniFileName = PathBytes(FIniFileName);
+    // Another copy may pick too: the walk is read and stored under the
+    // settings lock, stale indexes rebuilt on the way, so no karbule is
+    // shown twice and no change is undone.
+    auto lock = std::make_unique<TSettingsLock>(iniFileName);
+    ReloadFileListIfChanged(iniFileName);
     RefreshStaleIndexes(FFileList);
     const TPickResult pick = PickKarbule(iniFileName, FFileList, FSettings.Pondered, FRandom);
     const TShownLines lines = DecodeLines(pick.Lines);
@@ -805,20 +815,38 @@ void TfMain::ShowRandomKarbule() {
     // first paint the progress waits for it.
     if (!isVisible()) {
         FPendingProgress = pick;
+        // The lock stays until the progress is saved; a window that is not
+        // painted soon (started iconic) saves it anyway, so that other
+        // copies are not kept waiting.
+        FPendingLock = std::move(lock);
+        QTimer::singleShot(PendingProgressWait, this, [this] {
+            RunGuarded(this, FDesktop, [this] { StorePendingProgress(); });
+        });
         return;
     }
     mmKarbule->viewport()->repaint();
     lblStatus->repaint();
     StoreProgress(iniFileName, pick);
+    FSettingsStamp = StampOf(iniFileName);
+}
+
+void TfMain::ReloadFileListIfChanged(const std::string& iniFileName) {
+    const TFileStamp now = StampOf(iniFileName);
+    if (now == FSettingsStamp) return;
+    FFileList = LoadFileList(TIniFile(iniFileName), nullptr);
+    FSettingsStamp = now;
 }
 
 // Saves the progress of the pick made before the first paint, once; every
 // command that reads or writes the settings file saves it first.
 void TfMain::StorePendingProgress() {
     if (!FPendingProgress) return;
+    const auto lock = std::move(FPendingLock); // let go of once saved, or failed
     const TPickResult pick = std::move(*FPendingProgress);
     FPendingProgress.reset();
-    StoreProgress(PathBytes(FIniFileName), pick);
+    const std::string iniFileName = PathBytes(FIniFileName);
+    StoreProgress(iniFileName, pick);
+    FSettingsStamp = StampOf(iniFileName);
 }
 
 void TfMain::mnShowAnotherClick() {

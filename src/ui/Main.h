@@ -8,11 +8,13 @@
 #include "Picking.h"
 #include "Random.h"
 #include "Settings.h"
+#include "SettingsLock.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -158,6 +160,9 @@ private:
     karbules::TSettings FSettings;
 
     karbules::TFileList FFileList;
+    // The settings file as this window last read or wrote it.
+    karbules::TFileStamp FSettingsStamp;
+    void ReloadFileListIfChanged(const std::string& iniFileName);
     TShownLines FPreviousLines;
     QList<TTextEncoding> FShownEncodings; // one for each hard line shown
     QString FSaveFileName;
@@ -170,6 +175,8 @@ private:
     // The progress of the pick made before the window was first painted,
     // saved once it has been (see StorePendingProgress).
     std::optional<karbules::TPickResult> FPendingProgress;
+    // The settings lock of that pick, held until its progress is saved.
+    std::unique_ptr<karbules::TSettingsLock> FPendingLock;
 
     QWidget* ToolBar = nullptr;
     QLabel* imgIcon = nullptr;

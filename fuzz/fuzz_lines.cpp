@@ -1,0 +1,38 @@
+// The line reader and the index builder: the lines read, the lines counted
+// and the separators indexed agree with the plain line rule.
+#include "FuzzFiles.h"
+#include "IndexFile.h"
+#include "LineReader.h"
+#include "StringList.h"
+
+using namespace karbules;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string path = fuzz::File("karbules.txt");
+    fuzz::WriteBytes(path, text);
+    const auto expected = fuzz::ReferenceLines(text);
+
+    TLineReader reader(path);
+    std::vector<std::string> read;
+    for (std::string line; reader.ReadLine(line);)
+        read.push_back(line);
+    if (read != expected) fuzz::Mismatch("lines read");
+
+    std::string index;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (expected[i] == "%") index += std::to_string(i) + "\r\n";
+    std::remove((path + ".ndx").c_str());
+    const auto result = CreateIndex(path);
+    if (index.empty() != (result.Separators == 0)) fuzz::Mismatch("separators counted");
+    if (!index.empty() && fuzz::ReadBytes(path + ".ndx") != index) fuzz::Mismatch("index");
+
+    // The scanner stops at a byte 0x00 as the text loader does.
+    const auto beforeNul = fuzz::ReferenceLines(text.substr(0, text.find('\0')));
+    std::string line;
+    const std::uint64_t wanted = size % 7;
+    if (ScanStringList(path, wanted, &line) != beforeNul.size()) fuzz::Mismatch("lines counted");
+    if (line != (wanted < beforeNul.size() ? beforeNul[wanted] : std::string()))
+        fuzz::Mismatch("line kept");
+    return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace karbules {
+
+// The longest line a karbule file or the settings file may hold; a longer
+// one is a damaged or wrong file, not text to keep in memory.
+inline constexpr std::size_t MaxLineBytes = std::size_t(1) << 20;
+// An index line holds one line number.
+inline constexpr std::size_t MaxIndexLineBytes = 64;
+// How much of a bad line an error message quotes.
+inline constexpr std::size_t MaxQuotedBytes = 80;
+
+// Owns one file descriptor.
+class TFileHandle {
+public:
+    TFileHandle() = default;
+    explicit TFileHandle(int fd) : fd_(fd) {}
+    ~TFileHandle() { Reset(); }
+    TFileHandle(TFileHandle&& other) noexcept : fd_(other.Take()) {}
+    TFileHandle& operator=(TFileHandle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            fd_ = other.Take();
+        }
+        return *this;
+    }
+    int Get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int Take() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    // Closing can report a write the system had delayed: 0 or errno.
+    int Close();
+    void Reset();
+
+private:
+    int fd_ = -1;
+};
+
+// Opens a file for reading without ever waiting on it: a FIFO, a device or a
+// folder is refused with "Cannot open file <path>: not a regular file", and
+// so is a link planted by another user (see ResolveFileLinks).
+TFileHandle OpenRegularFile(const std::string& path);
+// The same as a stdio stream.
+std::FILE* OpenRegularStream(const std::string& path);
+
+// Follows the links that end path, one by one, and gives the path they lead
+// to (path itself when it is no link). A link owned by another user in a
+// sticky folder anyone may write to, such as /tmp, is not followed unless
+// that user also owns the folder: it may have been planted there to make us
+// read or replace some other file. Throws "<what> <path>: <reason>".
+std::string ResolveFileLinks(const std::string& path, const std::string& what);
+
+// Throws "<what> <path>: <reason>" when path holds a byte 0x00, which the
+// system would take for its end and so name another file.
+void CheckPathText(const std::string& path, const std::string& what);
+
+// At most the first MaxQuotedBytes of text, with "..." when cut.
+std::string QuoteStart(std::string_view text);
+
+// "<path>: line <n> is longer than <limit> bytes (starts '<first bytes>')".
+[[noreturn]] void RaiseLineTooLong(const std::string& path, unsigned long long lineNumber,
+                                   std::size_t limit, std::string_view start);
+
+} // namespace karbules

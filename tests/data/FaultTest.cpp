@@ -1,0 +1,343 @@
+// The core's file handling under faults: a full disk, links planted by
+// another user, another process holding or changing the settings file,
+// files left by a killed write, damaged lines.
+#include "AtomicFile.h"
+#include "Collections.h"
+#include "Favorites.h"
+#include "FileList.h"
+#include "IndexFile.h"
+#include "IniFile.h"
+#include "KarbuleError.h"
+#include "LineReader.h"
+#include "SettingsLock.h"
+#include "TestFiles.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+namespace karbules {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::WriteBytes;
+
+constexpr uid_t Nobody = 65534;
+constexpr uid_t Stranger = 65533; // a third user, who plants links
+
+class CoreFaults : public ::testing::Test {
+protected:
+    test::TTempDir dir;
+};
+
+// Runs work in a child with a private mount table where `folder` is a tmpfs
+// of `kilobytes`; 77 when no such file system can be mounted here.
+template <typename Work> int OnSmallTmpfs(const std::string& folder, int kilobytes, Work&& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(77);
+        const std::string size = "size=" + std::to_string(kilobytes) + "k,mode=0755";
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0) ::_exit(77);
+        ::_exit(work());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+// Fills the file system of folder up to its last block.
+void FillUp(const std::string& folder) {
+    const std::string filler = folder + "/filler";
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    while (::write(fd, block.data(), 1) > 0) {
+    }
+    ::close(fd);
+}
+
+// Each row: how much the settings grow. On a full disk the in-place write
+// (the user may write the file but not its folder) must either succeed
+// wholly or report failure with the old content intact.
+TEST_F(CoreFaults, InPlaceWriteOnAFullDiskTellsTheTruth) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string mountPoint = dir.File("small");
+    fs::create_directory(mountPoint);
+    const std::vector<std::size_t> growth = {10, 3000, 20000};
+    for (const std::size_t grow : growth) {
+        const int code = OnSmallTmpfs(mountPoint, 64, [&] {
+            const std::string ini = mountPoint + "/Karbules.ini";
+            std::string old = "[General]\r\nCount=0\r\n";
+            for (int i = 0; i < 400; ++i)
+                old += "[/data/file" + std::to_string(i) + "]\r\nIndex=5\r\nRound=1\r\n";
+            WriteBytes(ini, old);
+            ::chown(ini.c_str(), Nobody, Nobody);
+            FillUp(mountPoint);
+            return test::RunUnprivileged([&] {
+                TIniFile settings(ini);
+                bool reported = false;
+                try {
+                    settings.WriteString("General", "Favorites", std::string(grow, 'x'));
+                } catch (const EKarbuleError&) {
+                    reported = true;
+                }
+                const std::string now = ReadBytes(ini);
+                if (reported) return now == old ? 0 : 1;
+                return now.find(std::string(grow, 'x')) != std::string::npos &&
+                               now.find("[/data/file399]\r\nIndex=5\r\nRound=1\r\n") !=
+                                   std::string::npos
+                           ? 0
+                           : 2;
+            });
+        });
+        if (code == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+        EXPECT_EQ(code, 0) << "growing by " << grow << " (1: failure reported, file changed;"
+                           << " 2: success reported, content wrong)";
+    }
+}
+
+TEST_F(CoreFaults, AFailedFavouritesAppendLeavesNoTornEntry) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string mountPoint = dir.File("small");
+    fs::create_directory(mountPoint);
+    const int code = OnSmallTmpfs(mountPoint, 64, [&] {
+        const std::string favorites = mountPoint + "/Favorites.txt";
+        WriteBytes(favorites, "old\r\n\r\n\r\n\r\n");
+        FillUp(mountPoint);
+        try {
+            AppendToFavorites(favorites, {std::string(40000, 'k')});
+            return 1;
+        } catch (const EKarbuleError&) {
+        }
+        return ReadBytes(favorites) == "old\r\n\r\n\r\n\r\n" ? 0 : 2;
+    });
+    if (code == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(code, 0);
+}
+
+// Each row: a file the victim writes in a sticky shared folder, where a
+// stranger has planted a link to the victim's own file.
+TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two other users";
+    const fs::path shared = dir.Path() / "shared";
+    const fs::path home = dir.Path() / "victim";
+    fs::create_directory(shared);
+    fs::create_directory(home);
+    ::chmod(shared.c_str(), 01777);
+    ::chown(home.c_str(), Nobody, Nobody);
+    const std::string precious = (home / ".bashrc").string();
+    struct TRow {
+        std::string name;
+        bool dangling; // the link's target does not exist yet
+        std::function<void(const std::string&)> write;
+    };
+    const std::vector<TRow> table = {
+        {"k.ndx", false, [&](const std::string&) { CreateIndex((shared / "k").string()); }},
+        {"Karbules.ini", false,
+         [](const std::string& link) { TIniFile(link).WriteInteger("General", "Count", 0); }},
+        {"Favorites.txt", true,
+         [](const std::string& link) { AppendToFavorites(link, {"a karbule"}); }},
+    };
+    for (const auto& row : table) {
+        fs::remove(precious);
+        if (!row.dangling) {
+            WriteBytes(precious, "precious\n");
+            ::chown(precious.c_str(), Nobody, Nobody);
+        }
+        WriteBytes((shared / "k").string(), "a\n%\nb\n");
+        ::chown((shared / "k").c_str(), Nobody, Nobody);
+        const std::string link = (shared / row.name).string();
+        fs::remove(link);
+        fs::create_symlink(precious, link);
+        ASSERT_EQ(::lchown(link.c_str(), Stranger, Stranger), 0);
+        const int code = test::RunUnprivileged([&] {
+            try {
+                row.write(link);
+            } catch (const EKarbuleError& e) {
+                return std::string(e.what()).find(link) != std::string::npos ? 0 : 2;
+            }
+            return 1;
+        });
+        EXPECT_EQ(code, 0) << row.name << " (1: written through the link)";
+        if (row.dangling)
+            EXPECT_FALSE(fs::exists(precious)) << row.name;
+        else
+            EXPECT_EQ(ReadBytes(precious), "precious\n") << row.name;
+    }
+    // The user's own link in the same folder is still followed.
+    const std::string own = (shared / "own.ini").string();
+    WriteBytes(precious, "[General]\r\n");
+    ::chown(precious.c_str(), Nobody, Nobody);
+    fs::create_symlink(precious, own);
+    ASSERT_EQ(::lchown(own.c_str(), Nobody, Nobody), 0);
+    EXPECT_EQ(test::RunUnprivileged([&] {
+                  TIniFile(own).WriteInteger("General", "Count", 1);
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(ReadBytes(precious), "[General]\r\nCount=1\r\n");
+}
+
+// A file of another user is refused, not replaced by one they cannot read.
+TEST_F(CoreFaults, AnotherUsersFileIsRefusedNotTakenOver) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const std::string ini = dir.File("Karbules.ini");
+    WriteBytes(ini, "[General]\r\n");
+    ::chmod(ini.c_str(), 0666);
+    ::chown(ini.c_str(), Stranger, Stranger);
+    const int code = test::RunUnprivileged([&] {
+        try {
+            TIniFile(ini).WriteInteger("General", "Count", 1);
+        } catch (const EKarbuleError& e) {
+            return std::string(e.what()).find("belongs to another user") != std::string::npos ? 0
+                                                                                              : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(code, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, Stranger);
+    // Root keeps the owner of what it rewrites.
+    TIniFile(ini).WriteInteger("General", "Count", 2);
+    ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, Stranger);
+}
+
+// Another copy changed the selection, and moved our keys down the file,
+// after we read it: adding to the selection keeps its files, and our reads
+// find the keys where they now stand.
+TEST_F(CoreFaults, AddingToAStaleSelectionKeepsAnotherCopysFiles) {
+    const std::string ini = dir.File("Karbules.ini");
+    std::vector<std::string> indexes;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        WriteBytes(dir.File(name), "one\n%\ntwo\n");
+        indexes.push_back(CreateIndex(dir.File(name)).IndexFile);
+    }
+    TIniFile mine(ini);
+    SelectKarbuleFiles(mine, {indexes[0]});
+    mine.WriteInteger("/k", "Index", 4);
+    EXPECT_EQ(mine.ReadInteger("/k", "Index", -1), 4);
+    TIniFile theirs(ini);
+    theirs.Update([&](TIniFile& w) {
+        SelectKarbuleFiles(w, {indexes[0], indexes[1]});
+        w.WriteString("/k", "Padding", "x");
+    });
+    theirs.WriteString("/a", "Index", "7");
+    const TFileList list = AddToSelection(mine, {indexes[2]});
+    EXPECT_EQ(list.IndexFiles, indexes);
+    EXPECT_EQ(LoadFileList(TIniFile(ini), nullptr).IndexFiles, indexes);
+    EXPECT_EQ(mine.ReadInteger("/k", "Index", -1), 4);
+    EXPECT_EQ(mine.ReadString("/k", "Padding", ""), "x");
+    EXPECT_EQ(mine.ReadInteger("/a", "Index", -1), 7);
+}
+
+// Another process changed the file after we read it: our write keeps its change.
+TEST_F(CoreFaults, AWriteKeepsWhatAnotherProcessWroteMeanwhile) {
+    const std::string ini = dir.File("Karbules.ini");
+    TIniFile mine(ini);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        TIniFile(ini).WriteString("General", "File0", "/theirs.ndx");
+        ::_exit(0);
+    }
+    ::waitpid(other, nullptr, 0);
+    mine.WriteInteger("/k", "Index", 4);
+    EXPECT_EQ(ReadBytes(ini), "[General]\r\nFile0=/theirs.ndx\r\n[/k]\r\nIndex=4\r\n");
+}
+
+TEST_F(CoreFaults, AHeldLockIsWaitedOnOnlyBriefly) {
+    const std::string ini = dir.File("Karbules.ini");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const TSettingsLock lock(ini);
+        ::write(ready[1], "x", 1);
+        ::sleep(5);
+        ::_exit(0);
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    try {
+        const TSettingsLock lock(ini, std::chrono::milliseconds(200));
+        ADD_FAILURE() << "the lock was had while another process held it";
+    } catch (const EKarbuleError& e) {
+        EXPECT_NE(std::string(e.what()).find("is in use by another program"), std::string::npos)
+            << e.what();
+    }
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    // Let go, it is had at once; and within one process it nests.
+    const TSettingsLock outer(ini, std::chrono::milliseconds(200));
+    const TSettingsLock inner(ini, std::chrono::milliseconds(200));
+}
+
+// Named temporary files that a killed write left: those of a process that
+// is gone are removed at the next write in the folder; others stay.
+TEST_F(CoreFaults, StaleTemporaryFilesAreRemovedAtTheNextWrite) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = dir.File(".s.ini.karbules-" + std::to_string(gone) + "-abcdef");
+    const std::string running = dir.File(".s.ini.karbules-1-abcdef");
+    const std::string users = dir.File("s.ini.karbules-notes");
+    for (const auto& file : {stale, running, users})
+        WriteBytes(file, "x");
+    ASSERT_TRUE(TAtomicFileWriter::IsTemporaryName(fs::path(stale).filename().string()));
+    WriteFileAtomically(dir.File("s.ini"), "[General]\r\n", "Unable to write to");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(running)); // process 1 runs
+    EXPECT_TRUE(fs::exists(users));   // not one of ours
+}
+
+// Section names are stored and found byte for byte; a hand-edited key with
+// blanks around it still reads; a byte-order mark does not hide [General].
+TEST_F(CoreFaults, SectionNamesReadBackExactly) {
+    const std::string ini = dir.File("Karbules.ini");
+    WriteBytes(ini, "\xEF\xBB\xBF[General]\r\nCount=2\r\n[/hand edited]\r\n Index = 3\r\n");
+    TIniFile settings(ini);
+    EXPECT_EQ(settings.ReadInteger("General", "Count", 0), 2);
+    EXPECT_EQ(settings.ReadInteger("/hand edited", "Index", 0), 3);
+    for (int i = 0; i < 3; ++i) {
+        settings.WriteInteger("/sayings ", "Index", i);
+        settings.WriteInteger("/sayings", "Index", 10 + i);
+    }
+    EXPECT_EQ(settings.ReadInteger("/sayings ", "Index", -1), 2);
+    EXPECT_EQ(settings.ReadInteger("/sayings", "Index", -1), 12);
+    EXPECT_EQ(ReadBytes(ini), "\xEF\xBB\xBF[General]\r\nCount=2\r\n[/hand edited]\r\n Index = 3\r\n"
+                              "[/sayings ]\r\nIndex=2\r\n[/sayings]\r\nIndex=12\r\n");
+    EXPECT_EQ(settings.ReadSections(),
+              (std::vector<std::string>{"General", "/hand edited", "/sayings ", "/sayings"}));
+}
+
+// A karbule line of more than a megabyte is refused; its message quotes
+// no more than the line's start.
+TEST_F(CoreFaults, AnOverlongKarbuleLineIsRefused) {
+    const std::string path = dir.File("k.txt");
+    WriteBytes(path, "short\n" + std::string(MaxLineBytes + 1, 'y') + "\n");
+    TLineReader reader(path);
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    try {
+        reader.ReadLine(line);
+        ADD_FAILURE() << "read a line of " << line.size() << " bytes";
+    } catch (const EKarbuleError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(path + ": line 2 is longer than"), std::string::npos) << message;
+        EXPECT_LT(message.size(), path.size() + 200);
+    }
+}
+
+} // namespace
+} // namespace karbules
