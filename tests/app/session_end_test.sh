@@ -29,14 +29,6 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; exit 1; }
 
-wait_for() {
-  for _ in $(seq 100); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 DESTDIR=$work/root cmake --install "$build" --prefix /usr/local >/dev/null
 program=$work/root/usr/local/bin/karbules
 samples=$work/root/usr/local/share/karbules

@@ -88,16 +88,6 @@ fail() {
 
 note() { echo "    $*"; }
 
-# Runs a command until it succeeds; false after WAIT_TENTHS.
-wait_for() {
-    local tenths
-    for ((tenths = 0; tenths < WAIT_TENTHS; tenths++)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # ------------------------------------------------------------ fixtures
 
 app_dir="$work/app"

@@ -24,15 +24,6 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Waits up to about ten seconds for a command to succeed.
-wait_for() {
-  for _ in $(seq 100); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # "Index Round" of one progress section of a settings file.
 progress() {
   awk -v section="[$2]" '

@@ -29,3 +29,14 @@ stop_xvfb() {
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=
 }
+
+# Runs a command until it succeeds; false after WAIT_TENTHS tenths of a
+# second (ten seconds unless the script sets it).
+wait_for() {
+    local tenths
+    for ((tenths = 0; tenths < ${WAIT_TENTHS:-100}; tenths++)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
