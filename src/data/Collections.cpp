@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 #include <unistd.h>
@@ -92,7 +93,9 @@ public:
         : FLinkFolder(std::move(linkFolder)) {
         for (const auto& file : selected) {
             const std::string target = Target(file);
-            if (!target.empty()) FSeen.insert(target);
+            if (target.empty()) continue;
+            FSeen.insert(target);
+            FSelected[target].insert(Absolute(file));
         }
     }
 
@@ -124,7 +127,7 @@ private:
     void AddFile(const std::string& path) {
         const std::string target = Target(path);
         const bool seen = !target.empty() && !FSeen.insert(target).second;
-        if (seen && IsLink(path)) {
+        if (seen && (IsLink(path) || SelectedElsewhere(target, path))) {
             ++FOutcome.SkippedLinks;
             return;
         }
@@ -135,10 +138,24 @@ private:
         }
     }
 
-    void IndexOne(const std::string& path) {
+    // Where the file's text is read from once it is usable: itself, or a
+    // link in the data folder when nothing can be written beside it.
+    std::string UsablePath(const std::string& path) const {
         const std::string folder = fs::path(path).parent_path().string();
         const bool beside = Writable(path) && Writable(folder);
-        const std::string karbuleFile = beside ? path : CollectionLinkPath(FLinkFolder, path);
+        return beside ? path : CollectionLinkPath(FLinkFolder, path);
+    }
+
+    // Already selected through another name (its own index beside it, or a
+    // link of the user's): a second index would double its weight.
+    bool SelectedElsewhere(const std::string& target, const std::string& path) const {
+        const auto selected = FSelected.find(target);
+        return selected != FSelected.end() && !selected->second.count(UsablePath(path));
+    }
+
+    void IndexOne(const std::string& path) {
+        const std::string karbuleFile = UsablePath(path);
+        const bool beside = karbuleFile == path;
         const bool newLink = !beside && !IsLink(karbuleFile);
         if (!beside) PlaceLink(karbuleFile, path);
         try {
@@ -160,6 +177,7 @@ private:
 
     std::string FLinkFolder;
     std::set<std::string> FSeen;
+    std::map<std::string, std::set<std::string>> FSelected; // target -> selected names
     TAddOutcome FOutcome;
 };
 

@@ -31,7 +31,8 @@ struct TAddOutcome {
     std::vector<std::string> IndexFiles;      // one per karbule file made usable, in order
     std::vector<std::string> NotKarbuleFiles; // files without a separator, skipped
     std::vector<std::string> Failures;        // messages for files that could not be used
-    int SkippedLinks = 0;                     // links to a file already added or selected
+    int SkippedLinks =
+        0; // links to a file already added or selected, files selected by another name
 };
 
 // Makes the karbule files that paths name usable. A file is taken as it is;

@@ -130,6 +130,20 @@ TEST_F(CliIndexes, WritableFilesAreIndexedBesideThemselves) {
     EXPECT_TRUE(fs::exists(dir.File("mine/b.ndx")));
 }
 
+TEST_F(CliIndexes, AFileSelectedByAnotherNameIsNotSelectedTwice) {
+    fs::create_directories(dir.File("mine"));
+    fs::create_directories(dir.File("links"));
+    WriteBytes(dir.File("mine/a"), "a\n%\nb\n");
+    fs::create_symlink(dir.File("mine/a"), dir.File("links/a"));
+    EXPECT_EQ(Run("add links/a").out, "Added 1 karbule files\nSelected 1 index files\n");
+    // The same text under its own name: still one file in the selection.
+    const TRun again = Run("add mine/a");
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, "Added 0 karbule files\n");
+    EXPECT_NE(ReadBytes(dir.File("s.ini")).find("Count=1"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.File("mine/a.ndx")));
+}
+
 TEST_F(CliIndexes, AStaleIndexIsRebuiltBeforeThePick) {
     WriteBytes(dir.File("a.txt"), "x\n%\ny\n");
     Run("index a.txt");
