@@ -19,8 +19,8 @@ inline double MonotonicMs() {
 class TPaintWatch : public QObject {
 public:
     explicit TPaintWatch(QWidget* widget) { widget->installEventFilter(this); }
-    bool Painted() const { return painted_; }
-    void Reset() { painted_ = false; }
+    bool Painted() const { return FPainted; }
+    void Reset() { FPainted = false; }
 
     static double SinceStart() {
         const char* t0 = std::getenv("KARBULES_BENCH_T0");
@@ -29,16 +29,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || inside_) return false;
+        if (event->type() != QEvent::Paint || FInside) return false;
         // Let the paint happen, then note it.
-        inside_ = true;
+        FInside = true;
         watched->event(event);
-        inside_ = false;
-        painted_ = true;
+        FInside = false;
+        FPainted = true;
         return true;
     }
 
 private:
-    bool painted_ = false;
-    bool inside_ = false;
+    bool FPainted = false;
+    bool FInside = false;
 };

@@ -122,14 +122,14 @@ struct TRow {
 
 class TBench {
 public:
-    TBench(int runs, fs::path dir) : runs_(runs), dir_(std::move(dir)) {}
+    TBench(int runs, fs::path dir) : FRuns(runs), FDir(std::move(dir)) {}
 
     // Pairs of (floor, work) runs; before() runs untimed ahead of each work run.
     std::pair<double, double> Paired(const std::vector<std::string>& floorArgs,
                                      const std::vector<std::string>& workArgs, bool cpu,
                                      const std::function<void()>& before = {}) {
         std::vector<double> floors, works;
-        for (int i = 0; i < runs_; ++i) {
+        for (int i = 0; i < FRuns; ++i) {
             const TRun f = Run(floorArgs);
             if (before) before();
             const TRun w = Run(workArgs);
@@ -142,7 +142,7 @@ public:
     // The median of the numbers a program prints, one per line, over runs.
     std::vector<double> Printed(const std::vector<std::string>& args, std::size_t line) {
         std::vector<double> values;
-        for (int i = 0; i < runs_; ++i) {
+        for (int i = 0; i < FRuns; ++i) {
             const TRun r = Run(args);
             std::vector<double> numbers;
             std::size_t at = 0;
@@ -161,8 +161,8 @@ public:
         return values;
     }
 
-    int runs_;
-    fs::path dir_;
+    int FRuns;
+    fs::path FDir;
 };
 
 std::string Fixed(double v, int digits = 1) {

@@ -19,18 +19,18 @@ constexpr int ConnectMs = 1000;
 class TLockFile {
 public:
     explicit TLockFile(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+        : FFd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
                      0600)) {
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+        if (FFd >= 0) ::flock(FFd, LOCK_EX);
     }
     ~TLockFile() {
-        if (fd_ >= 0) ::close(fd_);
+        if (FFd >= 0) ::close(FFd);
     }
     TLockFile(const TLockFile&) = delete;
     TLockFile& operator=(const TLockFile&) = delete;
 
 private:
-    int fd_;
+    int FFd;
 };
 
 QString RuntimeFolder() {
@@ -55,17 +55,17 @@ TSingleInstance::TSingleInstance(const QString& settingsFile, QObject* parent) :
             .toHex()
             .left(16);
     const QString base = RuntimeFolder() + QStringLiteral("/karbules-") + QString::fromLatin1(key);
-    serverName_ = base + QStringLiteral(".socket");
-    lockPath_ = base + QStringLiteral(".lock");
-    connect(&server_, &QLocalServer::newConnection, this, &TSingleInstance::OnConnection);
+    FServerName = base + QStringLiteral(".socket");
+    FLockPath = base + QStringLiteral(".lock");
+    connect(&FServer, &QLocalServer::newConnection, this, &TSingleInstance::OnConnection);
 }
 
 TSingleInstance::~TSingleInstance() {
-    server_.close();
+    FServer.close();
 }
 
 bool TSingleInstance::IsRunning() const {
-    const QByteArray path = QFile::encodeName(serverName_);
+    const QByteArray path = QFile::encodeName(FServerName);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return false;
@@ -80,7 +80,7 @@ bool TSingleInstance::IsRunning() const {
 
 bool TSingleInstance::AskRunning(bool quiet) {
     QLocalSocket socket;
-    socket.connectToServer(serverName_);
+    socket.connectToServer(FServerName);
     if (!socket.waitForConnected(ConnectMs)) return false;
     if (!quiet) {
         socket.write(SingleInstanceShowRequest);
@@ -91,21 +91,21 @@ bool TSingleInstance::AskRunning(bool quiet) {
 }
 
 bool TSingleInstance::HandOverToRunning(bool quiet, std::function<void()> onShow) {
-    const TLockFile lock(lockPath_);
+    const TLockFile lock(FLockPath);
     if (AskRunning(quiet)) return true;
     // Nobody answers: a socket left there belongs to a copy that ended.
-    QLocalServer::removeServer(serverName_);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    onShow_ = std::move(onShow);
+    QLocalServer::removeServer(FServerName);
+    FServer.setSocketOptions(QLocalServer::UserAccessOption);
+    FOnShow = std::move(onShow);
     // A window that cannot listen still works; only the hand-over is lost.
-    server_.listen(serverName_);
+    FServer.listen(FServerName);
     return false;
 }
 
 void TSingleInstance::OnConnection() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+    while (QLocalSocket* socket = FServer.nextPendingConnection()) {
         const auto readRequest = [this, socket] {
-            if (socket->readAll().contains("show") && onShow_) onShow_();
+            if (socket->readAll().contains("show") && FOnShow) FOnShow();
         };
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, readRequest);

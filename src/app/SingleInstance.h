@@ -27,16 +27,16 @@ public:
     bool IsRunning() const;
 
     // The socket's full path, for tests.
-    const QString& ServerName() const { return serverName_; }
+    const QString& ServerName() const { return FServerName; }
 
 private:
     bool AskRunning(bool quiet);
     void OnConnection();
 
-    QString serverName_;
-    QString lockPath_;
-    QLocalServer server_;
-    std::function<void()> onShow_;
+    QString FServerName;
+    QString FLockPath;
+    QLocalServer FServer;
+    std::function<void()> FOnShow;
 };
 
 // Shows the window, out of its minimised state, above the others, active.

@@ -1,17 +1,18 @@
 #include "KarbuleSearch.h"
 
 #include "KarbuleError.h"
+#include "LineScanner.h"
 #include "LiteralFilter.h"
 #include "Picking.h"
 #include "SafeFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <re2/re2.h>
 #include <string_view>
+#include <unistd.h>
 
 namespace karbules {
 
@@ -20,10 +21,6 @@ namespace {
 // Small enough that a piece is still in the cache when it is searched.
 constexpr std::size_t PieceSize = 64u << 10;
 constexpr std::size_t npos = std::string::npos;
-
-struct TFileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // The separator line ("%" alone) that starts at or after from, a line start,
 // in text whose lines end at LF; npos when there is none.
@@ -38,27 +35,17 @@ std::size_t NextSeparator(const char* d, std::size_t from, std::size_t size) {
 }
 
 // The start of the line after the one that starts at `line`, by the
-// original line ends (CR LF counts as one).
+// original line ends.
 std::size_t AfterLine(const char* raw, std::size_t line, std::size_t size) {
-    for (std::size_t i = line; i < size; ++i) {
-        if (raw[i] == '\r') return (i + 1 < size && raw[i + 1] == '\n') ? i + 2 : i + 1;
-        if (raw[i] == '\n') return i + 1;
-    }
-    return size;
+    return NextLineStart(raw, line, size);
 }
 
-// The lines of raw[from, to) by the reader's rule; a line end at the very
-// end opens no further line.
+// The lines of raw[from, to); a byte 0x00 is an ordinary byte of a karbule.
 TStringList SplitKarbule(const char* raw, std::size_t from, std::size_t to) {
     TStringList lines;
-    std::size_t start = from;
-    while (start < to) {
-        std::size_t end = start;
-        while (end < to && raw[end] != '\r' && raw[end] != '\n')
-            ++end;
-        lines.emplace_back(raw + start, end - start);
-        start = AfterLine(raw, start, to);
-    }
+    TLineCursor cursor(raw + from, to - from, TTextEnd::AtLastByte);
+    for (std::string_view line; cursor.Next(line);)
+        lines.emplace_back(line);
     return lines;
 }
 
@@ -145,8 +132,9 @@ std::size_t CutPoint(std::string_view raw, std::string_view lines) {
     std::size_t at = lines.rfind("\n%\n");
     while (at != npos) {
         const std::size_t end = at + 2; // the separator's line end
-        if (raw[end] == '\n') return end + 1;
-        if (end + 1 < raw.size()) return raw[end + 1] == '\n' ? end + 2 : end + 1;
+        // A CR that ends the piece may be half of a CR LF the next read ends.
+        if (LineEndIsWhole(raw.data(), end, raw.size()))
+            return AfterLineEnd(raw.data(), end, raw.size());
         if (at == 0) return npos;
         at = lines.rfind("\n%\n", at - 1);
     }
@@ -194,10 +182,16 @@ public:
     std::string_view View() const { return {FData.get(), FSize}; }
 
     // Appends up to PieceSize bytes; false at the end of the file.
-    bool Read(std::FILE* file, const std::string& path) {
+    bool Read(const TFileHandle& file, const std::string& path) {
         Reserve(FSize + PieceSize);
-        const std::size_t got = std::fread(FData.get() + FSize, 1, PieceSize, file);
-        if (got < PieceSize && std::ferror(file)) RaiseFileError("Cannot read file", path, errno);
+        std::size_t got = 0;
+        while (got < PieceSize) {
+            const ssize_t n = ::read(file.Get(), FData.get() + FSize + got, PieceSize - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) RaiseFileError("Cannot read file", path, errno);
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
         FSize += got;
         return got == PieceSize;
     }
@@ -228,7 +222,7 @@ private:
 bool SearchKarbuleFile(const std::string& karbuleFile, const TKarbuleMatcher& matcher,
                        const TKarbuleSink& onMatch) {
     // A FIFO or device is refused rather than waited on.
-    std::unique_ptr<std::FILE, TFileCloser> file(OpenRegularStream(karbuleFile));
+    const TFileHandle file = OpenRegularFile(karbuleFile);
     const bool rot13 = IsRot13File(karbuleFile);
     TPieceSearch search(matcher, onMatch);
     static TPieceBuffer raw; // karbules-cli searches one file at a time
@@ -237,7 +231,7 @@ bool SearchKarbuleFile(const std::string& karbuleFile, const TKarbuleMatcher& ma
     bool atEnd = false;
     while (!atEnd) {
         const std::size_t had = raw.Size();
-        atEnd = !raw.Read(file.get(), karbuleFile);
+        atEnd = !raw.Read(file, karbuleFile);
         if (rot13) {
             const std::string decoded = Rot13(std::string(raw.View().substr(had)));
             std::memcpy(raw.Data() + had, decoded.data(), decoded.size());

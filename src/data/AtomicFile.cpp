@@ -143,91 +143,91 @@ bool TAtomicFileWriter::IsTemporaryName(const std::string& fileName) {
 }
 
 TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
-    : path_(std::move(path)), failureText_(std::move(failureText)) {
-    target_ = ResolveFileLinks(path_, failureText_);
-    folder_ = FolderOf(target_);
+    : FPath(std::move(path)), FFailureText(std::move(failureText)) {
+    FTarget = ResolveFileLinks(FPath, FFailureText);
+    FFolder = FolderOf(FTarget);
 
     struct stat existing {};
-    exists_ = ::lstat(target_.c_str(), &existing) == 0;
-    if (exists_) {
+    FExists = ::lstat(FTarget.c_str(), &existing) == 0;
+    if (FExists) {
         if (!S_ISREG(existing.st_mode)) Fail("not a regular file");
         // A read-only file stays read-only for us too, as it would for a direct write.
-        if (::access(target_.c_str(), W_OK) != 0) Fail(errno);
+        if (::access(FTarget.c_str(), W_OK) != 0) Fail(errno);
     }
 
-    RemoveStaleTemporaries(folder_);
-    OpenTemporary(exists_ ? (existing.st_mode & 07777) : NewFileMode());
-    if (!fd_ && exists_ && (errno == EACCES || errno == EPERM)) {
+    RemoveStaleTemporaries(FFolder);
+    OpenTemporary(FExists ? (existing.st_mode & 07777) : NewFileMode());
+    if (!FFd && FExists && (errno == EACCES || errno == EPERM)) {
         // A writable file in a folder we may not write to: only writing it
         // in place is possible, as a direct write would do; it keeps its owner.
         OpenInPlace();
         return;
     }
-    if (!fd_) Fail(errno);
+    if (!FFd) Fail(errno);
     const uid_t me = ::geteuid();
-    if (exists_ && me != 0 && existing.st_uid != me)
+    if (FExists && me != 0 && existing.st_uid != me)
         Fail("the file belongs to another user; replacing it would take it from them");
     // Some file systems refuse modes (FAT); the file is then as they make it.
-    (void)::fchmod(fd_.Get(), exists_ ? (existing.st_mode & 07777) : NewFileMode());
-    if (exists_ && ::geteuid() == 0) (void)::fchown(fd_.Get(), existing.st_uid, existing.st_gid);
+    (void)::fchmod(FFd.Get(), FExists ? (existing.st_mode & 07777) : NewFileMode());
+    if (FExists && ::geteuid() == 0) (void)::fchown(FFd.Get(), existing.st_uid, existing.st_gid);
 }
 
 void TAtomicFileWriter::OpenTemporary(mode_t mode) {
-    fd_ = TFileHandle(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-    if (fd_) {
-        nameless_ = true;
+    FFd = TFileHandle(::open(FFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (FFd) {
+        FNameless = true;
         return;
     }
     // Older kernels and some file systems have no nameless files.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return;
-    for (int attempt = 0; attempt < 100 && !fd_; ++attempt) {
-        tempPath_ = TemporaryPath(folder_, NameOf(target_));
-        fd_ = TFileHandle(
-            ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (!fd_ && errno != EEXIST) break;
+    for (int attempt = 0; attempt < 100 && !FFd; ++attempt) {
+        FTempPath = TemporaryPath(FFolder, NameOf(FTarget));
+        FFd = TFileHandle(
+            ::open(FTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!FFd && errno != EEXIST) break;
     }
-    if (!fd_) tempPath_.clear();
+    if (!FFd) FTempPath.clear();
 }
 
 void TAtomicFileWriter::OpenInPlace() {
     // Not truncated yet: the old content stays until the new one is written.
-    fd_ = TFileHandle(::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd_) Fail(errno);
-    inPlace_ = true;
+    FFd = TFileHandle(::open(FTarget.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    if (!FFd) Fail(errno);
+    FInPlace = true;
 }
 
 TAtomicFileWriter::~TAtomicFileWriter() {
-    fd_.Reset();
-    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    FFd.Reset();
+    if (!FTempPath.empty()) ::unlink(FTempPath.c_str());
 }
 
 void TAtomicFileWriter::Fail(int errorNumber) {
-    RaiseFileError(failureText_, path_, errorNumber);
+    RaiseFileError(FFailureText, FPath, errorNumber);
 }
 
 void TAtomicFileWriter::Fail(const std::string& reason) {
-    throw EKarbuleError(failureText_ + " " + path_ + ": " + reason);
+    throw EKarbuleError(FFailureText + " " + FPath + ": " + reason);
 }
 
 void TAtomicFileWriter::Write(std::string_view bytes) {
     // In place, nothing is written before the whole is known and reserved.
-    if (inPlace_) {
-        buffer_.append(bytes);
+    if (FInPlace) {
+        FBuffer.append(bytes);
         return;
     }
     // Large pieces go straight to the file, without a copy.
-    if (buffer_.empty() && bytes.size() >= DirectWriteBytes) {
+    if (FBuffer.empty() && bytes.size() >= DirectWriteBytes) {
         WriteOut(bytes);
         return;
     }
-    buffer_.append(bytes);
-    if (buffer_.size() >= FlushThreshold) FlushBuffer();
+    FBuffer.append(bytes);
+    if (FBuffer.size() >= FlushThreshold) FlushBuffer();
 }
 
 void TAtomicFileWriter::WriteOut(std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_.Get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(FFd.Get(), bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
@@ -237,18 +237,18 @@ void TAtomicFileWriter::WriteOut(std::string_view bytes) {
 }
 
 void TAtomicFileWriter::FlushBuffer() {
-    WriteOut(buffer_);
-    buffer_.clear();
+    WriteOut(FBuffer);
+    FBuffer.clear();
 }
 
 void TAtomicFileWriter::StartWriteback() {
     FlushBuffer();
     // Only a hint to begin writing; the fsync that follows is the guarantee.
-    (void)::sync_file_range(fd_.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    (void)::sync_file_range(FFd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void TAtomicFileWriter::CommitInPlace() {
-    const int fd = fd_.Get();
+    const int fd = FFd.Get();
     struct stat st {};
     if (::fstat(fd, &st) != 0) Fail(errno);
     const auto oldSize = static_cast<std::size_t>(st.st_size);
@@ -257,16 +257,16 @@ void TAtomicFileWriter::CommitInPlace() {
         Fail(errno);
 
     // Reserving first means a full disk fails here, before a byte changed.
-    if (!buffer_.empty()) {
-        const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(buffer_.size()));
+    if (!FBuffer.empty()) {
+        const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(FBuffer.size()));
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
             (void)::ftruncate(fd, static_cast<off_t>(oldSize));
             Fail(reserved);
         }
     }
     int error = 0;
-    if (!WriteAll(fd, buffer_, 0, error) ||
-        ::ftruncate(fd, static_cast<off_t>(buffer_.size())) != 0 || ::fsync(fd) != 0) {
+    if (!WriteAll(fd, FBuffer, 0, error) ||
+        ::ftruncate(fd, static_cast<off_t>(FBuffer.size())) != 0 || ::fsync(fd) != 0) {
         if (error == 0) error = errno;
         // Put the old content back, so that the failure reported is the whole story.
         int ignored = 0;
@@ -275,56 +275,56 @@ void TAtomicFileWriter::CommitInPlace() {
         (void)::fsync(fd);
         Fail(error);
     }
-    if (const int closed = fd_.Close(); closed != 0) Fail(closed);
+    if (const int closed = FFd.Close(); closed != 0) Fail(closed);
 }
 
 void TAtomicFileWriter::GiveName() {
     // Straight to the target when there is none yet: O_EXCL semantics, so
     // a file or link that appeared meanwhile is never followed.
-    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd_.Get());
-    if (!exists_ &&
-        ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(FFd.Get());
+    if (!FExists &&
+        ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, FTarget.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath_ = TemporaryPath(folder_, NameOf(target_));
-        if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, tempPath_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        FTempPath = TemporaryPath(FFolder, NameOf(FTarget));
+        if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, FTempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
             break;
         const int error = errno;
-        tempPath_.clear();
+        FTempPath.clear();
         if (error != EEXIST) Fail(error);
     }
-    if (tempPath_.empty()) Fail(EEXIST);
-    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail(errno);
-    tempPath_.clear();
+    if (FTempPath.empty()) Fail(EEXIST);
+    if (::rename(FTempPath.c_str(), FTarget.c_str()) != 0) Fail(errno);
+    FTempPath.clear();
 }
 
 void TAtomicFileWriter::Publish() {
-    if (nameless_) {
+    if (FNameless) {
         GiveName();
-        if (const int closed = fd_.Close(); closed != 0) Fail(closed);
+        if (const int closed = FFd.Close(); closed != 0) Fail(closed);
         return;
     }
-    if (const int closed = fd_.Close(); closed != 0) Fail(closed);
-    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail(errno);
-    tempPath_.clear();
+    if (const int closed = FFd.Close(); closed != 0) Fail(closed);
+    if (::rename(FTempPath.c_str(), FTarget.c_str()) != 0) Fail(errno);
+    FTempPath.clear();
 }
 
 void TAtomicFileWriter::Commit(TFolderSync folderSync) {
-    if (inPlace_) {
+    if (FInPlace) {
         CommitInPlace();
         return;
     }
     StartWriteback();
-    if (::fsync(fd_.Get()) != 0) Fail(errno);
+    if (::fsync(FFd.Get()) != 0) Fail(errno);
     Publish();
-    if (folderSync == TFolderSync::Yes) SyncFolder(folder_);
+    if (folderSync == TFolderSync::Yes) SyncFolder(FFolder);
 }
 
 void TAtomicFileWriter::CommitAll(const std::vector<TAtomicFileWriter*>& writers) {
     // A file written in place is whole, or has its old content back, before
     // any other file of the batch is renamed.
     for (auto* writer : writers) {
-        if (writer->inPlace_)
+        if (writer->FInPlace)
             writer->CommitInPlace();
         else
             writer->StartWriteback();
@@ -333,17 +333,17 @@ void TAtomicFileWriter::CommitAll(const std::vector<TAtomicFileWriter*>& writers
     // journal commit, where a sync per file would wait for one each.
     std::set<dev_t> synced;
     for (auto* writer : writers) {
-        if (writer->inPlace_) continue;
+        if (writer->FInPlace) continue;
         struct stat status {};
-        if (::fstat(writer->fd_.Get(), &status) != 0) writer->Fail(errno);
-        if (synced.insert(status.st_dev).second && ::syncfs(writer->fd_.Get()) != 0)
+        if (::fstat(writer->FFd.Get(), &status) != 0) writer->Fail(errno);
+        if (synced.insert(status.st_dev).second && ::syncfs(writer->FFd.Get()) != 0)
             writer->Fail(errno);
     }
     std::set<std::string> folders;
     for (auto* writer : writers) {
-        if (writer->inPlace_) continue;
+        if (writer->FInPlace) continue;
         writer->Publish();
-        folders.insert(writer->folder_);
+        folders.insert(writer->FFolder);
     }
     for (const auto& folder : folders)
         SyncFolder(folder);

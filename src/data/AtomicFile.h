@@ -62,16 +62,16 @@ private:
     void CommitInPlace();
     void GiveName();
 
-    std::string path_;   // as given, for messages
-    std::string target_; // the file written, links followed
-    std::string folder_;
-    std::string failureText_;
-    std::string tempPath_; // set once the new content has a name
-    std::string buffer_;
-    TFileHandle fd_;
-    bool nameless_ = false;
-    bool inPlace_ = false;
-    bool exists_ = false;
+    std::string FPath;   // as given, for messages
+    std::string FTarget; // the file written, links followed
+    std::string FFolder;
+    std::string FFailureText;
+    std::string FTempPath; // set once the new content has a name
+    std::string FBuffer;
+    TFileHandle FFd;
+    bool FNameless = false;
+    bool FInPlace = false;
+    bool FExists = false;
 };
 
 // The whole file at once, through TAtomicFileWriter.

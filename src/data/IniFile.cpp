@@ -31,7 +31,7 @@ template <typename Lines> bool SameLines(const Lines& a, const Lines& b) {
 
 } // namespace
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
+TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
     Load();
 }
 
@@ -61,33 +61,33 @@ TIniFile::TLine TIniFile::ParseLine(std::string text, std::size_t from) {
 }
 
 void TIniFile::Load() {
-    lines_.clear();
-    keysBuilt_ = false;
-    loaded_ = {};
-    CheckPathText(fileName_, "Cannot open file");
+    FLines.clear();
+    FKeysBuilt = false;
+    FLoaded = {};
+    CheckPathText(FFileName, "Cannot open file");
     // Missing or unreadable: no settings yet, every read gives its default.
-    if (::access(fileName_.c_str(), R_OK) != 0) return;
-    TFileHandle file = OpenRegularFile(fileName_);
-    loaded_ = StampOfOpenFile(file.Get());
+    if (::access(FFileName.c_str(), R_OK) != 0) return;
+    TFileHandle file = OpenRegularFile(FFileName);
+    FLoaded = StampOfOpenFile(file.Get());
     std::string text;
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) RaiseFileError("Cannot read file", fileName_, errno);
+        if (n < 0) RaiseFileError("Cannot read file", FFileName, errno);
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    TStringList lines = SplitLines(text, false);
+    TStringList lines = SplitLines(text, TTextEnd::AtLastByte);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].size() > MaxLineBytes)
-            RaiseLineTooLong(fileName_, i + 1, MaxLineBytes, lines[i]);
+            RaiseLineTooLong(FFileName, i + 1, MaxLineBytes, lines[i]);
     text.clear();
-    lines_.reserve(lines.size());
+    FLines.reserve(lines.size());
     for (auto& line : lines) {
         // A byte-order mark from an editor must not hide the first heading.
-        const std::size_t from = lines_.empty() && line.rfind(ByteOrderMark, 0) == 0 ? 3 : 0;
-        lines_.push_back(ParseLine(std::move(line), from));
+        const std::size_t from = FLines.empty() && line.rfind(ByteOrderMark, 0) == 0 ? 3 : 0;
+        FLines.push_back(ParseLine(std::move(line), from));
     }
 }
 
@@ -111,14 +111,14 @@ std::size_t FindName(std::size_t first, std::size_t last, const std::string& wan
 
 std::pair<std::size_t, std::size_t> TIniFile::FindSection(const std::string& section) const {
     // Section names are paths we wrote: "a " and "a" are two files.
-    const auto i = FindName(0, lines_.size(), section, false,
+    const auto i = FindName(0, FLines.size(), section, false,
                             [this](std::size_t at, const std::string& lower, bool) {
-                                const TLine& line = lines_[at];
+                                const TLine& line = FLines[at];
                                 return line.kind == TLineKind::Section && line.name == lower;
                             });
     if (i == npos) return {npos, npos};
     std::size_t end = i + 1;
-    while (end < lines_.size() && lines_[end].kind != TLineKind::Section)
+    while (end < FLines.size() && FLines[end].kind != TLineKind::Section)
         ++end;
     return {i + 1, end};
 }
@@ -131,42 +131,42 @@ std::string TIniFile::KeyOf(const std::string& lowerSection, const std::string& 
 }
 
 void TIniFile::BuildKeys() const {
-    keys_.clear();
-    trimmedKeys_.clear();
+    FKeys.clear();
+    FTrimmedKeys.clear();
     std::unordered_set<std::string> seenSections;
     const std::string* section = nullptr; // of the first section of its name
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const TLine& line = lines_[i];
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+        const TLine& line = FLines[i];
         if (line.kind == TLineKind::Section) {
             section = seenSections.insert(line.name).second ? &line.name : nullptr;
         } else if (line.kind == TLineKind::Key && section) {
             // The first of a name wins.
-            keys_.emplace(KeyOf(*section, line.name), i);
-            trimmedKeys_.emplace(KeyOf(*section, line.trimmed), i);
+            FKeys.emplace(KeyOf(*section, line.name), i);
+            FTrimmedKeys.emplace(KeyOf(*section, line.trimmed), i);
         }
     }
-    keysBuilt_ = true;
+    FKeysBuilt = true;
 }
 
 std::size_t TIniFile::FindKey(const std::string& section, const std::string& key) const {
-    if (!keysBuilt_) BuildKeys();
+    if (!FKeysBuilt) BuildKeys();
     // Section names are paths we wrote: "a " and "a" are two files.
     const std::string entry = KeyOf(AsciiLower(section), AsciiLower(key));
-    if (const auto found = keys_.find(entry); found != keys_.end()) return found->second;
+    if (const auto found = FKeys.find(entry); found != FKeys.end()) return found->second;
     // Our key names have no blanks around them; a hand edit "Count = 3"
     // must still count.
     if (TrimBlanks(key).size() != key.size()) return npos;
-    const auto found = trimmedKeys_.find(entry);
-    return found == trimmedKeys_.end() ? npos : found->second;
+    const auto found = FTrimmedKeys.find(entry);
+    return found == FTrimmedKeys.end() ? npos : found->second;
 }
 
 void TIniFile::KeyInserted(std::size_t heading, std::size_t at) {
-    if (!keysBuilt_) return;
-    for (auto* keys : {&keys_, &trimmedKeys_})
+    if (!FKeysBuilt) return;
+    for (auto* keys : {&FKeys, &FTrimmedKeys})
         for (auto& entry : *keys)
             if (entry.second >= at) ++entry.second;
-    keys_.emplace(KeyOf(lines_[heading].name, lines_[at].name), at);
-    trimmedKeys_.emplace(KeyOf(lines_[heading].name, lines_[at].trimmed), at);
+    FKeys.emplace(KeyOf(FLines[heading].name, FLines[at].name), at);
+    FTrimmedKeys.emplace(KeyOf(FLines[heading].name, FLines[at].trimmed), at);
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
@@ -176,14 +176,14 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& key) c
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
     const auto i = FindKey(section, key);
-    return i == npos ? defaultValue : lines_[i].value;
+    return i == npos ? defaultValue : FLines[i].value;
 }
 
 std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
                                    std::int32_t defaultValue) const {
     const auto i = FindKey(section, key);
     if (i == npos) return defaultValue;
-    return ParseInt32(lines_[i].value).value_or(defaultValue);
+    return ParseInt32(FLines[i].value).value_or(defaultValue);
 }
 
 bool TIniFile::ReadBool(const std::string& section, const std::string& key,
@@ -193,10 +193,10 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key,
 
 std::vector<std::string> TIniFile::ReadSections() const {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != TLineKind::Section) continue;
-        const std::size_t from = i == 0 && lines_[i].text.rfind(ByteOrderMark, 0) == 0 ? 3 : 0;
-        const std::string_view trimmed = TrimBlanks(std::string_view(lines_[i].text).substr(from));
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+        if (FLines[i].kind != TLineKind::Section) continue;
+        const std::size_t from = i == 0 && FLines[i].text.rfind(ByteOrderMark, 0) == 0 ? 3 : 0;
+        const std::string_view trimmed = TrimBlanks(std::string_view(FLines[i].text).substr(from));
         names.emplace_back(trimmed.substr(1, trimmed.rfind(']') - 1));
     }
     return names;
@@ -206,7 +206,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
     // A line break would split the entry and could smuggle in other keys.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
-        throw EKarbuleError("Unable to write to " + fileName_ +
+        throw EKarbuleError("Unable to write to " + FFileName +
                             ": a setting cannot hold a line break");
     Update([&](TIniFile& self) { self.ApplyWrite(section, key, value); });
 }
@@ -218,20 +218,20 @@ void TIniFile::ApplyWrite(const std::string& section, const std::string& key,
     if (existing != npos) {
         TLine line = ParseLine(std::move(text));
         // A hand-edited name with blanks around it is written anew without them.
-        if (line.name != lines_[existing].name) keysBuilt_ = false;
-        lines_[existing] = std::move(line);
+        if (line.name != FLines[existing].name) FKeysBuilt = false;
+        FLines[existing] = std::move(line);
     } else {
         const auto [first, last] = FindSection(section);
         if (first == npos) {
-            lines_.push_back(ParseLine("[" + section + "]"));
-            lines_.push_back(ParseLine(std::move(text)));
-            keysBuilt_ = false; // rare: once per new section
+            FLines.push_back(ParseLine("[" + section + "]"));
+            FLines.push_back(ParseLine(std::move(text)));
+            FKeysBuilt = false; // rare: once per new section
         } else {
             // After the section's last non-blank line, before any gap.
             std::size_t at = last;
-            while (at > first && TrimBlanks(lines_[at - 1].text).empty())
+            while (at > first && TrimBlanks(FLines[at - 1].text).empty())
                 --at;
-            lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+            FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(at),
                           ParseLine(std::move(text)));
             KeyInserted(first - 1, at);
         }
@@ -250,8 +250,8 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     Update([&](TIniFile& self) {
         for (auto i = self.FindKey(section, key); i != npos; i = self.FindKey(section, key)) {
-            self.lines_.erase(self.lines_.begin() + static_cast<std::ptrdiff_t>(i));
-            self.keysBuilt_ = false;
+            self.FLines.erase(self.FLines.begin() + static_cast<std::ptrdiff_t>(i));
+            self.FKeysBuilt = false;
         }
     });
 }
@@ -261,47 +261,47 @@ void TIniFile::DeleteKeyEverywhere(const std::string& key) {
         const std::string lower = AsciiLower(key);
         bool inSection = false;
         std::vector<TLine> kept;
-        for (auto& line : self.lines_) {
+        for (auto& line : self.FLines) {
             inSection = inSection || line.kind == TLineKind::Section;
             const bool match = line.kind == TLineKind::Key && inSection &&
                                (line.name == lower || line.trimmed == lower);
             if (!match) kept.push_back(std::move(line));
         }
-        self.lines_ = std::move(kept);
-        self.keysBuilt_ = false;
+        self.FLines = std::move(kept);
+        self.FKeysBuilt = false;
     });
 }
 
 void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync folderSync) {
-    if (batching_) {
+    if (FBatching) {
         writes(*this);
         return;
     }
-    const TSettingsLock lock(fileName_);
+    const TSettingsLock lock(FFileName);
     // Someone else may have written since we read: start from their file.
-    if (StampOf(fileName_) != loaded_) Load();
-    const auto before = lines_;
-    batching_ = true;
+    if (StampOf(FFileName) != FLoaded) Load();
+    const auto before = FLines;
+    FBatching = true;
     try {
         writes(*this);
-        batching_ = false;
-        if (!SameLines(before, lines_)) Save(folderSync);
+        FBatching = false;
+        if (!SameLines(before, FLines)) Save(folderSync);
     } catch (...) {
-        batching_ = false;
-        lines_ = before;
-        keysBuilt_ = false;
+        FBatching = false;
+        FLines = before;
+        FKeysBuilt = false;
         throw;
     }
-    loaded_ = StampOf(fileName_);
+    FLoaded = StampOf(FFileName);
 }
 
 void TIniFile::Save(TFolderSync folderSync) {
     std::string text;
-    for (const auto& line : lines_) {
+    for (const auto& line : FLines) {
         text += line.text;
         text += "\r\n";
     }
-    WriteFileAtomically(fileName_, text, "Unable to write to", folderSync);
+    WriteFileAtomically(FFileName, text, "Unable to write to", folderSync);
 }
 
 } // namespace karbules

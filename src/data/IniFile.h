@@ -30,7 +30,7 @@ class TIniFile {
 public:
     explicit TIniFile(std::string fileName);
 
-    const std::string& FileName() const { return fileName_; }
+    const std::string& FileName() const { return FFileName; }
 
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
@@ -86,13 +86,13 @@ private:
     void ApplyWrite(const std::string& section, const std::string& key, const std::string& value);
     void Save(TFolderSync folderSync);
 
-    std::string fileName_;
-    std::vector<TLine> lines_;
-    TFileStamp loaded_; // the file as it was when lines_ were read
-    bool batching_ = false;
-    mutable std::unordered_map<std::string, std::size_t> keys_;
-    mutable std::unordered_map<std::string, std::size_t> trimmedKeys_;
-    mutable bool keysBuilt_ = false;
+    std::string FFileName;
+    std::vector<TLine> FLines;
+    TFileStamp FLoaded; // the file as it was when FLines were read
+    bool FBatching = false;
+    mutable std::unordered_map<std::string, std::size_t> FKeys;
+    mutable std::unordered_map<std::string, std::size_t> FTrimmedKeys;
+    mutable bool FKeysBuilt = false;
 };
 
 } // namespace karbules

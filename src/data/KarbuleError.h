@@ -12,7 +12,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// "Cannot open file <path>", followed by the system's reason for errno.
+// A file that could not be opened for reading at all: missing, a folder, no
+// regular file, a refused link. The message is "Cannot open file <path>:
+// <reason>".
+class ECannotOpen : public EKarbuleError {
+public:
+    using EKarbuleError::EKarbuleError;
+};
+
+// "Cannot open file <path>", followed by the system's reason for errno, as
+// ECannotOpen.
 [[noreturn]] void RaiseCannotOpen(const std::string& path, int errorNumber);
 
 // "<what> <path>: <system reason>" for other input/output failures.

@@ -11,91 +11,83 @@
 namespace karbules {
 
 TLineReader::TLineReader(const std::string& path, TTextEnd textEnd)
-    : path_(path), stopAtNul_(textEnd == TTextEnd::AtNul), buffer_(new char[ReadPieceBytes]) {
+    : FPath(path), FTextEnd(textEnd), FBuffer(new char[ReadPieceBytes]) {
     // Refuses a FIFO, a device or a folder without waiting on it.
     TFileHandle file = OpenRegularFile(path);
-    if (::fstat(file.Get(), &status_) != 0) RaiseCannotOpen(path, errno);
-    fd_ = file.Take();
+    if (::fstat(file.Get(), &FStatus) != 0) RaiseCannotOpen(path, errno);
+    FFd = file.Take();
 }
 
 TLineReader::~TLineReader() {
-    ::close(fd_);
+    ::close(FFd);
 }
 
 void TLineReader::Fail(const char* what, int errorNumber) const {
-    RaiseFileError(what, path_, errorNumber);
+    RaiseFileError(what, FPath, errorNumber);
 }
 
 bool TLineReader::Fill() {
-    bufferOffset_ += end_;
-    pos_ = 0;
-    end_ = 0;
-    if (nulSeen_) return false;
+    FBufferOffset += FEnd;
+    FPos = 0;
+    FEnd = 0;
+    if (FNulSeen) return false;
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.get(), ReadPieceBytes);
+        const ssize_t n = ::read(FFd, FBuffer.get(), ReadPieceBytes);
         if (n >= 0) {
-            end_ = static_cast<std::size_t>(n);
-            if (stopAtNul_) CutAtNul();
-            return end_ > 0;
+            FEnd = TextSize(FBuffer.get(), static_cast<std::size_t>(n), FTextEnd);
+            FNulSeen = FEnd < static_cast<std::size_t>(n);
+            return FEnd > 0;
         }
         if (errno != EINTR) Fail("Cannot read file", errno);
     }
 }
 
-void TLineReader::CutAtNul() {
-    const void* nul = std::memchr(buffer_.get(), '\0', end_);
-    if (!nul) return;
-    end_ = static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.get());
-    nulSeen_ = true;
-}
-
 void TLineReader::SwallowLfAfterCr() {
-    if (!carry_.AfterCr) return;
-    if (pos_ == end_ && !Fill()) return;
-    carry_.AfterCr = false;
-    if (buffer_[pos_] == '\n') ++pos_;
+    if (!FCarry.AfterCr) return;
+    if (FPos == FEnd && !Fill()) return;
+    FPos += LineEndLeftover(FBuffer.get() + FPos, FEnd - FPos, FCarry);
+    FCarry.AfterCr = false;
 }
 
 bool TLineReader::AtEnd() {
     SwallowLfAfterCr();
-    return pos_ == end_ && !Fill();
+    return FPos == FEnd && !Fill();
 }
 
 std::uint64_t TLineReader::Mark() const {
-    return bufferOffset_ + pos_;
+    return FBufferOffset + FPos;
 }
 
 bool TLineReader::MoveToMark(std::uint64_t mark, std::uint64_t lineNumber) {
     char before = '\n';
     if (mark > 0) {
-        const ssize_t n = ::pread(fd_, &before, 1, static_cast<off_t>(mark - 1));
+        const ssize_t n = ::pread(FFd, &before, 1, static_cast<off_t>(mark - 1));
         if (n < 0) Fail("Cannot read file", errno);
-        if (n != 1 || (before != '\r' && before != '\n')) return false;
+        if (n != 1 || !IsLineEndByte(before)) return false;
     }
-    if (::lseek(fd_, static_cast<off_t>(mark), SEEK_SET) < 0) Fail("Cannot read file", errno);
-    bufferOffset_ = mark;
-    pos_ = end_ = 0;
-    nulSeen_ = false;
-    carry_ = TScanCarry{};
-    carry_.AfterCr = before == '\r';
-    lineNumber_ = lineNumber;
+    if (::lseek(FFd, static_cast<off_t>(mark), SEEK_SET) < 0) Fail("Cannot read file", errno);
+    FBufferOffset = mark;
+    FPos = FEnd = 0;
+    FNulSeen = false;
+    FCarry = CarryAfterLineEnd(before);
+    FLineNumber = lineNumber;
     return true;
 }
 
 bool TLineReader::ReadLine(std::string& line, std::size_t maxLine) {
     line.clear();
     if (AtEnd()) return false;
-    ++lineNumber_;
+    ++FLineNumber;
     for (;;) {
-        const char* start = buffer_.get() + pos_;
-        const std::size_t n = FindLineEnd(start, end_ - pos_);
+        const char* start = FBuffer.get() + FPos;
+        const std::size_t n = FindLineEnd(start, FEnd - FPos);
         if (line.size() + n > maxLine)
-            RaiseLineTooLong(path_, lineNumber_, maxLine,
+            RaiseLineTooLong(FPath, FLineNumber, maxLine,
                              line.empty() ? std::string_view(start, n) : std::string_view(line));
         line.append(start, n);
-        pos_ += n;
-        if (pos_ < end_) {
-            carry_.AfterCr = buffer_[pos_++] == '\r';
+        FPos += n;
+        if (FPos < FEnd) {
+            FCarry = CarryAfterLineEnd(FBuffer[FPos++]);
             return true;
         }
         if (!Fill()) return true; // the last line needs no line end
@@ -104,17 +96,16 @@ bool TLineReader::ReadLine(std::string& line, std::size_t maxLine) {
 
 bool TLineReader::NextSlice(TSlice& slice) {
     SwallowLfAfterCr();
-    if (pos_ == end_ && !Fill()) return false;
-    slice.data = buffer_.get() + pos_;
-    slice.size = std::min(end_ - pos_, SliceBytes);
-    ClassifyBytes(slice.data, slice.size, carry_, slice.lineEnds, slice.separators);
+    if (FPos == FEnd && !Fill()) return false;
+    slice.data = FBuffer.get() + FPos;
+    slice.size = std::min(FEnd - FPos, SliceBytes);
+    ClassifyBytes(slice.data, slice.size, FCarry, slice.lineEnds, slice.separators);
     return true;
 }
 
 void TLineReader::StopAfter(const TSlice& slice, std::size_t e) {
-    pos_ = static_cast<std::size_t>(slice.data - buffer_.get()) + e + 1;
-    carry_ = TScanCarry{};
-    carry_.AfterCr = slice.data[e] == '\r';
+    FPos = static_cast<std::size_t>(slice.data - FBuffer.get()) + e + 1;
+    FCarry = CarryAfterLineEnd(slice.data[e]);
 }
 
 std::uint64_t TLineReader::SkipLines(std::uint64_t count) {
@@ -131,15 +122,15 @@ std::uint64_t TLineReader::SkipLines(std::uint64_t count) {
             }
             const int bit = NthSetBit(ends, static_cast<unsigned>(left - 1));
             StopAfter(slice, w * ScanWordBytes + static_cast<unsigned>(bit));
-            lineNumber_ += count;
+            FLineNumber += count;
             return count;
         }
-        pos_ += slice.size;
+        FPos += slice.size;
     }
     // At the end of the file; the last line may lack its line end.
-    if (!carry_.AtLineStart) --left;
-    carry_ = TScanCarry{};
-    lineNumber_ += count - left;
+    if (!FCarry.AtLineStart) --left;
+    FCarry = TScanCarry{};
+    FLineNumber += count - left;
     return count - left;
 }
 

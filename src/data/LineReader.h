@@ -19,14 +19,10 @@ class TLineReader {
 public:
     static constexpr std::size_t ReadPieceBytes = 64 * 1024;
 
-    // Where the text ends: at the end of the file, or also at its first
-    // byte 0x00, as the rule of string lists has it.
-    enum class TTextEnd { AtFileEnd, AtNul };
-
     // Throws "Cannot open file <path>: <reason>"; anything but a regular
     // file is refused, as it could block or never end, and so is a link
     // planted by another user (see OpenRegularFile).
-    explicit TLineReader(const std::string& path, TTextEnd textEnd = TTextEnd::AtFileEnd);
+    explicit TLineReader(const std::string& path, TTextEnd textEnd = TTextEnd::AtLastByte);
     ~TLineReader();
     TLineReader(const TLineReader&) = delete;
     TLineReader& operator=(const TLineReader&) = delete;
@@ -59,9 +55,9 @@ public:
     bool MoveToMark(std::uint64_t mark, std::uint64_t lineNumber = 0);
 
     bool AtEnd();
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return FPath; }
     // The file as it was opened: device, inode, size and times.
-    const struct stat& Status() const { return status_; }
+    const struct stat& Status() const { return FStatus; }
 
 private:
     // Bytes are classified a slice at a time, so that a short skip does not
@@ -75,7 +71,6 @@ private:
     };
 
     bool Fill();
-    void CutAtNul();
     // Consumes the LF of a CR LF whose CR ended the previous line.
     void SwallowLfAfterCr();
     // Classifies the next unread bytes; false at the end of the file.
@@ -84,17 +79,17 @@ private:
     void StopAfter(const TSlice& slice, std::size_t e);
     [[noreturn]] void Fail(const char* what, int errorNumber) const;
 
-    std::string path_;
-    int fd_ = -1;
-    bool stopAtNul_ = false;
-    bool nulSeen_ = false;
-    struct stat status_ {};
-    std::unique_ptr<char[]> buffer_;
-    std::uint64_t bufferOffset_ = 0; // file offset of buffer_[0]
-    std::size_t pos_ = 0;
-    std::size_t end_ = 0;
-    TScanCarry carry_;
-    std::uint64_t lineNumber_ = 0; // of the line the reader stands on, for messages
+    std::string FPath;
+    int FFd = -1;
+    TTextEnd FTextEnd;
+    bool FNulSeen = false;
+    struct stat FStatus {};
+    std::unique_ptr<char[]> FBuffer;
+    std::uint64_t FBufferOffset = 0; // file offset of FBuffer[0]
+    std::size_t FPos = 0;
+    std::size_t FEnd = 0;
+    TScanCarry FCarry;
+    std::uint64_t FLineNumber = 0; // of the line the reader stands on, for messages
 };
 
 template <typename OnSeparator, typename OnMark>
@@ -104,7 +99,7 @@ std::uint64_t TLineReader::ScanLines(std::uint64_t firstLine, OnSeparator&& onSe
     if (line % MarkEvery == 0) onMark(line, Mark());
     TSlice slice;
     while (NextSlice(slice)) {
-        const std::uint64_t sliceStart = bufferOffset_ + pos_;
+        const std::uint64_t sliceStart = FBufferOffset + FPos;
         for (std::size_t w = 0; w < ScanWords(slice.size); ++w) {
             const std::uint64_t ends = slice.lineEnds[w];
             const auto count = CountBits(ends);
@@ -120,13 +115,13 @@ std::uint64_t TLineReader::ScanLines(std::uint64_t firstLine, OnSeparator&& onSe
             }
             line = next;
         }
-        pos_ += slice.size;
+        FPos += slice.size;
     }
     // The last line may lack its line end.
-    if (carry_.PercentLine) onSeparator(line);
-    if (!carry_.AtLineStart) ++line;
-    carry_ = TScanCarry{};
-    lineNumber_ = line;
+    if (FCarry.PercentLine) onSeparator(line);
+    if (!FCarry.AtLineStart) ++line;
+    FCarry = TScanCarry{};
+    FLineNumber = line;
     return line;
 }
 

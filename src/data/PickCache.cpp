@@ -37,10 +37,10 @@ std::string CacheFileOf(const std::string& folder, const std::string& karbuleFil
 
 class TWriter {
 public:
-    void Word(std::uint64_t value) { bytes_.append(reinterpret_cast<const char*>(&value), 8); }
+    void Word(std::uint64_t value) { FBytes.append(reinterpret_cast<const char*>(&value), 8); }
     void Text(const std::string& text) {
         Word(text.size());
-        bytes_ += text;
+        FBytes += text;
     }
     void Part(const TLineMarks& part) {
         Word(part.Known);
@@ -57,37 +57,37 @@ public:
             Word(mark);
     }
     std::string Finish() {
-        Word(Fnv1a(bytes_.data(), bytes_.size()));
-        return std::move(bytes_);
+        Word(Fnv1a(FBytes.data(), FBytes.size()));
+        return std::move(FBytes);
     }
 
 private:
-    std::string bytes_{Magic, sizeof Magic};
+    std::string FBytes{Magic, sizeof Magic};
 };
 
 // Reads what TWriter wrote; any shortfall makes ok() false.
 class TReader {
 public:
-    explicit TReader(const std::string& bytes) : bytes_(bytes) {}
-    bool ok() const { return ok_; }
+    explicit TReader(const std::string& bytes) : FBytes(bytes) {}
+    bool ok() const { return FOk; }
     std::uint64_t Word() {
         std::uint64_t value = 0;
-        if (at_ + 8 > bytes_.size()) {
-            ok_ = false;
+        if (FAt + 8 > FBytes.size()) {
+            FOk = false;
             return 0;
         }
-        std::memcpy(&value, bytes_.data() + at_, 8);
-        at_ += 8;
+        std::memcpy(&value, FBytes.data() + FAt, 8);
+        FAt += 8;
         return value;
     }
     std::string Text() {
         const std::uint64_t size = Word();
-        if (!ok_ || size > bytes_.size() - at_) {
-            ok_ = false;
+        if (!FOk || size > FBytes.size() - FAt) {
+            FOk = false;
             return {};
         }
-        std::string text = bytes_.substr(at_, size);
-        at_ += size;
+        std::string text = FBytes.substr(FAt, size);
+        FAt += size;
         return text;
     }
     TLineMarks Part() {
@@ -103,8 +103,8 @@ public:
         id.ChangedNsec = static_cast<std::int64_t>(Word());
         part.Lines = Word();
         const std::uint64_t count = Word();
-        if (!ok_ || count > (bytes_.size() - at_) / 8) {
-            ok_ = false;
+        if (!FOk || count > (FBytes.size() - FAt) / 8) {
+            FOk = false;
             return {};
         }
         part.Marks.resize(count);
@@ -125,9 +125,9 @@ private:
         return part.Marks.back() <= part.Identity.Size;
     }
 
-    const std::string& bytes_;
-    std::size_t at_ = sizeof Magic;
-    bool ok_ = true;
+    const std::string& FBytes;
+    std::size_t FAt = sizeof Magic;
+    bool FOk = true;
 };
 
 bool ReadSmallFile(const std::string& path, std::string& bytes) {

@@ -217,7 +217,7 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
     // karbule are reached from the nearest mark instead of from the top.
     TPickCache cache = LoadPickCache(result.KarbuleFile, indexFile);
     bool dirty = false;
-    TLineReader index(indexFile, TLineReader::TTextEnd::AtNul);
+    TLineReader index(indexFile, TTextEnd::AtNul);
     std::string indexLine;
     const std::uint64_t indexLines = ReadIndex(index, cache.Index, dirty, stored.Index, indexLine);
     if (indexLines == 0) throw EKarbuleError("The index file " + indexFile + " holds no lines");

@@ -15,14 +15,14 @@ public:
 
 class TMersenneRandom final : public TRandom {
 public:
-    explicit TMersenneRandom(std::uint64_t seed) : engine_(seed) {}
+    explicit TMersenneRandom(std::uint64_t seed) : FEngine(seed) {}
     std::int32_t Below(std::int32_t bound) override {
         if (bound <= 0) return 0;
-        return std::uniform_int_distribution<std::int32_t>(0, bound - 1)(engine_);
+        return std::uniform_int_distribution<std::int32_t>(0, bound - 1)(FEngine);
     }
 
 private:
-    std::mt19937_64 engine_;
+    std::mt19937_64 FEngine;
 };
 
 // A seed from the time of day, taken once when the program starts.

@@ -37,13 +37,13 @@ bool MayFollow(const std::string& link, const struct stat& linkStat) {
 } // namespace
 
 int TFileHandle::Close() {
-    if (fd_ < 0) return 0;
+    if (FFd < 0) return 0;
     const int result = ::close(Take());
     return result == 0 ? 0 : errno;
 }
 
 void TFileHandle::Reset() {
-    if (fd_ >= 0) ::close(Take());
+    if (FFd >= 0) ::close(Take());
 }
 
 void CheckPathText(const std::string& path, const std::string& what) {
@@ -72,7 +72,9 @@ std::string ResolveFileLinks(const std::string& path, const std::string& what) {
     Raise(what, path, std::strerror(ELOOP));
 }
 
-TFileHandle OpenRegularFile(const std::string& path) {
+namespace {
+
+TFileHandle OpenRegular(const std::string& path) {
     const std::string what = "Cannot open file";
     const std::string target = ResolveFileLinks(path, what);
     // Not waiting for a writer is what makes a FIFO safe to open at all.
@@ -88,12 +90,16 @@ TFileHandle OpenRegularFile(const std::string& path) {
     return file;
 }
 
-std::FILE* OpenRegularStream(const std::string& path) {
-    TFileHandle file = OpenRegularFile(path);
-    std::FILE* stream = ::fdopen(file.Get(), "rb");
-    if (!stream) RaiseCannotOpen(path, errno);
-    file.Take();
-    return stream;
+} // namespace
+
+TFileHandle OpenRegularFile(const std::string& path) {
+    try {
+        return OpenRegular(path);
+    } catch (const EKarbuleError& error) {
+        // Every refusal here, a bad name or link included, means the file
+        // was not opened.
+        throw ECannotOpen(error.what());
+    }
 }
 
 std::string QuoteStart(std::string_view text) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -19,21 +18,21 @@ inline constexpr std::size_t MaxQuotedBytes = 80;
 class TFileHandle {
 public:
     TFileHandle() = default;
-    explicit TFileHandle(int fd) : fd_(fd) {}
+    explicit TFileHandle(int fd) : FFd(fd) {}
     ~TFileHandle() { Reset(); }
-    TFileHandle(TFileHandle&& other) noexcept : fd_(other.Take()) {}
+    TFileHandle(TFileHandle&& other) noexcept : FFd(other.Take()) {}
     TFileHandle& operator=(TFileHandle&& other) noexcept {
         if (this != &other) {
             Reset();
-            fd_ = other.Take();
+            FFd = other.Take();
         }
         return *this;
     }
-    int Get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
+    int Get() const { return FFd; }
+    explicit operator bool() const { return FFd >= 0; }
     int Take() {
-        const int fd = fd_;
-        fd_ = -1;
+        const int fd = FFd;
+        FFd = -1;
         return fd;
     }
     // Closing can report a write the system had delayed: 0 or errno.
@@ -41,15 +40,14 @@ public:
     void Reset();
 
 private:
-    int fd_ = -1;
+    int FFd = -1;
 };
 
 // Opens a file for reading without ever waiting on it: a FIFO, a device or a
 // folder is refused with "Cannot open file <path>: not a regular file", and
-// so is a link planted by another user (see ResolveFileLinks).
+// so is a link planted by another user (see ResolveFileLinks). Every refusal
+// is an ECannotOpen.
 TFileHandle OpenRegularFile(const std::string& path);
-// The same as a stdio stream.
-std::FILE* OpenRegularStream(const std::string& path);
 
 // Follows the links that end path, one by one, and gives the path they lead
 // to (path itself when it is no link). A link owned by another user in a

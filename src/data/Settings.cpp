@@ -32,7 +32,7 @@ void LoadOptions(const TIniFile& ini, TStoredOptions& options) {
     options.Favorites = ini.ReadString(g, FavoritesKey, options.Favorites);
     options.AlwaysOnTop = ini.ReadBool(g, AlwaysOnTopKey, options.AlwaysOnTop);
     options.TerminalStyle = ini.ReadBool(g, TerminalStyleKey, options.TerminalStyle);
-    s.StartupDelay = ini.ReadInteger(g, StartupDelayKey, 5000);
+    s.StartupDelay = ini.ReadInteger(g, StartupDelayKey, DefaultStartupDelay);
     s.StartWithWindows = ini.ReadBool(g, StartWithWindowsKey, s.StartWithWindows);
     s.Pondered = ini.ReadBool(g, PonderedKey, s.Pondered);
     s.WindowBgColor = ini.ReadInteger(g, WindowBgColorKey, s.WindowBgColor);
@@ -65,7 +65,7 @@ void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
 }
 
 std::int32_t ReadStartupDelay(const std::string& iniFileName) {
-    return TIniFile(iniFileName).ReadInteger(GeneralSection, StartupDelayKey, 5000);
+    return TIniFile(iniFileName).ReadInteger(GeneralSection, StartupDelayKey, DefaultStartupDelay);
 }
 
 void ResetKarbules(TIniFile& ini) {

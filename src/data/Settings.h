@@ -12,11 +12,15 @@ using TColor = std::int32_t;
 
 inline const std::string GeneralSection = "General";
 
+// How long the program waits after a start at login, in milliseconds,
+// unless the settings file says otherwise.
+inline constexpr std::int32_t DefaultStartupDelay = 5000;
+
 // The user options.
 struct TSettings {
     bool Pondered = true;
     bool StartWithWindows = true;
-    std::int32_t StartupDelay = 5000;
+    std::int32_t StartupDelay = DefaultStartupDelay;
     TColor WindowBgColor = 0;
     TColor WindowFontColor = 0xE0E0E0;
     TColor BarBgColor = 0x400000;
@@ -43,8 +47,9 @@ struct TStoredOptions {
     std::int32_t TextSize = DefaultTextSize;
 };
 
-// Reads the options in their stored order; every key that is missing or
-// unreadable keeps the value the record already holds.
+// Reads the options in their stored order. Every key that is missing or
+// unreadable keeps the value the record already holds, except "Startup
+// delay", which then becomes DefaultStartupDelay whatever the record held.
 void LoadOptions(const TIniFile& ini, TStoredOptions& options);
 
 // Writes the options in their stored order, as one replacement of the file.

@@ -73,7 +73,7 @@ TSettingsLock::TSettingsLock(const std::string& settingsFile, std::chrono::milli
     auto& held = HeldLocks();
     if (auto it = held.find(folder); it != held.end()) {
         ++it->second.count;
-        folder_ = folder;
+        FFolder = folder;
         return;
     }
     // A folder we cannot open is one we cannot write to either: the write
@@ -87,14 +87,14 @@ TSettingsLock::TSettingsLock(const std::string& settingsFile, std::chrono::milli
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     held[folder] = THeld{fd.Take(), 1};
-    folder_ = folder;
+    FFolder = folder;
 }
 
 TSettingsLock::~TSettingsLock() {
-    if (folder_.empty()) return;
+    if (FFolder.empty()) return;
     std::lock_guard guard(HeldMutex());
     auto& held = HeldLocks();
-    const auto it = held.find(folder_);
+    const auto it = held.find(FFolder);
     if (it == held.end() || --it->second.count > 0) return;
     ::close(it->second.fd); // closing lets go of the lock
     held.erase(it);

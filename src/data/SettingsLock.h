@@ -24,7 +24,7 @@ public:
     TSettingsLock& operator=(const TSettingsLock&) = delete;
 
 private:
-    std::string folder_; // empty when no lock could be taken
+    std::string FFolder; // empty when no lock could be taken
 };
 
 // What identifies one state of a file on disk: a write by anyone changes it.

@@ -5,23 +5,16 @@
 
 namespace karbules {
 
-TStringList SplitLines(const std::string& text, bool stopAtNul) {
+TStringList SplitLines(const std::string& text, TTextEnd textEnd) {
     TStringList lines;
-    const std::size_t end = stopAtNul ? text.find('\0') : std::string::npos;
-    const std::size_t size = end == std::string::npos ? text.size() : end;
-    std::size_t start = 0;
-    while (start < size) {
-        const std::size_t n = FindLineEnd(text.data() + start, size - start);
-        lines.emplace_back(text, start, n);
-        std::size_t next = start + n + 1;
-        if (next < size && text[start + n] == '\r' && text[next] == '\n') ++next;
-        start = next;
-    }
+    TLineCursor cursor(text.data(), text.size(), textEnd);
+    for (std::string_view line; cursor.Next(line);)
+        lines.emplace_back(line);
     return lines;
 }
 
 TStringList LoadStringList(const std::string& path) {
-    TLineReader reader(path, TLineReader::TTextEnd::AtNul);
+    TLineReader reader(path, TTextEnd::AtNul);
     TStringList lines;
     std::string line;
     while (reader.ReadLine(line))
@@ -32,7 +25,7 @@ TStringList LoadStringList(const std::string& path) {
 std::uint64_t ScanStringList(const std::string& path, std::uint64_t wanted, std::string* line,
                              std::size_t maxLine) {
     if (line) line->clear();
-    TLineReader reader(path, TLineReader::TTextEnd::AtNul);
+    TLineReader reader(path, TTextEnd::AtNul);
     std::uint64_t count = 0;
     if (line) {
         count = reader.SkipLines(wanted);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineScanner.h"
 #include "SafeFile.h"
 
 #include <cstdint>
@@ -15,9 +16,9 @@ using TStringList = std::vector<std::string>;
 // a byte 0x00 ends the text. Throws "Cannot open file <path>: <reason>".
 TStringList LoadStringList(const std::string& path);
 
-// Splits bytes already in memory by the same rule; with stopAtNul false a
-// byte 0x00 is an ordinary character, as the settings file needs.
-TStringList SplitLines(const std::string& text, bool stopAtNul = true);
+// Splits bytes already in memory by the same rule; with TTextEnd::AtLastByte
+// a byte 0x00 is an ordinary character, as the settings file needs.
+TStringList SplitLines(const std::string& text, TTextEnd textEnd = TTextEnd::AtNul);
 
 // The number of lines LoadStringList would give, without keeping them.
 std::uint64_t CountStringListLines(const std::string& path);

@@ -21,10 +21,6 @@ std::size_t ExtensionStart(std::string_view path, TPathRule rule) {
     return std::string_view::npos;
 }
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 std::string RemoveExt(std::string_view path, TPathRule rule) {
@@ -88,14 +84,14 @@ std::optional<std::int64_t> ParseInt64(std::string_view text) {
 std::string AsciiLower(std::string_view text) {
     std::string result(text);
     for (char& c : result)
-        c = LowerAscii(c);
+        c = AsciiLower(c);
     return result;
 }
 
 bool SameTextAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     return true;
 }
 

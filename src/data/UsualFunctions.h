@@ -36,6 +36,10 @@ std::optional<std::int32_t> ParseInt32(std::string_view text);
 // Strictly decimal digits with an optional minus sign, for line numbers.
 std::optional<std::int64_t> ParseInt64(std::string_view text);
 
+// A to Z become a to z; every other byte stays as it is.
+constexpr char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string AsciiLower(std::string_view text);
 bool SameTextAscii(std::string_view a, std::string_view b);
 std::string_view TrimBlanks(std::string_view text);

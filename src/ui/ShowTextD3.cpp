@@ -2,6 +2,7 @@
 
 #include "ByteText.h"
 #include "FormLayout.h"
+#include "KarbuleError.h"
 #include "Settings.h"
 #include "StringList.h"
 #include "TextZoom.h"
@@ -10,26 +11,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <system_error>
-
-namespace {
-
-struct TFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// A folder opens for reading on Linux but is no text file.
-bool CanOpenForReading(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    const std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
-    return file != nullptr;
-}
-
-} // namespace
 
 TfShowText::TfShowText(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("fShowText"));
@@ -63,9 +44,13 @@ TfShowText::TfShowText(QWidget* owner) : QDialog(owner) {
 }
 
 bool TfShowText::LoadFile(const QString& fileName) {
-    const std::string path = PathBytes(fileName);
-    if (!CanOpenForReading(path)) return false;
-    mmText->setPlainText(DecodeLines(karbules::LoadStringList(path)).Lines.join(QLatin1Char('\n')));
+    karbules::TStringList lines;
+    try {
+        lines = karbules::LoadStringList(PathBytes(fileName));
+    } catch (const karbules::ECannotOpen&) {
+        return false; // the caller reports it in its own words
+    }
+    mmText->setPlainText(DecodeLines(lines).Lines.join(QLatin1Char('\n')));
     return true;
 }
 

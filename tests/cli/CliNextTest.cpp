@@ -1,6 +1,7 @@
 // The flags of next, -m, picks from given files and write errors on
 // standard output.
 #include "CliFixture.h"
+#include "LineRuleCases.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -152,6 +153,33 @@ TEST_F(CliNext, MatchPrintsEveryMatchingKarbuleWithItsSource) {
         EXPECT_EQ(run.code, row.code);
         EXPECT_EQ(run.out, row.out);
         EXPECT_EQ(run.err, row.err);
+    }
+}
+
+std::vector<std::string> WithoutSeparators(const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    for (const auto& line : lines)
+        if (line != "%") kept.push_back(line);
+    return kept;
+}
+
+// The search cuts karbule files into the lines the core's reader cuts (a
+// byte 0x00 is ordinary there), also where a CR LF is cut by a read.
+TEST_F(CliNext, MatchCutsLinesAsTheCoreDoes) {
+    for (const auto& row : test::LineRuleCases()) {
+        SCOPED_TRACE(row.Name);
+        WriteBytes(dir.File("t.txt"), row.Text);
+        const TRun run = Run("next -m '^' t.txt");
+        const auto expected = WithoutSeparators(row.Lines);
+        EXPECT_EQ(run.code, expected.empty() ? 1 : 0);
+        std::vector<std::string> printed;
+        for (std::size_t at = 0; at < run.out.size();) {
+            const std::size_t end = run.out.find('\n', at);
+            ASSERT_NE(end, std::string::npos) << "every printed line ends at LF";
+            printed.push_back(run.out.substr(at, end - at));
+            at = end + 1;
+        }
+        EXPECT_EQ(WithoutSeparators(printed), expected);
     }
 }
 

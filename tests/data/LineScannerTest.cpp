@@ -3,6 +3,7 @@
 #include "IndexFile.h"
 #include "KarbuleError.h"
 #include "LineReader.h"
+#include "LineRuleCases.h"
 #include "Picking.h"
 #include "StringList.h"
 #include "TestFiles.h"
@@ -230,6 +231,57 @@ TEST(LineReaderFiles, EveryReaderAgreesWithThePlainRule) {
             std::string text2;
             ASSERT_TRUE(reader.ReadLine(text2));
             EXPECT_EQ(text2, r.lines[line]) << "mark of line " << line;
+        }
+    }
+}
+
+std::vector<std::string> ReadAllLines(TLineReader& reader) {
+    std::vector<std::string> lines;
+    for (std::string line; reader.ReadLine(line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The same texts through every way into lines: in memory, loaded, read line
+// by line, skipped to and counted; with a byte 0x00 ordinary or ending.
+TEST(LineRule, EveryEntryPointCutsTheSameLines) {
+    static_assert(test::LineRuleReadPiece == TLineReader::ReadPieceBytes);
+    test::TTempDir dir;
+    const auto file = dir.File("k");
+    for (const auto& row : test::LineRuleCases()) {
+        SCOPED_TRACE(row.Name);
+        EXPECT_EQ(SplitLines(row.Text, TTextEnd::AtLastByte), row.Lines);
+        EXPECT_EQ(SplitLines(row.Text), row.LinesToNul);
+        WriteBytes(file, row.Text);
+        EXPECT_EQ(LoadStringList(file), row.LinesToNul);
+        EXPECT_EQ(CountStringListLines(file), row.LinesToNul.size());
+        {
+            TLineReader reader(file);
+            EXPECT_EQ(ReadAllLines(reader), row.Lines);
+        }
+        {
+            TLineReader reader(file, TTextEnd::AtNul);
+            EXPECT_EQ(ReadAllLines(reader), row.LinesToNul);
+        }
+        {
+            TLineReader reader(file);
+            EXPECT_EQ(reader.ScanLines(
+                          0, [](std::uint64_t) {}, [](std::uint64_t, std::uint64_t) {}),
+                      row.Lines.size());
+        }
+        for (std::size_t k = 0; k <= row.Lines.size(); ++k) {
+            TLineReader reader(file);
+            EXPECT_EQ(reader.SkipLines(k), k);
+            std::string line;
+            EXPECT_EQ(reader.ReadLine(line), k < row.Lines.size()) << "after skipping " << k;
+            if (k < row.Lines.size()) {
+                EXPECT_EQ(line, row.Lines[k]) << "after skipping " << k;
+            }
+        }
+        for (std::size_t k = 0; k < row.LinesToNul.size(); ++k) {
+            std::string line;
+            EXPECT_EQ(ScanStringList(file, k, &line), row.LinesToNul.size());
+            EXPECT_EQ(line, row.LinesToNul[k]);
         }
     }
 }

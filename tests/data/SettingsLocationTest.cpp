@@ -22,25 +22,25 @@ using test::WriteBytes;
 // Sets one environment variable for the life of the object.
 class TEnvironment {
 public:
-    TEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
+    TEnvironment(const char* name, const std::optional<std::string>& value) : FName(name) {
+        if (const char* old = std::getenv(name)) FOld = old;
         if (value)
             ::setenv(name, value->c_str(), 1);
         else
             ::unsetenv(name);
     }
     ~TEnvironment() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
+        if (FOld)
+            ::setenv(FName, FOld->c_str(), 1);
         else
-            ::unsetenv(name_);
+            ::unsetenv(FName);
     }
     TEnvironment(const TEnvironment&) = delete;
     TEnvironment& operator=(const TEnvironment&) = delete;
 
 private:
-    const char* name_;
-    std::optional<std::string> old_;
+    const char* FName;
+    std::optional<std::string> FOld;
 };
 
 TEST(SettingsLocation, InstalledCopyUsesThePerUserFileEvenWhereItCouldWrite) {

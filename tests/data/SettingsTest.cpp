@@ -32,6 +32,22 @@ TEST(Settings, MissingFileKeepsEveryDefault) {
     EXPECT_EQ(ReadStartupDelay(dir.File("Karbules.ini")), 5000);
 }
 
+// A missing key keeps what the record holds, except the startup delay,
+// which falls back to its default.
+TEST(Settings, MissingStartupDelayTakesTheDefaultNotTheRecord) {
+    test::TTempDir dir;
+    WriteBytes(dir.File("k.ini"), "[General]\nFavorites=/f.txt\n");
+    TStoredOptions options;
+    options.Settings.StartupDelay = 123;
+    options.Settings.WindowBgColor = 7;
+    options.TextSize = 20;
+    LoadOptions(TIniFile(dir.File("k.ini")), options);
+    EXPECT_EQ(options.Settings.StartupDelay, DefaultStartupDelay);
+    EXPECT_EQ(DefaultStartupDelay, 5000);
+    EXPECT_EQ(options.Settings.WindowBgColor, 7);
+    EXPECT_EQ(options.TextSize, 20);
+}
+
 TEST(Settings, ReadsStoredValuesAndFallsBackPerKey) {
     test::TTempDir dir;
     WriteBytes(dir.File("k.ini"), "[General]\nFavorites=/f.txt\nAlways on top=2\n"
