@@ -23,11 +23,11 @@ public:
 // What every command gets: the settings file, its own arguments (after the
 // command's name) and the three streams.
 struct TContext {
-    std::string iniFileName;
-    std::vector<std::string> args;
-    std::istream& in;
-    std::ostream& out;
-    std::ostream& err;
+    std::string IniFileName;
+    std::vector<std::string> Args;
+    std::istream& In;
+    std::ostream& Out;
+    std::ostream& Err;
 };
 
 std::string Absolute(const std::string& path);

@@ -27,32 +27,32 @@ std::vector<std::string> SelectedKarbuleFiles(const TIniFile& ini) {
 } // namespace
 
 int AddCommand(TContext& c) {
-    if (c.args.empty()) throw EUsage("missing file or folder to add");
-    TIniFile ini(c.iniFileName);
+    if (c.Args.empty()) throw EUsage("missing file or folder to add");
+    TIniFile ini(c.IniFileName);
     const TAddOutcome outcome =
-        AddCollections(c.args, CollectionsFolder(), SelectedKarbuleFiles(ini));
+        AddCollections(c.Args, CollectionsFolder(), SelectedKarbuleFiles(ini));
     for (const auto& file : outcome.NotKarbuleFiles)
-        c.err << ForTerminal(NotAKarbuleFileText(file)) << '\n';
+        c.Err << ForTerminal(NotAKarbuleFileText(file)) << '\n';
     for (const auto& failure : outcome.Failures)
-        c.err << "karbules-cli: " << failure << '\n';
-    c.out << AddedCollectionsText(static_cast<int>(outcome.IndexFiles.size())) << '\n';
+        c.Err << "karbules-cli: " << failure << '\n';
+    c.Out << AddedCollectionsText(static_cast<int>(outcome.IndexFiles.size())) << '\n';
     if (!outcome.IndexFiles.empty()) {
         const TFileList list = AddToSelection(ini, outcome.IndexFiles);
-        c.out << SelectedIndexFilesText(static_cast<int>(list.IndexFiles.size())) << '\n';
+        c.Out << SelectedIndexFilesText(static_cast<int>(list.IndexFiles.size())) << '\n';
     }
     const bool complete = outcome.NotKarbuleFiles.empty() && outcome.Failures.empty();
     return complete ? ExitOk : ExitFailed;
 }
 
 int RemoveCommand(TContext& c) {
-    if (c.args.empty()) throw EUsage("missing file or folder to remove");
-    TIniFile ini(c.iniFileName);
-    const TRemoveOutcome outcome = RemoveFromSelection(ini, c.args, CollectionsFolder());
+    if (c.Args.empty()) throw EUsage("missing file or folder to remove");
+    TIniFile ini(c.IniFileName);
+    const TRemoveOutcome outcome = RemoveFromSelection(ini, c.Args, CollectionsFolder());
     for (const auto& path : outcome.NotSelected)
-        c.err << "karbules-cli: " << path << " is not among the selected karbule files\n";
-    c.out << "Removed " << outcome.Removed << " karbule files\n";
+        c.Err << "karbules-cli: " << path << " is not among the selected karbule files\n";
+    c.Out << "Removed " << outcome.Removed << " karbule files\n";
     if (outcome.Removed > 0)
-        c.out << SelectedIndexFilesText(static_cast<int>(outcome.List.IndexFiles.size())) << '\n';
+        c.Out << SelectedIndexFilesText(static_cast<int>(outcome.List.IndexFiles.size())) << '\n';
     return outcome.NotSelected.empty() ? ExitOk : ExitFailed;
 }
 

@@ -125,7 +125,7 @@ namespace {
 using namespace cli;
 
 void RequireArguments(const TContext& c, const char* what) {
-    if (c.args.empty()) throw EUsage(std::string("missing ") + what);
+    if (c.Args.empty()) throw EUsage(std::string("missing ") + what);
 }
 
 // Message boxes break lines with CR; a terminal wants LF.
@@ -137,7 +137,7 @@ std::string ForTerminal(std::string text) {
 int IndexCommand(TContext& c) {
     RequireArguments(c, "karbule file");
     std::vector<std::string> files;
-    for (const auto& arg : c.args)
+    for (const auto& arg : c.Args)
         files.push_back(Absolute(arg));
     int created = 0;
     int result = ExitOk;
@@ -147,57 +147,57 @@ int IndexCommand(TContext& c) {
                 ++created;
                 return;
             }
-            c.err << ForTerminal(NotAKarbuleFileText(file)) << '\n';
+            c.Err << ForTerminal(NotAKarbuleFileText(file)) << '\n';
             result = ExitFailed;
         });
     } catch (const EKarbuleError& e) {
         // As in the window, a file that cannot be read or indexed stops
         // the command, and no count of successes is reported.
-        c.err << e.what() << '\n';
+        c.Err << e.what() << '\n';
         return ExitFailed;
     }
-    c.out << CreatedIndexesText(created) << '\n';
+    c.Out << CreatedIndexesText(created) << '\n';
     return result;
 }
 
 int SelectCommand(TContext& c) {
     RequireArguments(c, "index file");
     std::vector<std::string> files;
-    for (const auto& arg : c.args)
+    for (const auto& arg : c.Args)
         files.push_back(Absolute(arg));
-    TIniFile ini(c.iniFileName);
+    TIniFile ini(c.IniFileName);
     const auto list = SelectKarbuleFiles(ini, files);
-    c.out << SelectedIndexFilesText(static_cast<int>(list.IndexFiles.size())) << '\n';
+    c.Out << SelectedIndexFilesText(static_cast<int>(list.IndexFiles.size())) << '\n';
     return ExitOk;
 }
 
 int ResetCommand(TContext& c) {
-    const bool confirmed = c.args.size() == 1 && c.args[0] == "--yes";
-    if (!c.args.empty() && !confirmed) throw EUsage("reset takes only --yes");
+    const bool confirmed = c.Args.size() == 1 && c.Args[0] == "--yes";
+    if (!c.Args.empty() && !confirmed) throw EUsage("reset takes only --yes");
     if (!confirmed) {
-        c.out << ResetQuestionText << " [y/N] " << std::flush;
+        c.Out << ResetQuestionText << " [y/N] " << std::flush;
         std::string answer;
-        std::getline(c.in, answer);
+        std::getline(c.In, answer);
         answer = AsciiLower(TrimBlanks(answer));
         if (answer != "y" && answer != "yes") return ExitOk;
     }
-    TIniFile ini(c.iniFileName);
+    TIniFile ini(c.IniFileName);
     ResetKarbules(ini);
-    c.out << "Every karbule file starts afresh\n";
+    c.Out << "Every karbule file starts afresh\n";
     return ExitOk;
 }
 
 int ListCommand(TContext& c) {
-    if (!c.args.empty()) throw EUsage("list takes no arguments");
-    const TIniFile ini(c.iniFileName);
+    if (!c.Args.empty()) throw EUsage("list takes no arguments");
+    const TIniFile ini(c.IniFileName);
     TStoredOptions options;
     LoadOptions(ini, options);
-    const auto list = LoadList(ini, c.err);
+    const auto list = LoadList(ini, c.Err);
     if (list.IndexFiles.empty())
-        c.out << "No karbule files selected\n";
+        c.Out << "No karbule files selected\n";
     else
-        PrintFileList(c.out, ini, list, options.Settings.Pondered);
-    RequireWritten(c.out);
+        PrintFileList(c.Out, ini, list, options.Settings.Pondered);
+    RequireWritten(c.Out);
     return ExitOk;
 }
 

@@ -60,7 +60,7 @@ TFileList Rot13Files(const TFileList& list) {
 class TNext {
 public:
     TNext(TContext& c, TNextOptions options)
-        : c(c), FOptions(std::move(options)),
+        : FContext(c), FOptions(std::move(options)),
           FRandom(FOptions.Seed ? *FOptions.Seed : SeedFromClock()) {}
 
     int Run() {
@@ -73,10 +73,10 @@ public:
 private:
     // Shows the source after the karbule has reached standard output.
     void Shown(const TStringList& lines, const std::string& karbuleFile) {
-        PrintKarbule(c.out, lines);
-        RequireWritten(c.out);
+        PrintKarbule(FContext.Out, lines);
+        RequireWritten(FContext.Out);
         if (FOptions.ShowSource)
-            c.err << CollectionSource(karbuleFile, CollectionsFolder()) << '\n';
+            FContext.Err << CollectionSource(karbuleFile, CollectionsFolder()) << '\n';
     }
 
     bool Pondered(const TIniFile& ini) const {
@@ -87,24 +87,24 @@ private:
     }
 
     TFileList Selection(const TIniFile& ini) const {
-        TFileList list = LoadList(ini, c.err);
+        TFileList list = LoadList(ini, FContext.Err);
         return FOptions.Rot13Only ? Rot13Files(list) : list;
     }
 
     int NoFiles() const {
         if (FOptions.Rot13Only)
-            c.err << "No ROT13 (\"-o\") karbule files are selected\n";
+            FContext.Err << "No ROT13 (\"-o\") karbule files are selected\n";
         else
-            c.err << NoKarbuleFilesText << '\n' << NoKarbuleFilesStatus << '\n';
+            FContext.Err << NoKarbuleFilesText << '\n' << NoKarbuleFilesStatus << '\n';
         return ExitFailed;
     }
 
     int ListSelection() {
-        const TIniFile ini(c.iniFileName);
+        const TIniFile ini(FContext.IniFileName);
         const TFileList list = Selection(ini);
         if (list.IndexFiles.empty()) return NoFiles();
-        PrintFileList(c.out, ini, list, Pondered(ini));
-        RequireWritten(c.out);
+        PrintFileList(FContext.Out, ini, list, Pondered(ini));
+        RequireWritten(FContext.Out);
         return ExitOk;
     }
 
@@ -112,25 +112,25 @@ private:
         // From reading the walk to storing it, stale indexes rebuilt on the
         // way, no other copy may pick: each karbule is shown once, and
         // nobody's selection is written back over.
-        const TSettingsLock lock(c.iniFileName);
-        const TIniFile ini(c.iniFileName);
+        const TSettingsLock lock(FContext.IniFileName);
+        const TIniFile ini(FContext.IniFileName);
         const TFileList list = Selection(ini);
         if (list.IndexFiles.empty()) return NoFiles();
         const bool pondered = Pondered(ini);
         RefreshStaleIndexes(list);
         for (int draw = 0; draw < MaxDraws; ++draw) {
-            const TPickResult pick = PickKarbule(c.iniFileName, list, pondered, FRandom);
+            const TPickResult pick = PickKarbule(FContext.IniFileName, list, pondered, FRandom);
             if (FitsLength(pick.Lines, FOptions)) {
                 // Stored only once the karbule is out: one that could not be
                 // written is due again.
                 Shown(pick.Lines, pick.KarbuleFile);
-                StoreProgress(c.iniFileName, pick);
+                StoreProgress(FContext.IniFileName, pick);
                 return ExitOk;
             }
             // A karbule the filter hides still takes its turn in the walk.
-            StoreProgress(c.iniFileName, pick);
+            StoreProgress(FContext.IniFileName, pick);
         }
-        c.err << NoFitText(FOptions) << '\n';
+        FContext.Err << NoFitText(FOptions) << '\n';
         return ExitFailed;
     }
 
@@ -142,7 +142,7 @@ private:
     }
 
     int PickFromGivenFiles() {
-        const TIniFile ini(c.iniFileName);
+        const TIniFile ini(FContext.IniFileName);
         const bool pondered = Pondered(ini);
         const TDirectPicker picker(GivenFiles());
         for (int draw = 0; draw < MaxDraws; ++draw) {
@@ -151,13 +151,13 @@ private:
             Shown(pick.Lines, pick.KarbuleFile);
             return ExitOk;
         }
-        c.err << NoFitText(FOptions) << '\n';
+        FContext.Err << NoFitText(FOptions) << '\n';
         return ExitFailed;
     }
 
     std::vector<std::string> FilesToSearch() const {
         if (!FOptions.Files.empty()) return GivenFiles();
-        const TIniFile ini(c.iniFileName);
+        const TIniFile ini(FContext.IniFileName);
         std::vector<std::string> files;
         for (const auto& indexFile : Selection(ini).IndexFiles)
             files.push_back(RemoveExt(indexFile));
@@ -179,21 +179,21 @@ private:
             const std::string source = CollectionSource(file, linkFolder);
             const bool finished = SearchKarbuleFile(file, *matcher, [&](const TStringList& lines) {
                 if (!FitsLength(lines, FOptions)) return true;
-                PrintKarbule(c.out, lines);
-                c.out << "%\n";
-                c.err << source << '\n';
+                PrintKarbule(FContext.Out, lines);
+                FContext.Out << "%\n";
+                FContext.Err << source << '\n';
                 ++matches;
-                return c.out.good();
+                return FContext.Out.good();
             });
             if (!finished) break;
         }
-        RequireWritten(c.out);
+        RequireWritten(FContext.Out);
         if (matches > 0) return ExitOk;
-        c.err << "No karbule matches " << *FOptions.Pattern << '\n';
+        FContext.Err << "No karbule matches " << *FOptions.Pattern << '\n';
         return ExitFailed;
     }
 
-    TContext& c;
+    TContext& FContext;
     TNextOptions FOptions;
     TMersenneRandom FRandom;
 };
@@ -201,9 +201,9 @@ private:
 } // namespace
 
 int NextCommand(TContext& c) {
-    TNextOptions options = ParseNextOptions(c.args);
+    TNextOptions options = ParseNextOptions(c.Args);
     if (options.Help) {
-        c.out << Usage;
+        c.Out << Usage;
         return ExitOk;
     }
     return TNext(c, std::move(options)).Run();

@@ -77,9 +77,9 @@ bool IsRunning(pid_t pid) {
 // per file.
 bool ChangedSinceLastLook(const std::string& folder) {
     struct TLook {
-        dev_t device;
-        ino_t inode;
-        timespec modified;
+        dev_t Device;
+        ino_t Inode;
+        timespec Modified;
     };
     static std::mutex mutex;
     static std::map<std::string, TLook> looks;
@@ -87,10 +87,10 @@ bool ChangedSinceLastLook(const std::string& folder) {
     if (::stat(folder.c_str(), &st) != 0) return true;
     const std::lock_guard<std::mutex> guard(mutex);
     const auto found = looks.find(folder);
-    const bool same = found != looks.end() && found->second.device == st.st_dev &&
-                      found->second.inode == st.st_ino &&
-                      found->second.modified.tv_sec == st.st_mtim.tv_sec &&
-                      found->second.modified.tv_nsec == st.st_mtim.tv_nsec;
+    const bool same = found != looks.end() && found->second.Device == st.st_dev &&
+                      found->second.Inode == st.st_ino &&
+                      found->second.Modified.tv_sec == st.st_mtim.tv_sec &&
+                      found->second.Modified.tv_nsec == st.st_mtim.tv_nsec;
     looks[folder] = TLook{st.st_dev, st.st_ino, st.st_mtim};
     return !same;
 }

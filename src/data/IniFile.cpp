@@ -25,7 +25,7 @@ bool HasLineBreak(const std::string& text) {
 template <typename Lines> bool SameLines(const Lines& a, const Lines& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].text != b[i].text) return false;
+        if (a[i].Text != b[i].Text) return false;
     return true;
 }
 
@@ -43,20 +43,20 @@ TIniFile::TLine TIniFile::ParseLine(std::string text, std::size_t from) {
     if (!trimmed.empty() && trimmed.front() == '[') {
         const auto close = trimmed.rfind(']');
         if (close != std::string_view::npos) {
-            line.kind = TLineKind::Section;
+            line.Kind = TLineKind::Section;
             name = trimmed.substr(1, close - 1);
         }
     } else if (!trimmed.empty() && trimmed.front() != ';' && trimmed.front() != '#') {
         const auto equals = trimmed.find('=');
         if (equals != std::string_view::npos) {
-            line.kind = TLineKind::Key;
+            line.Kind = TLineKind::Key;
             name = trimmed.substr(0, equals);
-            line.value = std::string(TrimBlanks(trimmed.substr(equals + 1)));
+            line.Value = std::string(TrimBlanks(trimmed.substr(equals + 1)));
         }
     }
-    line.name = AsciiLower(name);
-    line.trimmed = AsciiLower(TrimBlanks(name));
-    line.text = std::move(text);
+    line.Name = AsciiLower(name);
+    line.Trimmed = AsciiLower(TrimBlanks(name));
+    line.Text = std::move(text);
     return line;
 }
 
@@ -114,11 +114,11 @@ std::pair<std::size_t, std::size_t> TIniFile::FindSection(const std::string& sec
     const auto i = FindName(0, FLines.size(), section, false,
                             [this](std::size_t at, const std::string& lower, bool) {
                                 const TLine& line = FLines[at];
-                                return line.kind == TLineKind::Section && line.name == lower;
+                                return line.Kind == TLineKind::Section && line.Name == lower;
                             });
     if (i == npos) return {npos, npos};
     std::size_t end = i + 1;
-    while (end < FLines.size() && FLines[end].kind != TLineKind::Section)
+    while (end < FLines.size() && FLines[end].Kind != TLineKind::Section)
         ++end;
     return {i + 1, end};
 }
@@ -137,12 +137,12 @@ void TIniFile::BuildKeys() const {
     const std::string* section = nullptr; // of the first section of its name
     for (std::size_t i = 0; i < FLines.size(); ++i) {
         const TLine& line = FLines[i];
-        if (line.kind == TLineKind::Section) {
-            section = seenSections.insert(line.name).second ? &line.name : nullptr;
-        } else if (line.kind == TLineKind::Key && section) {
+        if (line.Kind == TLineKind::Section) {
+            section = seenSections.insert(line.Name).second ? &line.Name : nullptr;
+        } else if (line.Kind == TLineKind::Key && section) {
             // The first of a name wins.
-            FKeys.emplace(KeyOf(*section, line.name), i);
-            FTrimmedKeys.emplace(KeyOf(*section, line.trimmed), i);
+            FKeys.emplace(KeyOf(*section, line.Name), i);
+            FTrimmedKeys.emplace(KeyOf(*section, line.Trimmed), i);
         }
     }
     FKeysBuilt = true;
@@ -165,8 +165,8 @@ void TIniFile::KeyInserted(std::size_t heading, std::size_t at) {
     for (auto* keys : {&FKeys, &FTrimmedKeys})
         for (auto& entry : *keys)
             if (entry.second >= at) ++entry.second;
-    FKeys.emplace(KeyOf(FLines[heading].name, FLines[at].name), at);
-    FTrimmedKeys.emplace(KeyOf(FLines[heading].name, FLines[at].trimmed), at);
+    FKeys.emplace(KeyOf(FLines[heading].Name, FLines[at].Name), at);
+    FTrimmedKeys.emplace(KeyOf(FLines[heading].Name, FLines[at].Trimmed), at);
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
@@ -176,14 +176,14 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& key) c
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
     const auto i = FindKey(section, key);
-    return i == npos ? defaultValue : FLines[i].value;
+    return i == npos ? defaultValue : FLines[i].Value;
 }
 
 std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
                                    std::int32_t defaultValue) const {
     const auto i = FindKey(section, key);
     if (i == npos) return defaultValue;
-    return ParseInt32(FLines[i].value).value_or(defaultValue);
+    return ParseInt32(FLines[i].Value).value_or(defaultValue);
 }
 
 bool TIniFile::ReadBool(const std::string& section, const std::string& key,
@@ -194,9 +194,9 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key,
 std::vector<std::string> TIniFile::ReadSections() const {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < FLines.size(); ++i) {
-        if (FLines[i].kind != TLineKind::Section) continue;
-        const std::size_t from = i == 0 && FLines[i].text.rfind(ByteOrderMark, 0) == 0 ? 3 : 0;
-        const std::string_view trimmed = TrimBlanks(std::string_view(FLines[i].text).substr(from));
+        if (FLines[i].Kind != TLineKind::Section) continue;
+        const std::size_t from = i == 0 && FLines[i].Text.rfind(ByteOrderMark, 0) == 0 ? 3 : 0;
+        const std::string_view trimmed = TrimBlanks(std::string_view(FLines[i].Text).substr(from));
         names.emplace_back(trimmed.substr(1, trimmed.rfind(']') - 1));
     }
     return names;
@@ -218,7 +218,7 @@ void TIniFile::ApplyWrite(const std::string& section, const std::string& key,
     if (existing != npos) {
         TLine line = ParseLine(std::move(text));
         // A hand-edited name with blanks around it is written anew without them.
-        if (line.name != FLines[existing].name) FKeysBuilt = false;
+        if (line.Name != FLines[existing].Name) FKeysBuilt = false;
         FLines[existing] = std::move(line);
     } else {
         const auto [first, last] = FindSection(section);
@@ -229,7 +229,7 @@ void TIniFile::ApplyWrite(const std::string& section, const std::string& key,
         } else {
             // After the section's last non-blank line, before any gap.
             std::size_t at = last;
-            while (at > first && TrimBlanks(FLines[at - 1].text).empty())
+            while (at > first && TrimBlanks(FLines[at - 1].Text).empty())
                 --at;
             FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(at),
                           ParseLine(std::move(text)));
@@ -262,9 +262,9 @@ void TIniFile::DeleteKeyEverywhere(const std::string& key) {
         bool inSection = false;
         std::vector<TLine> kept;
         for (auto& line : self.FLines) {
-            inSection = inSection || line.kind == TLineKind::Section;
-            const bool match = line.kind == TLineKind::Key && inSection &&
-                               (line.name == lower || line.trimmed == lower);
+            inSection = inSection || line.Kind == TLineKind::Section;
+            const bool match = line.Kind == TLineKind::Key && inSection &&
+                               (line.Name == lower || line.Trimmed == lower);
             if (!match) kept.push_back(std::move(line));
         }
         self.FLines = std::move(kept);
@@ -298,7 +298,7 @@ void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync 
 void TIniFile::Save(TFolderSync folderSync) {
     std::string text;
     for (const auto& line : FLines) {
-        text += line.text;
+        text += line.Text;
         text += "\r\n";
     }
     WriteFileAtomically(FFileName, text, "Unable to write to", folderSync);

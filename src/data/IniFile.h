@@ -62,11 +62,11 @@ public:
 private:
     enum class TLineKind { Other, Section, Key };
     struct TLine {
-        std::string text; // the line as it stands in the file
-        TLineKind kind = TLineKind::Other;
-        std::string name;    // section or key name as written, in lower case
-        std::string trimmed; // the same without surrounding blanks
-        std::string value;   // a key's value, trimmed
+        std::string Text; // the line as it stands in the file
+        TLineKind Kind = TLineKind::Other;
+        std::string Name;    // section or key name as written, in lower case
+        std::string Trimmed; // the same without surrounding blanks
+        std::string Value;   // a key's value, trimmed
     };
 
     static TLine ParseLine(std::string text, std::size_t from = 0);

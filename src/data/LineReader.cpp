@@ -97,15 +97,15 @@ bool TLineReader::ReadLine(std::string& line, std::size_t maxLine) {
 bool TLineReader::NextSlice(TSlice& slice) {
     SwallowLfAfterCr();
     if (FPos == FEnd && !Fill()) return false;
-    slice.data = FBuffer.get() + FPos;
-    slice.size = std::min(FEnd - FPos, SliceBytes);
-    ClassifyBytes(slice.data, slice.size, FCarry, slice.lineEnds, slice.separators);
+    slice.Data = FBuffer.get() + FPos;
+    slice.Size = std::min(FEnd - FPos, SliceBytes);
+    ClassifyBytes(slice.Data, slice.Size, FCarry, slice.LineEnds, slice.Separators);
     return true;
 }
 
 void TLineReader::StopAfter(const TSlice& slice, std::size_t e) {
-    FPos = static_cast<std::size_t>(slice.data - FBuffer.get()) + e + 1;
-    FCarry = CarryAfterLineEnd(slice.data[e]);
+    FPos = static_cast<std::size_t>(slice.Data - FBuffer.get()) + e + 1;
+    FCarry = CarryAfterLineEnd(slice.Data[e]);
 }
 
 std::uint64_t TLineReader::SkipLines(std::uint64_t count) {
@@ -113,8 +113,8 @@ std::uint64_t TLineReader::SkipLines(std::uint64_t count) {
     std::uint64_t left = count;
     TSlice slice;
     while (NextSlice(slice)) {
-        for (std::size_t w = 0; w < ScanWords(slice.size); ++w) {
-            const std::uint64_t ends = slice.lineEnds[w];
+        for (std::size_t w = 0; w < ScanWords(slice.Size); ++w) {
+            const std::uint64_t ends = slice.LineEnds[w];
             const auto inWord = CountBits(ends);
             if (inWord < left) {
                 left -= inWord;
@@ -125,7 +125,7 @@ std::uint64_t TLineReader::SkipLines(std::uint64_t count) {
             FLineNumber += count;
             return count;
         }
-        FPos += slice.size;
+        FPos += slice.Size;
     }
     // At the end of the file; the last line may lack its line end.
     if (!FCarry.AtLineStart) --left;

@@ -64,10 +64,10 @@ private:
     // pay for the whole read piece.
     static constexpr std::size_t SliceBytes = 8 * 1024;
     struct TSlice {
-        const char* data;
-        std::size_t size;
-        std::uint64_t lineEnds[SliceBytes / ScanWordBytes];
-        std::uint64_t separators[SliceBytes / ScanWordBytes];
+        const char* Data;
+        std::size_t Size;
+        std::uint64_t LineEnds[SliceBytes / ScanWordBytes];
+        std::uint64_t Separators[SliceBytes / ScanWordBytes];
     };
 
     bool Fill();
@@ -100,10 +100,10 @@ std::uint64_t TLineReader::ScanLines(std::uint64_t firstLine, OnSeparator&& onSe
     TSlice slice;
     while (NextSlice(slice)) {
         const std::uint64_t sliceStart = FBufferOffset + FPos;
-        for (std::size_t w = 0; w < ScanWords(slice.size); ++w) {
-            const std::uint64_t ends = slice.lineEnds[w];
+        for (std::size_t w = 0; w < ScanWords(slice.Size); ++w) {
+            const std::uint64_t ends = slice.LineEnds[w];
             const auto count = CountBits(ends);
-            for (std::uint64_t s = slice.separators[w]; s != 0; s &= s - 1) {
+            for (std::uint64_t s = slice.Separators[w]; s != 0; s &= s - 1) {
                 const std::uint64_t before = ends & ((s & -s) - 1);
                 onSeparator(line + CountBits(before));
             }
@@ -115,7 +115,7 @@ std::uint64_t TLineReader::ScanLines(std::uint64_t firstLine, OnSeparator&& onSe
             }
             line = next;
         }
-        FPos += slice.size;
+        FPos += slice.Size;
     }
     // The last line may lack its line end.
     if (FCarry.PercentLine) onSeparator(line);

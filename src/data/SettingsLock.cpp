@@ -19,8 +19,8 @@ namespace karbules {
 namespace {
 
 struct THeld {
-    int fd = -1;
-    int count = 0;
+    int Fd = -1;
+    int Count = 0;
 };
 
 std::mutex& HeldMutex() {
@@ -72,7 +72,7 @@ TSettingsLock::TSettingsLock(const std::string& settingsFile, std::chrono::milli
     std::lock_guard guard(HeldMutex());
     auto& held = HeldLocks();
     if (auto it = held.find(folder); it != held.end()) {
-        ++it->second.count;
+        ++it->second.Count;
         FFolder = folder;
         return;
     }
@@ -95,8 +95,8 @@ TSettingsLock::~TSettingsLock() {
     std::lock_guard guard(HeldMutex());
     auto& held = HeldLocks();
     const auto it = held.find(FFolder);
-    if (it == held.end() || --it->second.count > 0) return;
-    ::close(it->second.fd); // closing lets go of the lock
+    if (it == held.end() || --it->second.Count > 0) return;
+    ::close(it->second.Fd); // closing lets go of the lock
     held.erase(it);
 }
 
