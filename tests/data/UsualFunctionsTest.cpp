@@ -74,5 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TIntCase{"yes", std::nullopt}, TIntCase{"1.5", std::nullopt},
                       TIntCase{"--5", std::nullopt}));
 
+// Only A to Z change: the bytes beside them and every byte above 0x7F
+// (Latin-1 or UTF-8 capitals) stay, in one byte as in a text.
+TEST(AsciiLower, LowersOnlyTheAsciiCapitals) {
+    const std::pair<std::string, std::string> table[] = {
+        {"Startup DELAY", "startup delay"}, {"@AZ[", "@az["},         {"`az{", "`az{"},
+        {"\xC4\xD6", "\xC4\xD6"},           {"\xC3\x84", "\xC3\x84"}, {"", ""}};
+    for (const auto& [text, lower] : table)
+        EXPECT_EQ(AsciiLower(text), lower) << text;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        EXPECT_EQ(AsciiLower(std::string(1, c)), std::string(1, AsciiLower(c))) << b;
+    }
+    EXPECT_TRUE(SameTextAscii("Startup DELAY", "startup delay"));
+    EXPECT_FALSE(SameTextAscii("\xC4", "\xE4"));
+}
+
 } // namespace
 } // namespace karbules
