@@ -1,19 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; then,
-# where Clang is installed, the whole suite once more under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and each fuzzer for a short while.
+# Installs what is missing, checks the sources' format, builds everything and
+# runs every test; then the whole suite once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzzer for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARBULES_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ not installed: the sanitizer build and the fuzzers are skipped" >&2
-  exit 0
-fi
 # A build folder of its own, so the plain build above stays as it is. The
 # benchmarks measure speed and mean nothing under the sanitizers.
 CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \

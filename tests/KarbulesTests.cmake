@@ -11,13 +11,12 @@ function(karbules_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
-# One Qt Test program per tst_*.cpp in the calling folder.
+# karbules_qt_tests(TESTS NAME... LIBRARIES...): one Qt Test program per
+# NAME, built from NAME.cpp in the calling folder.
 function(karbules_qt_tests)
-    cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
-    foreach(source ${sources})
-        get_filename_component(name ${source} NAME_WE)
-        karbules_test(${name} SOURCES ${source}
+    cmake_parse_arguments(ARG "" "" "TESTS;LIBRARIES" ${ARGN})
+    foreach(name ${ARG_TESTS})
+        karbules_test(${name} SOURCES ${name}.cpp
                       LIBRARIES ${ARG_LIBRARIES} karbules_platform_testing Qt6::Test)
     endforeach()
 endfunction()

@@ -86,8 +86,8 @@ void TNumberEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TNumberEdit::WouldExceedLimit(const QString& typed) const {
-    if (FMaxLength <= 0 || typed.isEmpty() || !AllDigits(typed)) return false;
-    return text().size() - selectedText().size() + typed.size() > FMaxLength;
+    if (FTypingLimit <= 0 || typed.isEmpty() || !AllDigits(typed)) return false;
+    return text().size() - selectedText().size() + typed.size() > FTypingLimit;
 }
 
 void TNumberEdit::keyReleaseEvent(QKeyEvent* event) {
@@ -117,7 +117,7 @@ void TNumberEdit::TextChanged() {
 // Replacing the text raises one more change, which finds nothing left to do.
 void TNumberEdit::PadText() {
     if (!FPadNumber || FKeyDown) return;
-    const QString padded = PaddedText(TextToInt(text()).value_or(0), maxLength());
+    const QString padded = PaddedText(TextToInt(text()).value_or(0), TypingLimit());
     if (padded != text()) setText(padded);
     FKeyDown = false;
 }

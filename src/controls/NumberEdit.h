@@ -6,7 +6,7 @@ enum class TNumberEditAlign { neLeft, neRight };
 
 // A single-line edit box for whole numbers. Typed characters other than
 // digits are refused (pasted text is not filtered). With PadNumber on, the
-// text is filled with leading zeros up to MaxLength, but never while a key
+// text is filled with leading zeros up to TypingLimit, but never while a key
 // is held down, so typing is not disturbed: the filling happens when the
 // focus leaves or when the text changes some other way (paste, program).
 class TNumberEdit : public QLineEdit {
@@ -23,10 +23,10 @@ public:
 
     // The longest text that typing may give (0 or less: no limit). It limits
     // typing only, as the Windows control does: text that the program sets
-    // or the padding makes is kept whole. Hides the line edit's own limit,
-    // which would cut such text.
-    int maxLength() const { return FMaxLength; }
-    void setMaxLength(int length) { FMaxLength = length; }
+    // or the padding makes is kept whole. The line edit's own maxLength, which
+    // would cut such text, is left at Qt's default.
+    int TypingLimit() const { return FTypingLimit; }
+    void SetTypingLimit(int length) { FTypingLimit = length; }
 
     // The text as a whole number, or -1 when it is not one.
     int Number() const;
@@ -51,5 +51,5 @@ private:
     TNumberEditAlign FAlign = TNumberEditAlign::neRight;
     bool FPadNumber = false;
     bool FKeyDown = false;
-    int FMaxLength = 32767;
+    int FTypingLimit = 32767;
 };

@@ -31,7 +31,6 @@ CreateIndexes(const std::vector<std::string>& karbuleFiles,
 
 // "The file\r<path>\rdon't appear to be a karbule file"
 std::string NotAKarbuleFileText(const std::string& karbuleFile);
-inline const char* const NotAKarbuleFileCaption = "Warning";
 
 std::string CreatedIndexesText(int count);
 

@@ -66,6 +66,7 @@ void StoreProgress(const std::string& iniFileName, const TPickResult& pick);
 // (-1 or below: the top of the file), up to the next separator.
 TStringList ReadKarbule(const std::string& karbuleFile, std::int64_t separatorLine, bool rot13);
 
+// Also the title of the notification at login, so it lives beside the text.
 inline const char* const NoKarbuleFilesCaption = "No karbule files";
 inline const char* const NoKarbuleFilesText =
     "There is no karbule files selected. To add files to the karbule files list, first create an "

@@ -64,6 +64,5 @@ void ResetKarbules(TIniFile& ini);
 
 inline const char* const ResetQuestionText =
     "Do you want to reset the viewed karbules? (All the karbules will be shown again)";
-inline const char* const ResetQuestionCaption = "Confirmation";
 
 } // namespace karbules

@@ -31,6 +31,9 @@ struct TSaveDialogRequest {
 };
 
 // The system colours the windows ask for, after the desktop's palette.
+// The colour dialog's custom slots.
+constexpr int CustomColorCount = 16;
+
 enum class TSystemColor {
     Window,        // Base
     WindowText,    // Text

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Desktop.h"
+
 #include <QString>
 #include <exception>
 #include <utility>
-
-#include "Desktop.h"
 
 class QWidget;
 

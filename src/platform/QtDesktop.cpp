@@ -19,8 +19,6 @@ namespace karbules {
 
 namespace {
 
-constexpr int CustomColorCount = 16;
-
 QMessageBox::Icon QtIcon(TMsgIcon icon) {
     switch (icon) {
     case TMsgIcon::Information:

@@ -75,11 +75,11 @@ std::optional<QColor> TScriptedDesktop::ChooseColor(QWidget* owner, const QColor
 }
 
 void TScriptedDesktop::SetCustomColor(int index, const QColor& color) {
-    if (index >= 0 && index < 16) CustomColors[index] = color;
+    if (index >= 0 && index < CustomColorCount) CustomColors[index] = color;
 }
 
 QColor TScriptedDesktop::CustomColor(int index) const {
-    return index >= 0 && index < 16 ? CustomColors[index] : QColor();
+    return index >= 0 && index < CustomColorCount ? CustomColors[index] : QColor();
 }
 
 bool TScriptedDesktop::OpenUrl(const QString& url) {

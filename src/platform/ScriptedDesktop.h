@@ -58,7 +58,7 @@ public:
     QColor SystemColor(TSystemColor which) const override;
     bool CanStayOnTop() const override { return StaysOnTop; }
 
-    QColor CustomColors[16];
+    QColor CustomColors[CustomColorCount];
 
 private:
     TCall& Record(const QString& kind, QWidget* owner);

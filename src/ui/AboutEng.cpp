@@ -56,7 +56,7 @@ QString VersionText(int major, int minor, const QString& suffix) {
     return QString::asprintf("Version %d.%.2d%s", major, minor, suffix.toUtf8().constData());
 }
 
-TfAbout::TfAbout(QWidget* owner, karbules::TDesktop& desktop) : QDialog(owner), desktop_(desktop) {
+TfAbout::TfAbout(QWidget* owner, karbules::TDesktop& desktop) : QDialog(owner), FDesktop(desktop) {
     setObjectName(QStringLiteral("fAbout"));
     setWindowTitle(QStringLiteral("About"));
     QFont font = this->font();
@@ -139,8 +139,8 @@ QLineEdit* TfAbout::CreateLink(const char* name, const QString& text, const QRec
     edit->setGeometry(place);
     edit->setCursor(Qt::PointingHandCursor);
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, desktop_.SystemColor(karbules::TSystemColor::BtnFace));
-    palette.setColor(QPalette::Text, desktop_.SystemColor(karbules::TSystemColor::Highlight));
+    palette.setColor(QPalette::Base, FDesktop.SystemColor(karbules::TSystemColor::BtnFace));
+    palette.setColor(QPalette::Text, FDesktop.SystemColor(karbules::TSystemColor::Highlight));
     edit->setPalette(palette);
     edit->setCursorPosition(0);
     edit->installEventFilter(this);
@@ -160,7 +160,7 @@ void TfAbout::FormCreate() {
 
 bool TfAbout::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == edEmail || watched == edWWW) && IsLeftClick(watched, event)) {
-        karbules::RunGuarded(this, desktop_, [&] {
+        karbules::RunGuarded(this, FDesktop, [&] {
             if (watched == edEmail)
                 edEmailClick();
             else
@@ -182,11 +182,11 @@ void TfAbout::keyPressEvent(QKeyEvent* event) {
 // Whether a mail program or browser opened is not looked at: the box stays
 // open and says nothing either way.
 void TfAbout::edEmailClick() {
-    desktop_.OpenUrl(QStringLiteral("mailto:") + edEmail->text());
+    FDesktop.OpenUrl(QStringLiteral("mailto:") + edEmail->text());
 }
 
 void TfAbout::edWWWClick() {
-    desktop_.OpenUrl(edWWW->text());
+    FDesktop.OpenUrl(edWWW->text());
 }
 
 void ShowAboutBox(QWidget* owner, karbules::TDesktop& desktop) {

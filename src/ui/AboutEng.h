@@ -30,7 +30,7 @@ private:
     void edEmailClick();
     void edWWWClick();
 
-    karbules::TDesktop& desktop_;
+    karbules::TDesktop& FDesktop;
 
     QFrame* Bevel = nullptr;
     QLabel* imgIcon = nullptr;

@@ -3,13 +3,13 @@
 #include <QFile>
 #include <QStringDecoder>
 
+namespace {
+
 bool IsValidUtf8(const std::string& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     return !decoder.hasError();
 }
-
-namespace {
 
 // A leading byte-order mark stays in the text, so that it is written back.
 QString FromUtf8KeepingMark(QByteArrayView bytes) {

@@ -23,8 +23,6 @@ struct TShownLines {
     TTextEncoding EncodingOf(qsizetype i) const { return Encodings.value(i, TTextEncoding::Utf8); }
 };
 
-bool IsValidUtf8(const std::string& bytes);
-
 // UTF-8 when valid, else Latin-1.
 QString DecodeBytes(const std::string& bytes);
 

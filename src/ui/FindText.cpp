@@ -1,10 +1,15 @@
 #include "FindText.h"
 
-QString LowerAscii(QString text) {
+namespace {
+
+// Only A to Z are folded: the find compares other letters as they are.
+QString AsciiLower(QString text) {
     for (QChar& c : text)
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
     return text;
 }
+
+} // namespace
 
 TCaretPosition CaretLineCol(const QList<TTextLine>& lines, int offset) {
     TCaretPosition caret;
@@ -20,12 +25,12 @@ std::optional<int> FindNextOffset(const QList<TTextLine>& lines, int selectionSt
     // A last empty line is no line of the text.
     int count = static_cast<int>(lines.size());
     if (count > 0 && lines.last().Text.isEmpty()) --count;
-    const QString pattern = LowerAscii(findText);
+    const QString pattern = AsciiLower(findText);
     const int m = static_cast<int>(pattern.size());
     for (int i = caret.Line; i < count; ++i) {
         const int column = i == caret.Line ? caret.Column : 0;
         const QString s =
-            LowerAscii(column < lines[i].Text.size() ? lines[i].Text.mid(column) : QString());
+            AsciiLower(column < lines[i].Text.size() ? lines[i].Text.mid(column) : QString());
         const auto p = s.indexOf(pattern);
         if (p < 0) continue;
         int found = lines[i].Offset + column + static_cast<int>(p);

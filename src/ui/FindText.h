@@ -33,5 +33,3 @@ std::optional<int> FindNextOffset(const QList<TTextLine>& lines, int selectionSt
 
 // ""<findText>" not found between current position and end of text."
 QString NotFoundText(const QString& findText);
-
-QString LowerAscii(QString text);

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+using karbules::CustomColorCount;
 using karbules::TDesktop;
 using karbules::TSettings;
 using karbules::TSystemColor;
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int ClientWidth = 332;
 constexpr int ClientHeight = 248;
-constexpr int CustomColorCount = 16;
 
 // The colour dialog's custom slots are named A to P: A..H form the upper
 // row and I..P the lower, and Qt numbers its slots down each column.

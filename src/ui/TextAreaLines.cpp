@@ -98,15 +98,6 @@ int TextPosition(const QPlainTextEdit& edit, int crLfOffset) {
     return std::clamp(position, found.position(), blockEnd);
 }
 
-QStringList HardLines(const QPlainTextEdit& edit) {
-    QStringList lines;
-    const QTextDocument* document = edit.document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        lines.append(block.text());
-    DropLastEmpty(lines);
-    return lines;
-}
-
 QString WholeText(const QPlainTextEdit& edit) {
     QStringList blocks;
     const QTextDocument* document = edit.document();

@@ -21,9 +21,6 @@ QStringList DisplayedLines(const QPlainTextEdit& edit);
 // For each of DisplayedLines, the number of the hard line it belongs to.
 QList<int> DisplayedLineBlocks(const QPlainTextEdit& edit);
 
-// The lines between hard breaks, without the last empty line.
-QStringList HardLines(const QPlainTextEdit& edit);
-
 // The whole text as it stands, hard breaks as "\n"; wraps leave no trace.
 QString WholeText(const QPlainTextEdit& edit);
 

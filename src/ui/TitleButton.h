@@ -12,8 +12,6 @@ public:
 
     TTitleButton(TGlyph glyph, QWidget* parent);
 
-    bool DrawsOwnGlyph() const { return FDrawOwnGlyph; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -10,13 +10,11 @@
 #   session_end_test.sh BUILD_FOLDER
 # Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
 set -euo pipefail
-# shellcheck source=tests/e2e/xvfb.sh
-source "$(dirname "$0")/../e2e/xvfb.sh"
+# shellcheck source=tests/e2e/e2e-common.sh
+source "$(dirname "$0")/../e2e/e2e-common.sh"
 build=$1
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+require_tools Xvfb xdotool
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/karbules-session.XXXXXX")
 chmod 755 "$work"

@@ -40,6 +40,7 @@ private slots:
     void numberReadsText();
     void alignAtRunTime_data();
     void alignAtRunTime();
+    void typingLimitIsNotTheLineEditLimit();
 
 private:
     // A window with the edit and a second box that can take the focus.
@@ -82,7 +83,7 @@ void TNumberEditTest::defaults() {
 }
 
 void TNumberEditTest::typing_data() {
-    QTest::addColumn<int>("maxLength"); // 0: no limit of our own
+    QTest::addColumn<int>("typingLimit"); // 0: no limit of our own
     QTest::addColumn<bool>("padNumber");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<TLeave>("leave");
@@ -118,14 +119,14 @@ void TNumberEditTest::typing_data() {
 }
 
 void TNumberEditTest::typing() {
-    QFETCH(int, maxLength);
+    QFETCH(int, typingLimit);
     QFETCH(bool, padNumber);
     QFETCH(QString, typed);
     QFETCH(TLeave, leave);
     QFETCH(QString, whileTyping);
     QFETCH(QString, afterLeaving);
 
-    if (maxLength > 0) FEdit->setMaxLength(maxLength);
+    if (typingLimit > 0) FEdit->SetTypingLimit(typingLimit);
     FEdit->SetPadNumber(padNumber);
     // Switching padding on has filled the empty box with zeros: the user
     // selects them all and types over them.
@@ -201,7 +202,7 @@ void TNumberEditTest::otherChanges() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
 
-    FEdit->setMaxLength(4);
+    FEdit->SetTypingLimit(4);
     FEdit->SetPadNumber(padNumber);
     switch (source) {
     case TSource::Program:
@@ -226,7 +227,7 @@ void TNumberEditTest::otherChanges() {
 }
 
 void TNumberEditTest::changeEventComesBeforePadding() {
-    FEdit->setMaxLength(3);
+    FEdit->SetTypingLimit(3);
     FEdit->SetPadNumber(true);
     QStringList seen;
     connect(FEdit, &TNumberEdit::Change, this, [&] { seen.append(FEdit->text()); });
@@ -255,7 +256,7 @@ void TNumberEditTest::switchingPadNumber() {
     QFETCH(int, number);
 
     // The text arrives unpadded, so that the switch is what changes it.
-    FEdit->setMaxLength(4);
+    FEdit->SetTypingLimit(4);
     FEdit->setText(text);
     QCOMPARE(FEdit->text(), text);
     if (text.isEmpty()) QCOMPARE(FEdit->Number(), -1);
@@ -303,7 +304,7 @@ void TNumberEditTest::alignAtRunTime() {
     QFETCH(TNumberEditAlign, to);
     QFETCH(Qt::Alignment, horizontal);
 
-    FEdit->setMaxLength(4);
+    FEdit->SetTypingLimit(4);
     FEdit->SetPadNumber(true);
     FEdit->SetAlign(from);
     FEdit->setText(QStringLiteral("0042"));
@@ -321,6 +322,27 @@ void TNumberEditTest::alignAtRunTime() {
     QCOMPARE(FEdit->text(), QStringLiteral("9"));
     QTest::keyClick(FEdit, Qt::Key_Tab);
     QCOMPARE(FEdit->text(), QStringLiteral("0009"));
+}
+
+// The typing limit is the control's own: the line edit's limit, as code that
+// holds the control as a QLineEdit or reads the property sees it, stays
+// Qt's, so it neither claims the typing limit nor cuts what the program sets.
+void TNumberEditTest::typingLimitIsNotTheLineEditLimit() {
+    FEdit->SetTypingLimit(4);
+    QLineEdit* asLineEdit = FEdit;
+    const int qtDefault = QLineEdit().maxLength();
+    QCOMPARE(FEdit->TypingLimit(), 4);
+    QCOMPARE(FEdit->maxLength(), asLineEdit->maxLength());
+    QCOMPARE(asLineEdit->maxLength(), qtDefault);
+    QCOMPARE(FEdit->property("maxLength").toInt(), qtDefault);
+
+    asLineEdit->setText(QStringLiteral("123456"));
+    QCOMPARE(FEdit->text(), QStringLiteral("123456"));
+    QCOMPARE(FEdit->Number(), 123456);
+
+    QTest::keyClick(FEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(FEdit, QStringLiteral("987654"));
+    QCOMPARE(FEdit->text(), QStringLiteral("9876"));
 }
 
 QTEST_MAIN(TNumberEditTest)

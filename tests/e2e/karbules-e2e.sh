@@ -16,12 +16,15 @@
 # Run 2 (classic style, not on top, start with the desktop off), started
 #   the way the autostart entry says: one more pick, and the entry is
 #   removed at exit.
+# Run 3 (one file selected): the walk the window stores over its start and
+#   three Spaces must be the one karbules-cli stores over four picks on a
+#   copy of the same settings.
 #
 # Screenshots of both runs are left in SHOT_DIR. Exit codes: 0 passed,
 # 1 failed, 77 skipped (no Xvfb or xdotool).
 set -euo pipefail
-# shellcheck source=tests/e2e/xvfb.sh
-source "$(dirname "$0")/xvfb.sh"
+# shellcheck source=tests/e2e/e2e-common.sh
+source "$(dirname "$0")/e2e-common.sh"
 
 if [ $# -ne 2 ]; then
     echo "usage: $0 BIN_DIR SHOT_DIR" >&2
@@ -30,16 +33,8 @@ fi
 bin_dir=$1
 shot_dir=$2
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (apt-get install xvfb xdotool)"
-        exit 77
-    fi
-done
-if [ ! -x "$bin_dir/karbules" ]; then
-    echo "FAIL: $bin_dir/karbules has not been built" >&2
-    exit 1
-fi
+require_tools Xvfb xdotool
+require_program "$bin_dir"
 
 # Bounds for the polling loops, in tenths of a second.
 readonly START_TENTHS=200 # X server up, window shown
@@ -54,10 +49,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/karbules-e2e.XXXXXX")
 program_pid=
 
 cleanup() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill "$program_pid" 2>/dev/null || true
-        wait "$program_pid" 2>/dev/null || true
-    fi
+    end_process "$program_pid"
     stop_xvfb
     rm -rf "$work"
 }
@@ -65,18 +57,10 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    if [ -s "$work/program.log" ]; then
-        echo "--- program output ---" >&2
-        cat "$work/program.log" >&2
-    fi
-    if [ -f "${ini:-}" ]; then
-        echo "--- Karbules.ini ---" >&2
-        cat "$ini" >&2
-    fi
+    show_file "program output" "$work/program.log"
+    show_file Karbules.ini "${ini:-}"
     exit 1
 }
-
-note() { echo "    $*"; }
 
 # ------------------------------------------------------------ fixtures
 
@@ -477,4 +461,35 @@ expect_general Favorites "$cwd1/Favorites.txt"
 expect_picks 5 "after the second Q"
 note "the autostart entry was removed"
 
-echo "PASS: 2 runs of the program under Xvfb"
+# ------------------------------------------------------------ run 3
+
+echo "run 3: one file selected; the window walks as karbules-cli walks a copy"
+set_general Count 1
+set_general Value0 "$wisdom_lines"
+set_general "Total karbules" "$wisdom_lines"
+sed -i '/^File1=/d; /^Value1=/d' "$ini"
+cli_ini="$work/cli/Karbules.ini"
+mkdir -p "$work/cli"
+cp "$ini" "$cli_ini"
+for _ in 1 2 3 4; do
+    "$bin_dir/karbules-cli" --settings "$cli_ini" next >/dev/null 2>&1 ||
+        fail "karbules-cli next failed on the copy"
+done
+cli_walk="$(ini_value "$cli_ini" "$wisdom" Index) $(ini_value "$cli_ini" "$wisdom" Round)"
+
+picks=$(stored_picks)
+start_program "$work/cwd2" "$exe"
+window=$(main_window)
+wait_for_picks $((picks + 1)) "after the third start"
+for n in 2 3 4; do
+    press space
+    wait_for_picks $((picks + n)) "run 3, after Space $((n - 1))"
+done
+press_to_close
+wait_for_exit
+window_walk="$(ini_value "$ini" "$wisdom" Index) $(ini_value "$ini" "$wisdom" Round)"
+[ "$window_walk" = "$cli_walk" ] ||
+    fail "the window's walk stands at \"$window_walk\" (Index Round), karbules-cli's at \"$cli_walk\""
+note "both walks stand at Index Round $window_walk"
+
+echo "PASS: 3 runs of the program under Xvfb"

@@ -19,8 +19,8 @@
 #
 # Exit codes: 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -euo pipefail
-# shellcheck source=tests/e2e/xvfb.sh
-source "$(dirname "$0")/xvfb.sh"
+# shellcheck source=tests/e2e/e2e-common.sh
+source "$(dirname "$0")/e2e-common.sh"
 
 if [ $# -lt 2 ]; then
     echo "usage: $0 BIN_DIR SHOT_DIR [SEED]" >&2
@@ -31,16 +31,8 @@ shot_dir=$2
 seed=${3:-${KARBULES_WALK_SEED:-$(((RANDOM << 15) | RANDOM))}}
 readonly WALK_STEPS=${KARBULES_WALK_STEPS:-50}
 
-for tool in Xvfb xdotool openbox xprop xwininfo; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-        exit 77
-    fi
-done
-[ -x "$bin_dir/karbules" ] || {
-    echo "FAIL: $bin_dir/karbules has not been built" >&2
-    exit 1
-}
+require_tools Xvfb xdotool openbox xprop xwininfo
+require_program "$bin_dir"
 
 echo "walk seed: $seed (run again with: $0 $bin_dir $shot_dir $seed)"
 
@@ -54,14 +46,8 @@ wm_pid=
 trail=()
 
 cleanup() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill "$program_pid" 2>/dev/null || true
-        wait "$program_pid" 2>/dev/null || true
-    fi
-    if [ -n "$wm_pid" ]; then
-        kill "$wm_pid" 2>/dev/null || true
-        wait "$wm_pid" 2>/dev/null || true
-    fi
+    end_process "$program_pid"
+    end_process "$wm_pid"
     stop_xvfb
     rm -rf "$work"
 }
@@ -79,14 +65,9 @@ fail() {
     echo "FAIL: $*" >&2
     echo "    walk seed: $seed; steps so far: ${trail[*]:-none}" >&2
     screenshot karbules-wm-failure.png >&2 || true
-    if [ -s "$work/program.log" ]; then
-        echo "--- program output ---" >&2
-        cat "$work/program.log" >&2
-    fi
+    show_file "program output" "$work/program.log"
     exit 1
 }
-
-note() { echo "    $*"; }
 
 # ------------------------------------------------------------ fixtures
 

@@ -61,8 +61,7 @@ private slots:
                  (QStringList{"Favorites", "Always on top", "Classic terminal style",
                               "Startup delay", "Start with Windows", "Pondered probability",
                               "Window background color", "Window font color", "Background color",
-                              "Font color", "Inactive color", "Notify at login",
-                              "Text size"}));
+                              "Font color", "Inactive color", "Notify at login", "Text size"}));
         const karbules::TIniFile ini(PathBytes(fixture.IniFile()));
         QCOMPARE(ini.ReadString("General", "Startup delay", ""), std::string("5000"));
         QCOMPARE(ini.ReadString("General", "Inactive color", ""), std::string("5127485"));

@@ -11,6 +11,7 @@
 #include "Main.h"
 #include "Random.h"
 #include "ScriptedDesktop.h"
+#include "TextAreaProbe.h"
 
 #include <QAction>
 #include <QFile>

@@ -197,29 +197,26 @@ private slots:
     void barButtons_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("tag");
         QTest::newRow("File") << "btnFile"
-                              << "&File" << 0;
+                              << "&File";
         QTest::newRow("Edit") << "btnEdit"
-                              << "&Edit" << 1;
+                              << "&Edit";
         QTest::newRow("Karbules") << "btnKarbules"
-                                  << "Ka&rbules" << 2;
+                                  << "Ka&rbules";
         QTest::newRow("Options") << "btnOptions"
-                                 << "&Options" << 3;
+                                 << "&Options";
         QTest::newRow("Help") << "btnHelp"
-                              << "&Help" << 4;
+                              << "&Help";
     }
 
     void barButtons() {
         QFETCH(QString, name);
         QFETCH(QString, caption);
-        QFETCH(int, tag);
         TMainFixture fixture;
         auto window = fixture.Open();
         auto* button = window->findChild<QToolButton*>(name);
         QVERIFY(button);
         QCOMPARE(button->text(), caption);
-        QCOMPARE(button->property("Tag").toInt(), tag);
         QVERIFY(button->autoRaise());
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     }

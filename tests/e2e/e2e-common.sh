@@ -1,6 +1,40 @@
-# Sourced by the end-to-end scripts: a private X server without a window
-# manager. Xvfb picks a free display number itself and writes it only once it
+# Sourced by the end-to-end scripts: what each of them needs first (the
+# tools, the built program), a private X server without a window manager, and
+# polling. Xvfb picks a free display number itself and writes it only once it
 # accepts connections, so two runs never race for a number or start early.
+
+# require_tools TOOL...: skips the test (exit 77) when one is missing.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null && continue
+        echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+        exit 77
+    done
+}
+
+# require_program BIN_DIR: the window program must have been built there.
+require_program() {
+    [ -x "$1/karbules" ] && return 0
+    echo "FAIL: $1/karbules has not been built" >&2
+    exit 1
+}
+
+note() { echo "    $*"; }
+
+# show_file TITLE FILE: the file on standard error, for a failure's report.
+show_file() {
+    [ -s "$2" ] || return 0
+    echo "--- $1 ---" >&2
+    cat "$2" >&2
+}
+
+# end_process PID: ends a process the script started, if it still runs.
+end_process() {
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
 
 xvfb_pid=
 
