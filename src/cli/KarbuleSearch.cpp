@@ -34,12 +34,6 @@ std::size_t NextSeparator(const char* d, std::size_t from, std::size_t size) {
     return npos;
 }
 
-// The start of the line after the one that starts at `line`, by the
-// original line ends.
-std::size_t AfterLine(const char* raw, std::size_t line, std::size_t size) {
-    return NextLineStart(raw, line, size);
-}
-
 // The lines of raw[from, to); a byte 0x00 is an ordinary byte of a karbule.
 TStringList SplitKarbule(const char* raw, std::size_t from, std::size_t to) {
     TStringList lines;
@@ -80,7 +74,7 @@ public:
             if (at == size && (size == 0 || lines[size - 1] == '\n')) return true;
             const std::size_t line = LineStart(lines, pos, at);
             if (IsSeparatorLine(lines, line, size)) {
-                pos = AfterLine(raw, line, size);
+                pos = NextLineStart(raw, line, size);
                 continue;
             }
             const std::size_t start = KarbuleStart(raw, lines, pos, line, size);
@@ -91,12 +85,12 @@ public:
             const bool hint = FFilter.Active();
             const std::size_t text = end > start && lines[end - 1] == '\n' ? end - 1 : end;
             if (hint && !FMatcher.MatchesLine(lines + start, text - start)) {
-                pos = separator == npos ? size : AfterLine(raw, separator, size);
+                pos = separator == npos ? size : NextLineStart(raw, separator, size);
                 continue;
             }
             if (!(hasCr ? Confirm(raw, start, end) : FOnMatch(SplitKarbule(raw, start, end))))
                 return false;
-            pos = separator == npos ? size : AfterLine(raw, separator, size);
+            pos = separator == npos ? size : NextLineStart(raw, separator, size);
         }
         return true;
     }
@@ -107,7 +101,7 @@ private:
                                     std::size_t line, std::size_t size) {
         while (line > pos) {
             const std::size_t previous = LineStart(lines, pos, line - 1);
-            if (IsSeparatorLine(lines, previous, size)) return AfterLine(raw, previous, size);
+            if (IsSeparatorLine(lines, previous, size)) return NextLineStart(raw, previous, size);
             line = previous;
         }
         return pos;

@@ -90,9 +90,6 @@ public:
         return true;
     }
 
-    // Where the next line starts.
-    std::size_t Position() const { return FPos; }
-
 private:
     const char* FData;
     std::size_t FSize;
