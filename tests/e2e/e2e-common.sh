@@ -58,9 +58,7 @@ start_xvfb() {
 
 # Stops the server and waits until it is gone, socket and lock included.
 stop_xvfb() {
-    [ -n "$xvfb_pid" ] || return 0
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    end_process "$xvfb_pid"
     xvfb_pid=
 }
 
