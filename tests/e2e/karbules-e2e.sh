@@ -184,6 +184,16 @@ set_general() {
     mv "$tmp" "$ini"
 }
 
+# Removes SECTION, named exactly, with its keys.
+drop_section() {
+    local tmp="$ini.edit"
+    SECTION=$1 awk '
+        { line = $0; sub(/\r$/, "", line) }
+        line ~ /^\[/ { inside = (line == "[" ENVIRON["SECTION"] "]") }
+        !inside { print }' "$ini" >"$tmp"
+    mv "$tmp" "$ini"
+}
+
 # The number of picks after which a file with COUNT index lines stands at
 # INDEX and ROUND: "Index" starts at -1, then 0, and steps by 25; a step past
 # the end begins the next of 25 rounds at "Index" = round. Prints nothing
@@ -468,6 +478,9 @@ set_general Count 1
 set_general Value0 "$wisdom_lines"
 set_general "Total karbules" "$wisdom_lines"
 sed -i '/^File1=/d; /^Value1=/d' "$ini"
+# The file starts its walk afresh: a walk that went round the whole file once
+# already would stand where a shorter one stands, and the counts would lie.
+drop_section "$wisdom"
 cli_ini="$work/cli/Karbules.ini"
 mkdir -p "$work/cli"
 cp "$ini" "$cli_ini"
