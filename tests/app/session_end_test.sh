@@ -25,7 +25,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; exit 1; }
+fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; report_xvfb "$work"; exit 1; }
 
 DESTDIR=$work/root cmake --install "$build" --prefix /usr/local >/dev/null
 program=$work/root/usr/local/bin/karbules

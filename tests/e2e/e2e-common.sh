@@ -41,7 +41,9 @@ xvfb_pid=
 # start_xvfb FOLDER: sets DISPLAY; false when no server came up in 20 s.
 start_xvfb() {
     local folder=$1 tenths
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -r \
+    # -noreset: by default the server resets when its last client leaves, and
+    # a program started in that moment cannot connect.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -r -noreset \
         3>"$folder/xvfb.display" >"$folder/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for ((tenths = 0; tenths < 200; tenths++)); do
@@ -60,6 +62,13 @@ start_xvfb() {
 stop_xvfb() {
     end_process "$xvfb_pid"
     xvfb_pid=
+}
+
+# For a failure's report: whether the X server still runs, and what it said.
+report_xvfb() {
+    [ -n "$xvfb_pid" ] || return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || echo "the X server (pid $xvfb_pid) has ended" >&2
+    show_file "X server ${DISPLAY:-}" "$1/xvfb.log"
 }
 
 # Runs a command until it succeeds; false after WAIT_TENTHS tenths of a

@@ -59,6 +59,7 @@ fail() {
     echo "FAIL: $*" >&2
     show_file "program output" "$work/program.log"
     show_file Karbules.ini "${ini:-}"
+    report_xvfb "$work"
     exit 1
 }
 

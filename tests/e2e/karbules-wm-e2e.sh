@@ -66,6 +66,7 @@ fail() {
     echo "    walk seed: $seed; steps so far: ${trail[*]:-none}" >&2
     screenshot karbules-wm-failure.png >&2 || true
     show_file "program output" "$work/program.log"
+    report_xvfb "$work"
     exit 1
 }
 
