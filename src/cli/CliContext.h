@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace karbules::cli {
@@ -30,15 +31,19 @@ struct TContext {
     std::ostream& Err;
 };
 
+// Writes a message to err as one line: "karbules-cli: " and the text, its
+// line breaks (a message box's) made spaces. Everything on standard error
+// but the source lines of -c and -m goes through here, so that a script can
+// tell the two apart.
+void Tell(std::ostream& err, std::string_view message);
+
 std::string Absolute(const std::string& path);
 
 // The selection, with a warning on err when the settings list too many files.
 TFileList LoadList(const TIniFile& ini, std::ostream& err);
 
-// The table of `list`: weight, chance, round, index and file of each entry.
-void PrintFileList(std::ostream& out, const TIniFile& ini, const TFileList& list, bool pondered);
-
-// Checks that everything written so far reached standard output.
+// Checks that everything written so far reached standard output; throws a
+// message naming standard output and the system's reason.
 void RequireWritten(std::ostream& out);
 
 } // namespace karbules::cli

@@ -1,21 +1,15 @@
 #include "CollectionCommands.h"
 
 #include "Collections.h"
-#include "IndexFile.h"
+#include "SelectionCommands.h"
+#include "TerminalText.h"
 #include "UsualFunctions.h"
 
-#include <algorithm>
 #include <ostream>
 
 namespace karbules::cli {
 
 namespace {
-
-// Message boxes break lines with CR; a terminal wants LF.
-std::string ForTerminal(std::string text) {
-    std::replace(text.begin(), text.end(), '\r', '\n');
-    return text;
-}
 
 std::vector<std::string> SelectedKarbuleFiles(const TIniFile& ini) {
     std::vector<std::string> files;
@@ -32,14 +26,13 @@ int AddCommand(TContext& c) {
     const TAddOutcome outcome =
         AddCollections(c.Args, CollectionsFolder(), SelectedKarbuleFiles(ini));
     for (const auto& file : outcome.NotKarbuleFiles)
-        c.Err << ForTerminal(NotAKarbuleFileText(file)) << '\n';
+        Tell(c.Err, NotAKarbuleFileLine(file));
     for (const auto& failure : outcome.Failures)
-        c.Err << "karbules-cli: " << failure << '\n';
-    c.Out << AddedCollectionsText(static_cast<int>(outcome.IndexFiles.size())) << '\n';
-    if (!outcome.IndexFiles.empty()) {
-        const TFileList list = AddToSelection(ini, outcome.IndexFiles);
-        c.Out << SelectedIndexFilesText(static_cast<int>(list.IndexFiles.size())) << '\n';
-    }
+        Tell(c.Err, failure);
+    const auto added = static_cast<std::int64_t>(outcome.IndexFiles.size());
+    c.Out << "Added " << CountText(added, "karbule file", "karbule files") << '\n';
+    if (!outcome.IndexFiles.empty())
+        c.Out << SelectedText(AddToSelection(ini, outcome.IndexFiles)) << '\n';
     const bool complete = outcome.NotKarbuleFiles.empty() && outcome.Failures.empty();
     return complete ? ExitOk : ExitFailed;
 }
@@ -49,10 +42,9 @@ int RemoveCommand(TContext& c) {
     TIniFile ini(c.IniFileName);
     const TRemoveOutcome outcome = RemoveFromSelection(ini, c.Args, CollectionsFolder());
     for (const auto& path : outcome.NotSelected)
-        c.Err << "karbules-cli: " << path << " is not among the selected karbule files\n";
-    c.Out << "Removed " << outcome.Removed << " karbule files\n";
-    if (outcome.Removed > 0)
-        c.Out << SelectedIndexFilesText(static_cast<int>(outcome.List.IndexFiles.size())) << '\n';
+        Tell(c.Err, path + " is not among the selected karbule files");
+    c.Out << "Removed " << CountText(outcome.Removed, "karbule file", "karbule files") << '\n';
+    if (outcome.Removed > 0) c.Out << SelectedText(outcome.List) << '\n';
     return outcome.NotSelected.empty() ? ExitOk : ExitFailed;
 }
 

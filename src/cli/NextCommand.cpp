@@ -2,6 +2,7 @@
 
 #include "Collections.h"
 #include "DirectPick.h"
+#include "FileListTable.h"
 #include "KarbuleError.h"
 #include "KarbuleSearch.h"
 #include "NextOptions.h"
@@ -9,6 +10,8 @@
 #include "Settings.h"
 #include "SettingsLock.h"
 #include "StaleIndex.h"
+#include "TerminalText.h"
+#include "Usage.h"
 #include "UsualFunctions.h"
 
 #include <limits>
@@ -29,8 +32,9 @@ void PrintKarbule(std::ostream& out, const TStringList& lines) {
 
 std::string NoFitText(const TNextOptions& options) {
     const char* kind = options.Length == TLengthFilter::Short ? "of at most" : "longer than";
-    return "No karbule " + std::string(kind) + " " + std::to_string(options.Divide) +
-           " bytes found in " + std::to_string(MaxDraws) + " draws";
+    const auto bytes = static_cast<std::int64_t>(options.Divide);
+    return "No karbule " + std::string(kind) + " " + CountText(bytes, "byte", "bytes") +
+           " found in " + std::to_string(MaxDraws) + " draws";
 }
 
 // The selection cut down to the ROT13 ("-o") files, each keeping the weight
@@ -71,7 +75,8 @@ public:
     }
 
 private:
-    // Shows the source after the karbule has reached standard output.
+    // Shows the source after the karbule has reached standard output: the
+    // path alone on its line, not a message, so that scripts can read it.
     void Shown(const TStringList& lines, const std::string& karbuleFile) {
         PrintKarbule(FContext.Out, lines);
         RequireWritten(FContext.Out);
@@ -92,10 +97,11 @@ private:
     }
 
     int NoFiles() const {
-        if (FOptions.Rot13Only)
-            FContext.Err << "No ROT13 (\"-o\") karbule files are selected\n";
-        else
-            FContext.Err << NoKarbuleFilesText << '\n' << NoKarbuleFilesStatus << '\n';
+        // The window's notice points to its menus; a terminal has commands.
+        Tell(FContext.Err, FOptions.Rot13Only
+                               ? "No ROT13 (\"-o\") karbule files are selected"
+                               : "No karbule files are selected; add some with karbules-cli add "
+                                 "PATH..., or index and select them");
         return ExitFailed;
     }
 
@@ -104,7 +110,6 @@ private:
         const TFileList list = Selection(ini);
         if (list.IndexFiles.empty()) return NoFiles();
         PrintFileList(FContext.Out, ini, list, Pondered(ini));
-        RequireWritten(FContext.Out);
         return ExitOk;
     }
 
@@ -130,7 +135,7 @@ private:
             // A karbule the filter hides still takes its turn in the walk.
             StoreProgress(FContext.IniFileName, pick);
         }
-        FContext.Err << NoFitText(FOptions) << '\n';
+        Tell(FContext.Err, NoFitText(FOptions));
         return ExitFailed;
     }
 
@@ -151,7 +156,7 @@ private:
             Shown(pick.Lines, pick.KarbuleFile);
             return ExitOk;
         }
-        FContext.Err << NoFitText(FOptions) << '\n';
+        Tell(FContext.Err, NoFitText(FOptions));
         return ExitFailed;
     }
 
@@ -189,7 +194,7 @@ private:
         }
         RequireWritten(FContext.Out);
         if (matches > 0) return ExitOk;
-        FContext.Err << "No karbule matches " << *FOptions.Pattern << '\n';
+        Tell(FContext.Err, "No karbule matches " + *FOptions.Pattern);
         return ExitFailed;
     }
 
@@ -203,7 +208,7 @@ private:
 int NextCommand(TContext& c) {
     TNextOptions options = ParseNextOptions(c.Args);
     if (options.Help) {
-        c.Out << Usage;
+        PrintHelp(c.Out, c.IniFileName);
         return ExitOk;
     }
     return TNext(c, std::move(options)).Run();

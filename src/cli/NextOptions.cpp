@@ -43,6 +43,10 @@ std::string Offending(char** argv) {
 
 } // namespace
 
+const option* NextLongOptions() {
+    return LongOptions;
+}
+
 TNextOptions ParseNextOptions(const std::vector<std::string>& args) {
     std::vector<std::string> copies{"next"};
     copies.insert(copies.end(), args.begin(), args.end());

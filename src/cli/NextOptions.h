@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct option;
+
 namespace karbules::cli {
 
 enum class TLengthFilter { Any, Short, Long };
@@ -23,6 +25,9 @@ struct TNextOptions {
     std::optional<std::uint64_t> Seed;
     std::vector<std::string> Files; // karbule files to pick from instead
 };
+
+// next's long flags for getopt_long, ending with an entry of nulls.
+const option* NextLongOptions();
 
 // Parses with getopt_long; throws EUsage for a wrong command line.
 TNextOptions ParseNextOptions(const std::vector<std::string>& args);

@@ -1,3 +1,4 @@
+#include "FdOutput.h"
 #include "KarbulesCli.h"
 
 #include <csignal>
@@ -7,13 +8,17 @@
 int main(int argc, char** argv) {
     // A closed pipe is a write error we report, not a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
-    // -m may print many thousands of karbules: the streams keep buffers of
-    // their own, and standard error, unless a person reads it, is written
-    // in blocks rather than line by line.
     std::ios::sync_with_stdio(false);
+    // Standard output through a buffer of our own, which keeps the reason
+    // of a failed write for the message.
+    karbules::cli::TFdOutputBuffer outBuffer(STDOUT_FILENO);
+    std::ostream out(&outBuffer);
+    // -m may print many thousands of karbules and their files: standard
+    // error, unless a person reads it, is written in blocks rather than
+    // line by line.
     if (!::isatty(STDERR_FILENO)) {
         std::cerr.unsetf(std::ios::unitbuf);
         std::cerr.tie(nullptr);
     }
-    return karbules::RunCli({argv + 1, argv + argc}, std::cin, std::cout, std::cerr);
+    return karbules::RunCli({argv + 1, argv + argc}, std::cin, out, std::cerr);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <unistd.h>
@@ -68,24 +69,73 @@ std::vector<std::string> FolderFiles(const std::string& folder) {
     return files;
 }
 
-// Replaces whatever lies at linkPath (a link or a file of ours) with a link
-// to source, through a temporary name so that it is never missing.
-void PlaceLink(const std::string& linkPath, const std::string& source) {
+// The folder and those of its parents that do not exist yet, deepest first.
+std::vector<fs::path> MissingFolders(const fs::path& folder) {
+    std::vector<fs::path> missing;
     std::error_code error;
-    if (IsLink(linkPath) && fs::read_symlink(linkPath, error) == fs::path(source)) return;
-    fs::create_directories(fs::path(linkPath).parent_path(), error);
-    if (error)
-        RaiseFileError("Cannot create folder", fs::path(linkPath).parent_path(), error.value());
-    const std::string temporary = linkPath + ".link-" + std::to_string(::getpid());
-    fs::remove(temporary, error);
-    fs::create_symlink(source, temporary, error);
-    if (error) RaiseFileError("Cannot create link", linkPath, error.value());
-    fs::rename(temporary, linkPath, error);
-    if (error) {
-        fs::remove(temporary);
-        RaiseFileError("Cannot create link", linkPath, error.value());
+    for (fs::path at = folder; at.has_relative_path(); at = at.parent_path()) {
+        if (fs::exists(fs::symlink_status(at, error))) break;
+        missing.push_back(at);
     }
+    return missing;
 }
+
+// A link placed for a file while it is being added: the link (when it is
+// new) and the folders made for it are taken away again unless kept, so a
+// file that is rejected, or fails, leaves nothing of ours behind.
+class TPlacedLink {
+public:
+    // Replaces whatever lies at linkPath (a link or a file of ours) with a
+    // link to source, through a temporary name so that it is never missing.
+    TPlacedLink(const std::string& linkPath, const std::string& source) {
+        std::error_code error;
+        if (IsLink(linkPath) && fs::read_symlink(linkPath, error) == fs::path(source)) return;
+        const fs::path folder = fs::path(linkPath).parent_path();
+        FMadeFolders = MissingFolders(folder);
+        try {
+            fs::create_directories(folder, error);
+            if (error) RaiseFileError("Cannot create folder", folder, error.value());
+            if (!IsLink(linkPath)) FNewLink = linkPath;
+            Place(linkPath, source);
+        } catch (...) {
+            Undo();
+            throw;
+        }
+    }
+    ~TPlacedLink() {
+        if (!FKept) Undo();
+    }
+    TPlacedLink(const TPlacedLink&) = delete;
+    TPlacedLink& operator=(const TPlacedLink&) = delete;
+
+    void Keep() { FKept = true; }
+
+private:
+    static void Place(const std::string& linkPath, const std::string& source) {
+        std::error_code error;
+        const std::string temporary = linkPath + ".link-" + std::to_string(::getpid());
+        fs::remove(temporary, error);
+        fs::create_symlink(source, temporary, error);
+        if (error) RaiseFileError("Cannot create link", linkPath, error.value());
+        fs::rename(temporary, linkPath, error);
+        if (error) {
+            fs::remove(temporary, error);
+            RaiseFileError("Cannot create link", linkPath, error.value());
+        }
+    }
+
+    // Only what this placement made, and a folder only while it is empty.
+    void Undo() noexcept {
+        std::error_code ignored;
+        if (!FNewLink.empty()) fs::remove(FNewLink, ignored);
+        for (const auto& folder : FMadeFolders)
+            if (::rmdir(folder.c_str()) != 0) return;
+    }
+
+    std::string FNewLink;
+    std::vector<fs::path> FMadeFolders; // deepest first
+    bool FKept = false;
+};
 
 class TCollectionAdder {
 public:
@@ -155,24 +205,17 @@ private:
 
     void IndexOne(const std::string& path) {
         const std::string karbuleFile = UsablePath(path);
-        const bool beside = karbuleFile == path;
-        const bool newLink = !beside && !IsLink(karbuleFile);
-        if (!beside) PlaceLink(karbuleFile, path);
-        try {
-            const TIndexResult result = CreateIndex(karbuleFile);
-            if (result.Separators == 0) {
-                FOutcome.NotKarbuleFiles.push_back(path);
-                if (newLink) fs::remove(karbuleFile);
-                return;
-            }
-            auto& added = FOutcome.IndexFiles;
-            if (std::find(added.begin(), added.end(), result.IndexFile) == added.end())
-                added.push_back(result.IndexFile);
-        } catch (...) {
-            std::error_code ignored;
-            if (newLink) fs::remove(karbuleFile, ignored);
-            throw;
+        std::optional<TPlacedLink> link;
+        if (karbuleFile != path) link.emplace(karbuleFile, path);
+        const TIndexResult result = CreateIndex(karbuleFile);
+        if (result.Separators == 0) {
+            FOutcome.NotKarbuleFiles.push_back(path);
+            return;
         }
+        if (link) link->Keep();
+        auto& added = FOutcome.IndexFiles;
+        if (std::find(added.begin(), added.end(), result.IndexFile) == added.end())
+            added.push_back(result.IndexFile);
     }
 
     std::string FLinkFolder;
@@ -198,13 +241,19 @@ bool Names(const std::string& path, const std::string& indexFile, const std::str
     return !target.empty() && target == Target(karbuleFile);
 }
 
-// Our own link and its index, once the file is out of the selection.
+// Our own link and its index, once the file is out of the selection, and
+// the folders under linkFolder that held nothing else.
 void DeleteOwnFiles(const std::string& indexFile, const std::string& linkFolder) {
     const std::string karbuleFile = RemoveExt(indexFile);
     if (!UnderFolder(karbuleFile, linkFolder) || !IsLink(karbuleFile)) return;
     std::error_code ignored;
     fs::remove(indexFile, ignored);
     fs::remove(karbuleFile, ignored);
+    // rmdir takes only an empty folder: one holding anything stays, and so
+    // does every folder above.
+    for (fs::path folder = fs::path(karbuleFile).parent_path();
+         UnderFolder(folder.string(), linkFolder) && ::rmdir(folder.c_str()) == 0;)
+        folder = folder.parent_path();
 }
 
 } // namespace

@@ -40,6 +40,7 @@ struct TAddOutcome {
 // files. A link to a file already added, or already among selectedKarbuleFiles,
 // is skipped. A file we may write to, in a folder we may write to, is indexed
 // beside itself; any other is linked from linkFolder and indexed there.
+// A file that is rejected or fails leaves no link, index or folder behind.
 // Nothing stops at one file: the rest go on.
 TAddOutcome AddCollections(const std::vector<std::string>& paths, const std::string& linkFolder,
                            const std::vector<std::string>& selectedKarbuleFiles);
@@ -57,7 +58,8 @@ struct TRemoveOutcome {
 // Takes out of the selection every file a path names: its index file, its
 // karbule file, the source a link stands for, or the folder that holds one
 // of these. Links and indexes of our own for the files taken out are
-// deleted; progress stays, as for any change of selection.
+// deleted, and so are the folders under linkFolder left empty by that;
+// progress stays, as for any change of selection.
 TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>& paths,
                                    const std::string& linkFolder);
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace karbules {
@@ -64,8 +65,8 @@ TEST_F(CliCollections, ReadOnlyFolderIsLinkedIndexedAndSelected) {
     const TRun added = RunAsUser("add sys");
     EXPECT_EQ(added.code, 1) << added.err; // README was reported
     EXPECT_EQ(added.out, "Added 2 karbule files\nSelected 2 index files\n");
-    EXPECT_EQ(added.err,
-              "The file\n" + dir.File("sys/README") + "\ndon't appear to be a karbule file\n");
+    EXPECT_EQ(added.err, "karbules-cli: " + dir.File("sys/README") +
+                             " does not appear to be a karbule file (no line holding only %)\n");
 
     EXPECT_EQ(fs::read_symlink(Linked("art")), dir.File("sys/art"));
     EXPECT_EQ(fs::read_symlink(Linked("jokes-o")), dir.File("sys/jokes-o"));
@@ -86,11 +87,11 @@ TEST_F(CliCollections, ReadOnlyFolderIsLinkedIndexedAndSelected) {
 
     // Adding again neither duplicates nor re-adds the alias.
     EXPECT_EQ(RunAsUser("add sys/art sys/art.u8").out,
-              "Added 1 karbule files\nSelected 2 index files\n");
+              "Added 1 karbule file\nSelected 2 index files\n");
 
     const TRun removed = RunAsUser("remove sys/art");
     EXPECT_EQ(removed.code, 0) << removed.err;
-    EXPECT_EQ(removed.out, "Removed 1 karbule files\nSelected 1 index files\n");
+    EXPECT_EQ(removed.out, "Removed 1 karbule file\nSelected 1 index file\n");
     EXPECT_FALSE(fs::exists(fs::symlink_status(Linked("art"))));
     EXPECT_FALSE(fs::exists(Linked("art.ndx")));
     EXPECT_EQ(RunAsUser("").out, "World\n");
@@ -100,7 +101,90 @@ TEST_F(CliCollections, ReadOnlyFolderIsLinkedIndexedAndSelected) {
     EXPECT_NE(again.err.find(dir.File("sys/art") + " is not among the selected karbule files"),
               std::string::npos);
     // A folder takes out every file of it.
-    EXPECT_EQ(RunAsUser("remove sys/").out, "Removed 1 karbule files\nSelected 0 index files\n");
+    EXPECT_EQ(RunAsUser("remove sys/").out, "Removed 1 karbule file\nSelected 0 index files\n");
+}
+
+// What add made for read-only files goes with them: the links, their
+// indexes and the folders that hold nothing else, never the collections
+// folder itself nor a folder holding something of the user's.
+TEST_F(CliCollections, RemoveTakesTheFoldersAddMadeThatHoldNothingElse) {
+    MakeSystemFolder(dir.File("sys"));
+    fs::create_directories(dir.File("other"));
+    WriteBytes(dir.File("other/proverbs"), "early\n%\nbird\n");
+    fs::permissions(dir.File("other"), fs::perms::owner_write, fs::perm_options::remove);
+    ASSERT_EQ(RunAsUser("add sys other").out, "Added 3 karbule files\nSelected 3 index files\n");
+    const std::string collections = dir.File("data") + "/karbules/collections";
+    const std::string kept = collections + dir.File("other/notes.txt");
+    WriteBytes(kept, "the user's own\n");
+
+    const TRun removed = RunAsUser("remove sys other");
+    EXPECT_EQ(removed.code, 0) << removed.err;
+    EXPECT_EQ(removed.out, "Removed 3 karbule files\nSelected 0 index files\n");
+    EXPECT_FALSE(fs::exists(collections + dir.File("sys")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(collections + dir.File("other/proverbs"))));
+    EXPECT_EQ(ReadBytes(kept), "the user's own\n");
+
+    fs::remove(kept);
+    ASSERT_EQ(RunAsUser("add other").code, 0);
+    ASSERT_EQ(RunAsUser("remove other").code, 0);
+    ASSERT_TRUE(fs::is_directory(collections));
+    EXPECT_TRUE(fs::is_empty(collections));
+}
+
+// A file that is no karbule file, or cannot be read, leaves no link, index
+// or folder behind, whether named alone or found in a folder.
+TEST_F(CliCollections, ARejectedFileLeavesNothingBehind) {
+    fs::create_directories(dir.File("ro"));
+    WriteBytes(dir.File("ro/README"), "no separator here\n");
+    WriteBytes(dir.File("ro/secret"), "hidden\n%\ntext\n");
+    fs::permissions(dir.File("ro/secret"), fs::perms::none);
+    fs::permissions(dir.File("ro"), fs::perms::owner_write, fs::perm_options::remove);
+    for (const char* arguments : {"add ro/README ro/secret", "add ro"}) {
+        SCOPED_TRACE(arguments);
+        const TRun added = RunAsUser(arguments);
+        EXPECT_EQ(added.code, 1);
+        EXPECT_EQ(added.out, "Added 0 karbule files\n");
+        EXPECT_NE(added.err.find(dir.File("ro/README") + " does not appear"), std::string::npos)
+            << added.err;
+        EXPECT_NE(added.err.find(dir.File("ro/secret") + ": Permission denied"), std::string::npos)
+            << added.err;
+        EXPECT_FALSE(fs::exists(dir.File("data")));
+    }
+
+    // Beside a file that was added, only what the rejected one needed goes.
+    MakeSystemFolder(dir.File("sys"));
+    ASSERT_EQ(RunAsUser("add sys/art").code, 0);
+    EXPECT_EQ(RunAsUser("add ro/README").code, 1);
+    EXPECT_FALSE(fs::exists(dir.File("data") + "/karbules/collections" + dir.File("ro")));
+    EXPECT_EQ(fs::read_symlink(Linked("art")), dir.File("sys/art"));
+}
+
+// list (and next -f) marks a selected file that cannot be read, with why.
+TEST_F(CliCollections, ListMarksFilesThatCannotBeRead) {
+    for (const std::string name : {"gone", "unindexed", "locked", "fine"})
+        WriteBytes(dir.File(name), name + "\n%\nmore\n");
+    ASSERT_EQ(RunAsUser("index gone unindexed locked fine").code, 0);
+    ASSERT_EQ(RunAsUser("select gone.ndx unindexed.ndx locked.ndx fine.ndx").code, 0);
+    fs::remove(dir.File("gone"));
+    fs::remove(dir.File("unindexed.ndx"));
+    fs::permissions(dir.File("locked"), fs::perms::none);
+
+    const TRun listed = RunAsUser("list");
+    EXPECT_EQ(listed.code, 0) << listed.err;
+    const std::vector<std::string> ends = {
+        dir.File("gone") + "  (missing: No such file or directory)",
+        dir.File("unindexed") + "  (index missing: No such file or directory)",
+        dir.File("locked") + "  (unreadable: Permission denied)",
+        dir.File("fine"),
+    };
+    std::vector<std::string> lines;
+    std::istringstream out(listed.out);
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2 + ends.size()) << listed.out;
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        EXPECT_TRUE(lines[2 + i].ends_with("  " + ends[i])) << lines[2 + i];
+    EXPECT_EQ(RunAsUser("-f").out, listed.out);
 }
 
 class CliIndexes : public Cli {};
@@ -123,9 +207,9 @@ TEST_F(CliIndexes, WritableFilesAreIndexedBesideThemselves) {
 
     // Named by its index or by itself; an index beside the file is the
     // user's and stays.
-    EXPECT_EQ(Run("remove mine/a.ndx").out, "Removed 1 karbule files\nSelected 1 index files\n");
+    EXPECT_EQ(Run("remove mine/a.ndx").out, "Removed 1 karbule file\nSelected 1 index file\n");
     EXPECT_EQ(Run("remove " + dir.File("mine/b")).out,
-              "Removed 1 karbule files\nSelected 0 index files\n");
+              "Removed 1 karbule file\nSelected 0 index files\n");
     EXPECT_TRUE(fs::exists(dir.File("mine/a.ndx")));
     EXPECT_TRUE(fs::exists(dir.File("mine/b.ndx")));
 }
@@ -135,7 +219,7 @@ TEST_F(CliIndexes, AFileSelectedByAnotherNameIsNotSelectedTwice) {
     fs::create_directories(dir.File("links"));
     WriteBytes(dir.File("mine/a"), "a\n%\nb\n");
     fs::create_symlink(dir.File("mine/a"), dir.File("links/a"));
-    EXPECT_EQ(Run("add links/a").out, "Added 1 karbule files\nSelected 1 index files\n");
+    EXPECT_EQ(Run("add links/a").out, "Added 1 karbule file\nSelected 1 index file\n");
     // The same text under its own name: still one file in the selection.
     const TRun again = Run("add mine/a");
     EXPECT_EQ(again.code, 0) << again.err;

@@ -20,12 +20,22 @@ struct TRun {
 class Cli : public ::testing::Test {
 protected:
     std::string Command(const std::string& arguments) const {
+        return BareCommand("--settings s.ini " + arguments);
+    }
+    // Exactly these arguments: without --settings a command would use the
+    // settings file beside the built program, so give one or ask only for
+    // --help, --version or a wrong command line.
+    std::string BareCommand(const std::string& arguments) const {
         return "cd '" + dir.Path().string() + "' && XDG_DATA_HOME='" + dir.File("data") +
-               "' " KARBULES_CLI " --settings s.ini " + arguments;
+               "' " KARBULES_CLI " " + arguments;
     }
     TRun Run(const std::string& arguments, const std::string& input = "") {
+        return RunBare("--settings s.ini " + arguments, input);
+    }
+    TRun RunBare(const std::string& arguments, const std::string& input = "") {
         WriteBytes(dir.File("stdin"), input);
-        const int status = std::system((Command(arguments) + " <stdin >stdout 2>stderr").c_str());
+        const int status =
+            std::system((BareCommand(arguments) + " <stdin >stdout 2>stderr").c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir.File("stdout")),
                 ReadBytes(dir.File("stderr"))};
     }

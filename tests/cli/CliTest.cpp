@@ -16,12 +16,12 @@ TEST_F(Cli, IndexSelectAndWalkAcrossRuns) {
     WriteBytes(dir.File("a.txt"), "top\n%\nfirst\nkarbule\n%\nsecond\n");
     const auto indexed = Run("index a.txt");
     EXPECT_EQ(indexed.code, 0);
-    EXPECT_EQ(indexed.out, "Created 1 indexes successfully\n");
+    EXPECT_EQ(indexed.out, "Created 1 index\n");
     EXPECT_EQ(ReadBytes(dir.File("a.txt.ndx")), "1\r\n4\r\n");
 
     const auto selected = Run("select a.txt.ndx");
     EXPECT_EQ(selected.code, 0);
-    EXPECT_EQ(selected.out, "Selected 1 index files\n");
+    EXPECT_EQ(selected.out, "Selected 1 index file\n");
     EXPECT_NE(ReadBytes(dir.File("s.ini")).find("File0=" + dir.File("a.txt.ndx")),
               std::string::npos);
 
@@ -43,9 +43,9 @@ TEST_F(Cli, IndexWarnsOfAFileWithoutSeparatorsAndFailsTheRun) {
     WriteBytes(dir.File("plain.txt"), "no separator\n% \n");
     const auto run = Run("index a.txt plain.txt");
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "Created 1 indexes successfully\n");
-    EXPECT_EQ(run.err,
-              "The file\n" + dir.File("plain.txt") + "\ndon't appear to be a karbule file\n");
+    EXPECT_EQ(run.out, "Created 1 index\n");
+    EXPECT_EQ(run.err, "karbules-cli: " + dir.File("plain.txt") +
+                           " does not appear to be a karbule file (no line holding only %)\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("plain.txt.ndx")));
 }
 
@@ -88,10 +88,11 @@ TEST_F(Cli, NextWithoutFilesGivesTheNotice) {
     const auto run = Run("next");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("There is no karbule files selected."), std::string::npos);
-    EXPECT_NE(run.err.find("Go to \"File/Create indexes\""), std::string::npos);
+    EXPECT_EQ(run.err, "karbules-cli: No karbule files are selected; add some with karbules-cli "
+                       "add PATH..., or index and select them\n");
 }
 
+// The question goes to standard error: standard output may be a file.
 TEST_F(Cli, ResetAsksUnlessToldYes) {
     WriteBytes(dir.File("s.ini"), "[/k]\r\nIndex=3\r\nRound=3\r\n");
     const std::vector<std::pair<std::string, bool>> table = {
@@ -100,7 +101,9 @@ TEST_F(Cli, ResetAsksUnlessToldYes) {
         WriteBytes(dir.File("s.ini"), "[/k]\r\nIndex=3\r\nRound=3\r\n");
         const auto run = Run("reset", answer);
         EXPECT_EQ(run.code, 0);
-        EXPECT_NE(run.out.find("Do you want to reset the viewed karbules?"), std::string::npos);
+        EXPECT_EQ(run.err, "karbules-cli: Do you want to reset the viewed karbules? (All the "
+                           "karbules will be shown again) [y/N] ");
+        EXPECT_EQ(run.out, resets ? "Every karbule file starts afresh\n" : "") << answer;
         EXPECT_EQ(ReadBytes(dir.File("s.ini")) == "[/k]\r\n", resets) << answer;
     }
     WriteBytes(dir.File("s.ini"), "[/k]\r\nIndex=3\r\n");

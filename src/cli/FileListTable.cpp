@@ -1,0 +1,85 @@
+#include "FileListTable.h"
+
+#include "Collections.h"
+#include "KarbuleError.h"
+#include "Picking.h"
+#include "TerminalText.h"
+#include "UsualFunctions.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iomanip>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace karbules::cli {
+
+namespace {
+
+std::string Percent(double share) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << 100.0 * share << '%';
+    return text.str();
+}
+
+// "(missing: ...)" for the karbule file, "(index missing: ...)" for its
+// index, both in one pair of brackets; empty when both can be read.
+std::string Marks(const std::string& karbuleFile, const std::string& indexFile) {
+    std::string marks = FileTrouble(karbuleFile);
+    const std::string index = FileTrouble(indexFile);
+    if (!index.empty()) marks += (marks.empty() ? "index " : "; index ") + index;
+    return marks.empty() ? marks : "  (" + marks + ")";
+}
+
+} // namespace
+
+std::string FileTrouble(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        return std::string(missing ? "missing: " : "unreadable: ") + std::strerror(errno);
+    }
+    if (S_ISDIR(status.st_mode)) return "unreadable: " + std::string(std::strerror(EISDIR));
+    if (!S_ISREG(status.st_mode)) return "unreadable: not a regular file";
+    if (::access(path.c_str(), R_OK) != 0)
+        return "unreadable: " + std::string(std::strerror(errno));
+    return {};
+}
+
+void PrintFileList(std::ostream& out, const TIniFile& ini, const TFileList& list, bool pondered) {
+    pondered = pondered && list.TotalKarbules >= 0;
+    const auto files = static_cast<std::int64_t>(list.IndexFiles.size());
+    out << (pondered ? "Weighted pick" : "Every file equally likely") << ", "
+        << CountText(files, "file", "files") << ", "
+        << CountText(list.TotalKarbules, "karbule", "karbules") << '\n';
+    out << std::setw(8) << "weight" << std::setw(9) << "chance" << std::setw(7) << "round"
+        << std::setw(8) << "index"
+        << "  karbule file\n";
+    const std::string linkFolder = CollectionsFolder();
+    std::int64_t previous = 0;
+    for (std::size_t i = 0; i < list.IndexFiles.size(); ++i) {
+        const auto value = ParseInt64(list.CumulativeValues[i]);
+        std::int64_t difference = 0;
+        if (value && __builtin_sub_overflow(*value, previous, &difference))
+            throw EKarbuleError("Value" + std::to_string(i) + " in " + ini.FileName() +
+                                " is out of range; select the karbule files again");
+        const auto weight = value ? std::optional(difference) : std::nullopt;
+        if (value) previous = *value;
+        std::string chance = "?";
+        if (!pondered)
+            chance = Percent(1.0 / static_cast<double>(list.IndexFiles.size()));
+        else if (weight && list.TotalKarbules > 0)
+            chance = Percent(static_cast<double>(*weight) / list.TotalKarbules);
+        const auto karbuleFile = RemoveExt(list.IndexFiles[i]);
+        const auto progress = ReadProgress(ini, karbuleFile);
+        out << std::setw(8) << (weight ? std::to_string(*weight) : "?") << std::setw(9) << chance
+            << std::setw(7) << progress.Round << std::setw(8) << progress.Index << "  "
+            << CollectionSource(karbuleFile, linkFolder) << Marks(karbuleFile, list.IndexFiles[i])
+            << '\n';
+    }
+}
+
+} // namespace karbules::cli
