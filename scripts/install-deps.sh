@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Karbules needs on Debian 12.
-# Safe to run again: apt-get skips what is already there.
+# Installs the Debian 12 packages one set of work needs:
+#
+#   scripts/install-deps.sh run     build and run the two programs
+#   scripts/install-deps.sh test    also the tests, sanitizers, fuzzers and
+#                                   the Debian package (the default)
+#
+# Safe to run again: only what is missing is installed. Not root and no
+# sudo: it names the missing packages and the command that installs them,
+# and exits with 1.
 set -euo pipefail
 
-packages=(
+set_name=${1:-test}
+run_packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libre2-dev
-  dbus-daemon dbus-session-bus-common
-  fonts-liberation2 fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-svg-dev libre2-dev
+  librsvg2-bin fonts-dejavu-core
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  dbus-daemon dbus-session-bus-common fonts-liberation2
   xvfb xauth xdotool x11-utils imagemagick openbox
-  librsvg2-bin dpkg-dev desktop-file-utils appstream lintian
+  dpkg-dev debhelper desktop-file-utils appstream lintian
   clang libclang-rt-14-dev clang-format
 )
+case $set_name in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,8 +35,19 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    {
+      echo "install-deps: these packages are missing: ${missing[*]}"
+      echo "install-deps: as root, install them with:"
+      echo "  apt-get install --no-install-recommends ${missing[*]}"
+    } >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+echo "install-deps: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -7,14 +7,9 @@
 #include "SettingsLock.h"
 #include "StaleIndex.h"
 
-#include <algorithm>
 #include <ostream>
 
 namespace karbules {
-
-bool WantsNotification(const std::vector<std::string>& arguments) {
-    return std::find(arguments.begin(), arguments.end(), "--notify") != arguments.end();
-}
 
 int NotifyKarbule(TNotifier& notifier, const std::string& iniFileName, TRandom& random,
                   std::ostream& err) {

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <iosfwd>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace karbules {
 
-// "--help" and "--version" as the first argument are answered on the
-// terminal, before any window or display is needed. Returns the exit code
-// when the argument was one of them, nothing otherwise.
-std::optional<int> AnswerOnTerminal(const std::vector<std::string>& arguments,
-                                    const std::string& settingsFile, std::ostream& out);
+// What the command line asks to be answered on the terminal, before any
+// window or display is needed: a line that is not understood (one line on
+// err, exit code 2), the version, or the help with the settings file in
+// use. Returns the exit code then, nothing when the program goes on.
+std::optional<int> AnswerOnTerminal(const TCommandLine& line, const std::string& settingsFile,
+                                    std::ostream& out, std::ostream& err);
 
 } // namespace karbules

@@ -1,7 +1,11 @@
-// The entry routine: the optional start-up wait, then the main window and
-// the message loop; the options are written back once the loop has ended.
+// The entry routine: the command line and the answers it asks for on the
+// terminal, whether a display opens, the optional start-up wait, then the
+// main window and the message loop; the options are written back once the
+// loop has ended.
 #include "Main.h"
 
+#include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "Emblem.h"
 #include "Notifier.h"
 #include "NotifyKarbule.h"
@@ -18,20 +22,13 @@
 #include <QCoreApplication>
 #include <QSessionManager>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
-
-bool HasDisplay() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    return false;
-}
 
 // The settings file made ready for this run; when the first run's sample
 // selection cannot be stored, the window starts all the same and reports
@@ -49,34 +46,35 @@ std::string PreparedSettingsFile(const std::string& executablePath) {
 
 int main(int argc, char** argv) {
     const std::string executablePath = karbules::ExecutablePath();
-    if (const auto code =
-            karbules::AnswerOnTerminal(karbules::ArgumentsOf(argc, argv),
-                                       karbules::SettingsFilePath(executablePath), std::cout))
+    const std::vector<std::string> arguments = karbules::ArgumentsOf(argc, argv);
+    const karbules::TCommandLine line = karbules::ParseCommandLine(arguments);
+    if (const auto code = karbules::AnswerOnTerminal(
+            line, karbules::SettingsFilePath(executablePath), std::cout, std::cerr))
         return *code;
-    // A notification needs the session bus, not a display.
-    const bool notify = karbules::WantsNotification(karbules::ArgumentsOf(argc, argv));
-    if (!notify && !HasDisplay()) {
-        std::fputs("karbules: no display to open a window on; karbules-cli shows karbules "
-                   "in a terminal.\n",
-                   stderr);
-        return 2;
+    // A notification needs the session bus, not a display. Without a display
+    // that opens, Qt would abort; scripts take exit code 2 as the cue to show
+    // a karbule in the terminal instead.
+    if (!line.Notify) {
+        if (const auto failure = karbules::UnreachableDisplay()) {
+            std::fprintf(stderr, "karbules: %s; karbules-cli shows karbules in a terminal\n",
+                         failure->c_str());
+            return 2;
+        }
     }
 
     std::string iniFileName;
-    const bool delayed = karbules::IsDelayedStart(karbules::ArgumentsOf(argc, argv));
     try {
         iniFileName = PreparedSettingsFile(executablePath);
         // A start at log-in while a window is already there has nothing to do.
-        if (delayed && TSingleInstance(PathText(iniFileName)).IsRunning()) return 0;
-        const auto wait = karbules::StartupWait(karbules::ArgumentsOf(argc, argv),
-                                                karbules::ReadStartupDelay(iniFileName));
+        if (line.Delayed && TSingleInstance(PathText(iniFileName)).IsRunning()) return 0;
+        const auto wait = karbules::StartupWait(arguments, karbules::ReadStartupDelay(iniFileName));
         if (wait.count() > 0) std::this_thread::sleep_for(wait);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "karbules: %s\n", error.what());
         return 1;
     }
 
-    if (notify) {
+    if (line.Notify) {
         QCoreApplication app(argc, argv);
         karbules::TDBusNotifier notifier;
         karbules::TMersenneRandom random(karbules::SeedFromClock());
@@ -90,7 +88,7 @@ int main(int argc, char** argv) {
     // A second start brings the running window forward instead.
     TfMain* shown = nullptr;
     TSingleInstance instance(PathText(iniFileName));
-    if (instance.HandOverToRunning(delayed, [&shown] {
+    if (instance.HandOverToRunning(line.Delayed, [&shown] {
             if (shown) BringToFront(*shown);
         }))
         return 0;

@@ -2,9 +2,11 @@
 
 #include "KarbuleError.h"
 #include "SafeFile.h"
+#include "SettingsLocation.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,10 +47,21 @@ TFileHandle OpenForAppending(const std::string& path) {
     RaiseCannotOpen(path, EEXIST);
 }
 
+// The default file of an installed copy lies in a folder that no one else
+// makes; a failure here shows as the file's own when it is opened.
+void MakeOwnFolderOf(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path().lexically_normal();
+    if (folder != fs::path(UserDataFolder()).lexically_normal()) return;
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+}
+
 } // namespace
 
 void AppendToFavorites(const std::string& favoritesFile, const TStringList& lines) {
     const std::string entry = JoinLinesCrLf(lines) + "\r\n\r\n\r\n";
+    MakeOwnFolderOf(favoritesFile);
     TFileHandle file = OpenForAppending(favoritesFile);
     struct stat st {};
     if (::fstat(file.Get(), &st) != 0) RaiseCannotOpen(favoritesFile, errno);
@@ -73,8 +86,8 @@ bool HasTxtExtension(const std::string& path, TPathRule rule) {
     return AsciiLower(ExtractExt(path, rule)) == ".txt";
 }
 
-std::string DefaultFavoritesFile(const std::string& currentDirectory, TPathRule rule) {
-    return JoinPath(currentDirectory, "Favorites.txt", rule);
+std::string FavoritesFileIn(const std::string& folder, TPathRule rule) {
+    return JoinPath(folder, "Favorites.txt", rule);
 }
 
 std::string AppendedToFavoritesText(const std::string& favoritesFile) {

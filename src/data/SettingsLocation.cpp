@@ -1,5 +1,6 @@
 #include "SettingsLocation.h"
 
+#include "Favorites.h"
 #include "FileList.h"
 #include "IniFile.h"
 #include "InstallLayout.h"
@@ -36,6 +37,12 @@ fs::path UserConfigFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg == '/') return fs::path(xdg);
     return HomeFolder() / ".config";
+}
+
+fs::path UserDataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return fs::path(xdg);
+    return HomeFolder() / ".local" / "share";
 }
 
 fs::path Canonical(const fs::path& path) {
@@ -89,17 +96,26 @@ std::string SettingsFilePath(const std::string& executablePath,
     return UserSettingsFilePath();
 }
 
+std::string UserDataFolder() {
+    return (UserDataHome() / "karbules").string();
+}
+
+std::string DefaultFavoritesFile(const std::string& executablePath, const std::string& settingsFile,
+                                 const std::vector<std::string>& systemFolders) {
+    // Where a copy may keep its settings beside itself, it may keep the rest
+    // of its files there too, so that the whole copy moves as one folder.
+    const fs::path folder = FolderOf(executablePath);
+    const bool portable = !IsInstalledCopy(executablePath, systemFolders) &&
+                          Canonical(fs::path(settingsFile).parent_path()) == Canonical(folder);
+    return FavoritesFileIn(portable ? folder.string() : UserDataFolder());
+}
+
 std::string SampleFolder(const std::string& executablePath) {
     return (FolderOf(executablePath) / layout::SamplesFromBin).lexically_normal().string();
 }
 
 std::string ReadmeFilePath(const std::string& executablePath) {
-    const fs::path beside = FolderOf(executablePath) / "Readme.txt";
-    const fs::path documentation =
-        (FolderOf(executablePath) / layout::DocFromBin / "Readme.txt").lexically_normal();
-    if (Exists(beside)) return beside.string();
-    if (Exists(documentation) || IsInstalledCopy(executablePath)) return documentation.string();
-    return beside.string();
+    return (fs::path(SampleFolder(executablePath)) / "Readme.txt").string();
 }
 
 bool SelectSamplesOnFirstRun(const std::string& iniFileName, const std::string& sampleFolder) {

@@ -31,13 +31,26 @@ std::string
 SettingsFilePath(const std::string& executablePath,
                  const std::vector<std::string>& systemFolders = SystemProgramFolders());
 
+// $XDG_DATA_HOME/karbules, ~/.local/share/karbules when that is unset or
+// not an absolute path: the program's own files of one user.
+std::string UserDataFolder();
+
+// The favourites file when the settings hold none. A copy that keeps its
+// settings file beside itself keeps its favourites there too; every other
+// copy, an installed one first of all, keeps them in UserDataFolder(). The
+// folder of that default is made by the first append, not here.
+std::string
+DefaultFavoritesFile(const std::string& executablePath, const std::string& settingsFile,
+                     const std::vector<std::string>& systemFolders = SystemProgramFolders());
+
 // The sample collection's folder, laid out beside the programs' folder the
 // same way in the build folder and in an installed copy.
 std::string SampleFolder(const std::string& executablePath);
 
-// The read-me the Help menu shows: beside the program first, then in the
-// documentation folder. When neither is there, the one an installed copy
-// would have, or the one beside a copy that is not installed.
+// The read-me the Help menu shows: "Readme.txt" beside the sample
+// collection, in the program's own data folder (share/karbules), the same in
+// the build folder and in an installed copy. Not the documentation folder:
+// a system may be set up to leave that out.
 std::string ReadmeFilePath(const std::string& executablePath);
 
 // On the first run, that is while the settings file does not exist yet,

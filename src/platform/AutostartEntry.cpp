@@ -69,11 +69,15 @@ QString AutostartExecValue(const QString& executablePath, bool notify) {
 }
 
 QString AutostartEntryText(const QString& executablePath, bool notify) {
+    // TryExec: the desktop skips the entry once the program is gone (a
+    // removed package leaves the entry in the user's home behind).
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Karbules\n"
                           "Comment=Shows a saying, a quotation or a joke at login\n"
-                          "Exec=") +
+                          "Icon=karbules\n"
+                          "TryExec=") +
+           EscapeStringValue(executablePath) + QStringLiteral("\nExec=") +
            AutostartExecValue(executablePath, notify) +
            QStringLiteral("\n"
                           "Terminal=false\n"

@@ -14,7 +14,8 @@ QString AutostartEntryPath();
 // instead of the window.
 QString AutostartExecValue(const QString& executablePath, bool notify = false);
 
-// The whole Desktop Entry file.
+// The whole Desktop Entry file: the program's icon, and TryExec with its
+// path, so that the entry starts nothing once the program is gone.
 QString AutostartEntryText(const QString& executablePath, bool notify = false);
 
 // Writes the entry at entryPath atomically, creating its folder when missing.

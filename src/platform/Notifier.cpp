@@ -37,9 +37,12 @@ void TDBusNotifier::Notify(const QString& summary, const QString& body) {
     const bool markup =
         !capabilities.arguments().isEmpty() &&
         capabilities.arguments().first().toStringList().contains(QStringLiteral("body-markup"));
+    // The desktop entry names the program to the service, for its icon,
+    // its name and the user's per-program choices.
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("karbules")}};
     Call(bus, QStringLiteral("Notify"),
          {QStringLiteral("Karbules"), QVariant::fromValue(quint32(0)), QStringLiteral("karbules"),
-          summary, markup ? body.toHtmlEscaped() : body, QStringList(), QVariantMap(),
+          summary, markup ? body.toHtmlEscaped() : body, QStringList(), hints,
           QVariant::fromValue(qint32(-1))});
 }
 

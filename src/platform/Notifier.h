@@ -13,7 +13,9 @@ public:
     virtual void Notify(const QString& summary, const QString& body) = 0;
 };
 
-// The freedesktop Notifications service on the session bus, over QtDBus.
+// The freedesktop Notifications service on the session bus, over QtDBus;
+// each notification names the desktop entry "karbules" (the hint
+// "desktop-entry").
 class TDBusNotifier : public TNotifier {
 public:
     void Notify(const QString& summary, const QString& body) override;

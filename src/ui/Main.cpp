@@ -3,15 +3,14 @@
 
 #include "Emblem.h"
 #include "ErrorReport.h"
-#include "Favorites.h"
 #include "FormLayout.h"
 #include "PlatformWording.h"
+#include "SettingsLocation.h"
 #include "TextAreaLines.h"
 #include "TextZoom.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -79,7 +78,7 @@ void TfMain::FormCreate() {
 
 void TfMain::LoadSettings() {
     TStoredOptions options;
-    options.Favorites = DefaultFavoritesFile(PathBytes(QDir::currentPath()));
+    options.Favorites = DefaultFavoritesFile(PathBytes(FExecutablePath), PathBytes(FIniFileName));
     options.AlwaysOnTop = mnAlwaysOnTop->isChecked();
     options.TerminalStyle = mnTerminalStyle->isChecked();
     options.Settings = FSettings;

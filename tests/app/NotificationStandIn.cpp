@@ -1,8 +1,9 @@
 // A stand-in for the desktop's notification service, for the tests: it
 // takes the name org.freedesktop.Notifications on the session bus, records
 // every notification it is sent in the file named by its first argument
-// (one block of "key: value" lines each) and says "ready" once it listens.
-// With "markup" as its second argument it claims to read bodies as markup.
+// (one block of "key: value" lines each, the hints as "name=value") and
+// says "ready" once it listens. With "markup" as its second argument it
+// claims to read bodies as markup.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QFile>
@@ -34,7 +35,7 @@ public slots:
             QTextStream out(&file);
             out << "app: " << appName << "\nreplaces: " << replacesId << "\nicon: " << appIcon
                 << "\nsummary: " << summary << "\nbody: " << body
-                << "\nactions: " << actions.join(u',') << "\nhints: " << hints.size()
+                << "\nactions: " << actions.join(u',') << "\nhints: " << HintsText(hints)
                 << "\ntimeout: " << expireTimeout << "\n\n";
         }
         return ++FLastId;
@@ -43,6 +44,14 @@ public slots:
     void CloseNotification(uint) {}
 
 private:
+    // "name=value" for each hint, in the order of the names.
+    static QString HintsText(const QVariantMap& hints) {
+        QStringList pairs;
+        for (auto it = hints.cbegin(); it != hints.cend(); ++it)
+            pairs << it.key() + u'=' + it.value().toString();
+        return pairs.join(u',');
+    }
+
     QString FRecord;
     bool FMarkup;
     uint FLastId = 0;

@@ -22,14 +22,23 @@ app_pid=
 cleanup() {
   if [ -n "$app_pid" ]; then kill -KILL "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
   stop_xvfb
+  chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; report_xvfb "$work"; exit 1; }
 
+# cmake --install writes the build's install_manifest.txt, which a real
+# install's uninstall reads: it is put back as it was.
+manifest=$build/install_manifest.txt
+[ ! -e "$manifest" ] || cp "$manifest" "$work/manifest"
 DESTDIR=$work/root cmake --install "$build" --prefix /usr/local >/dev/null
+if [ -e "$work/manifest" ]; then cp "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
 program=$work/root/usr/local/bin/karbules
 samples=$work/root/usr/local/share/karbules
+# Read-only as an installed copy is, also to an ordinary user who runs the
+# test and owns the tree: the settings must go to the XDG folder.
+chmod -R a-w "$work/root"
 
 user=nobody
 # setpriv replaces itself by the program, so the pid is the program's own.

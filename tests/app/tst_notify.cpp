@@ -147,9 +147,10 @@ void TestNotify::shownThroughTheServiceAndTheWalkAdvances() {
     QByteArray err;
     QCOMPARE(RunNotify(&err), 0);
     QCOMPARE(err, QByteArray());
-    QCOMPARE(ReadAll(FRecord), QByteArray("app: Karbules\nreplaces: 0\nicon: karbules\n"
-                                          "summary: Karbules\nbody: Well begun\nis half done\n"
-                                          "actions: \nhints: 0\ntimeout: -1\n\n"));
+    QCOMPARE(ReadAll(FRecord),
+             QByteArray("app: Karbules\nreplaces: 0\nicon: karbules\n"
+                        "summary: Karbules\nbody: Well begun\nis half done\n"
+                        "actions: \nhints: desktop-entry=karbules\ntimeout: -1\n\n"));
     const QByteArray settings = ReadAll(FDir->filePath(QStringLiteral("Karbules.ini")));
     QVERIFY2(settings.contains("Index=0\r\n"), settings.constData());
     QCOMPARE(RunNotify(), 0);

@@ -55,11 +55,11 @@ TEST(Favorites, TxtExtensionInAnyCaseAndOnlyInTheName) {
     EXPECT_TRUE(HasTxtExtension(R"(C:\my\fav.tXt)", TPathRule::Windows));
 }
 
-TEST(Favorites, DefaultPathJoinsTheCurrentDirectory) {
-    EXPECT_EQ(DefaultFavoritesFile("/home/u", TPathRule::Posix), "/home/u/Favorites.txt");
-    EXPECT_EQ(DefaultFavoritesFile("/", TPathRule::Posix), "/Favorites.txt");
-    EXPECT_EQ(DefaultFavoritesFile(R"(C:\)", TPathRule::Windows), R"(C:\\Favorites.txt)");
-    EXPECT_EQ(DefaultFavoritesFile(R"(D:\work)", TPathRule::Windows), R"(D:\work\Favorites.txt)");
+TEST(Favorites, FileInAFolderJoinsByThePlatformsRule) {
+    EXPECT_EQ(FavoritesFileIn("/home/u", TPathRule::Posix), "/home/u/Favorites.txt");
+    EXPECT_EQ(FavoritesFileIn("/", TPathRule::Posix), "/Favorites.txt");
+    EXPECT_EQ(FavoritesFileIn(R"(C:\)", TPathRule::Windows), R"(C:\\Favorites.txt)");
+    EXPECT_EQ(FavoritesFileIn(R"(D:\work)", TPathRule::Windows), R"(D:\work\Favorites.txt)");
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // Which settings file a copy of the program uses, where it finds its read-me,
-// and the first run's selection of the sample collection.
+// where its favourites go by default, and the first run's selection of the
+// sample collection.
 #include "SettingsLocation.h"
 
+#include "Favorites.h"
 #include "FileList.h"
 #include "IniFile.h"
 #include "InstallLayout.h"
+#include "KarbuleError.h"
 #include "TestFiles.h"
 
 #include <cstdlib>
@@ -153,22 +156,88 @@ TEST(FirstRun, PreparingTwiceSelectsOnce) {
     EXPECT_TRUE(LoadFileList(TIniFile(ini), nullptr).IndexFiles.empty());
 }
 
-TEST(Readme, BesideTheProgramFirstThenTheDocumentationFolder) {
+TEST(Readme, LiesBesideTheSampleCollectionWhateverElseIsThere) {
+    // Not in the documentation folder, which a system may be set up to leave
+    // out, nor beside the program: one place, in the build folder as in an
+    // installed copy.
     test::TTempDir dir;
     const auto executable = (dir.Path() / "bin" / "karbules").string();
-    const auto beside = dir.File("bin/Readme.txt");
-    const auto documentation =
-        (dir.Path() / "bin" / layout::DocFromBin / "Readme.txt").lexically_normal();
-    fs::create_directories(documentation.parent_path());
-    fs::create_directories(dir.Path() / "bin");
+    const fs::path wanted = fs::path(SampleFolder(executable)) / "Readme.txt";
+    EXPECT_EQ(ReadmeFilePath(executable), wanted.string());
 
-    // Neither there: the one beside a copy that is not installed, for the
-    // error to name.
-    EXPECT_EQ(ReadmeFilePath(executable), beside);
-    WriteBytes(documentation.string(), "doc");
-    EXPECT_EQ(ReadmeFilePath(executable), documentation.string());
-    WriteBytes(beside, "beside");
-    EXPECT_EQ(ReadmeFilePath(executable), beside);
+    fs::create_directories(dir.Path() / "bin");
+    fs::create_directories(dir.Path() / "share" / "doc" / "karbules");
+    WriteBytes(dir.File("bin/Readme.txt"), "beside");
+    WriteBytes(dir.File("share/doc/karbules/Readme.txt"), "doc");
+    EXPECT_EQ(ReadmeFilePath(executable), wanted.string());
+}
+
+TEST(UserData, FolderFollowsTheBaseDirectoryRules) {
+    struct TCase {
+        const char* name;
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
+    const TCase cases[] = {
+        {"set", "/data", "/data/karbules"},
+        {"unset", std::nullopt, "/home/u/.local/share/karbules"},
+        {"empty", "", "/home/u/.local/share/karbules"},
+        {"relative, so ignored", "data", "/home/u/.local/share/karbules"},
+    };
+    TEnvironment home("HOME", "/home/u");
+    for (const auto& c : cases) {
+        TEnvironment data("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(UserDataFolder(), c.expected) << c.name;
+    }
+}
+
+TEST(FavoritesDefault, BesideAPortableCopysSettingsElseInTheUsersDataFolder) {
+    // Never the current folder: a start from a menu or a terminal elsewhere
+    // must find the same file.
+    struct TCase {
+        const char* name;
+        bool installed;
+        std::string settings; // under the test's folder
+        std::string expected; // under the test's folder
+    };
+    const TCase cases[] = {
+        {"portable, settings beside it", false, "bin/Karbules.ini", "bin/Favorites.txt"},
+        {"portable, the same folder spelt otherwise", false, "bin/../bin/./Karbules.ini",
+         "bin/Favorites.txt"},
+        {"portable, per-user settings (its folder is read-only)", false,
+         "config/Karbules/Karbules.ini", "data/karbules/Favorites.txt"},
+        {"installed", true, "config/Karbules/Karbules.ini", "data/karbules/Favorites.txt"},
+        {"installed, settings said to lie beside it", true, "bin/Karbules.ini",
+         "data/karbules/Favorites.txt"},
+    };
+    test::TTempDir dir;
+    fs::create_directories(dir.Path() / "bin");
+    const std::string executable = dir.File("bin/karbules");
+    const std::vector<std::string> installedIn{dir.File("bin")};
+    const std::vector<std::string> noSystemFolder{"/usr/bin"};
+    TEnvironment data("XDG_DATA_HOME", dir.File("data"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(DefaultFavoritesFile(executable, dir.File(c.settings),
+                                       c.installed ? installedIn : noSystemFolder),
+                  dir.File(c.expected))
+            << c.name;
+    }
+    // Computing it makes nothing.
+    EXPECT_FALSE(fs::exists(dir.File("data")));
+}
+
+TEST(FavoritesDefault, FirstAppendMakesItsFolderButNoOther) {
+    // The user data folder is the program's own; a folder the user chose
+    // and then removed stays an error.
+    test::TTempDir dir;
+    TEnvironment data("XDG_DATA_HOME", dir.File("data"));
+    const std::string own = DefaultFavoritesFile("/usr/bin/karbules", UserSettingsFilePath());
+    ASSERT_EQ(own, dir.File("data/karbules/Favorites.txt"));
+    AppendToFavorites(own, {"kept"});
+    EXPECT_EQ(ReadBytes(own), "kept\r\n\r\n\r\n\r\n");
+
+    EXPECT_THROW(AppendToFavorites(dir.File("data/other/Favorites.txt"), {"x"}), EKarbuleError);
+    EXPECT_FALSE(fs::exists(dir.File("data/other")));
 }
 
 } // namespace

@@ -139,9 +139,12 @@ TEST(SettingsLocation, PerUserFileWhenTheProgramFolderIsReadOnly) {
     const auto config = dir.Path() / "config";
     std::filesystem::create_directories(programs);
     std::filesystem::create_directories(config);
-    std::filesystem::permissions(programs, std::filesystem::perms::owner_all |
-                                               std::filesystem::perms::others_read |
-                                               std::filesystem::perms::others_exec);
+    // Read-only to everyone, its owner included, so the case is the same
+    // whether root (working as nobody) or an ordinary user runs the test.
+    using std::filesystem::perms;
+    std::filesystem::permissions(programs, perms::owner_read | perms::owner_exec |
+                                               perms::group_read | perms::group_exec |
+                                               perms::others_read | perms::others_exec);
     std::filesystem::permissions(config, std::filesystem::perms::all);
     const int code = test::RunUnprivileged([&] {
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);

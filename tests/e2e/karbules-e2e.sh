@@ -70,7 +70,6 @@ data_dir="$work/karbule files"
 mkdir -p "$app_dir" "$data_dir" "$work/home/.config" "$work/runtime" "$work/cwd1" "$work/cwd2"
 chmod 700 "$work/runtime"
 # The program sees the folders as the system resolves them.
-cwd1=$(realpath "$work/cwd1")
 cp "$bin_dir/karbules" "$app_dir/karbules"
 exe=$(realpath "$app_dir/karbules")
 ini="$app_dir/Karbules.ini"
@@ -425,7 +424,9 @@ press_to_close
 wait_for_exit
 expect_picks 4 "after Q"
 
-expect_general Favorites "$cwd1/Favorites.txt"
+# A copy that keeps its settings beside itself keeps its favourites there
+# too, not in the folder it was started from.
+expect_general Favorites "$(dirname "$exe")/Favorites.txt"
 expect_general "Always on top" 1
 expect_general "Classic terminal style" 1
 expect_general "Startup delay" 1234
@@ -468,7 +469,7 @@ wait_for_exit
 expect_general "Start with Windows" 0
 expect_general "Always on top" 0
 expect_general "Classic terminal style" 0
-expect_general Favorites "$cwd1/Favorites.txt"
+expect_general Favorites "$(dirname "$exe")/Favorites.txt"
 expect_picks 5 "after the second Q"
 note "the autostart entry was removed"
 

@@ -2,9 +2,9 @@
 # An installed copy as a user gets it: "cmake --install" into a throwaway
 # DESTDIR, the tree checked file by file, the desktop entry, the AppStream
 # data, the manual pages and the completion checked by their own tools, and
-# the installed karbules-cli run by an unprivileged user whose program folder
-# is read-only: settings land in its XDG folder, never beside the program,
-# and the first pick comes from the installed sample collection.
+# the installed karbules-cli run by an unprivileged user to whom the installed
+# tree is read-only: settings land in its XDG folder, never beside the
+# program, and the first pick comes from the installed sample collection.
 #
 #   install_test.sh BUILD_FOLDER WITH_WINDOWS(ON|OFF)
 set -euo pipefail
@@ -12,8 +12,21 @@ build=$1 gui=$2
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/karbules-install.XXXXXX")
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+# "cmake --install" lists what it installed in the build folder. The list of
+# a real install (what removes it again) must outlive this throwaway one.
+manifest=$build/install_manifest.txt
+cleanup() {
+  if [ -e "$work/manifest" ]; then
+    cp "$work/manifest" "$manifest"
+  else
+    rm -f "$manifest" 2>/dev/null || true
+  fi
+  chmod -R u+w "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
 chmod 755 "$work"
+[ ! -e "$manifest" ] || cp "$manifest" "$work/manifest"
 
 root=$work/root
 prefix=/usr/local
@@ -26,9 +39,9 @@ expected=(
   bin/karbules-cli
   share/bash-completion/completions/karbules-cli
   share/doc/karbules/LICENSE
-  share/doc/karbules/Readme.txt
   share/karbules/Proverbs.txt
   share/karbules/Proverbs.txt.ndx
+  share/karbules/Readme.txt
   share/man/man1/karbules-cli.1.gz
 )
 if [ "$gui" = ON ]; then
@@ -50,6 +63,16 @@ $(diff <(echo "$wanted") <(echo "$actual") || true)"
 [ -z "$(find "$root" -name Karbules.ini)" ] || fail "a settings file was installed"
 cmp -s "$tree/share/karbules/Proverbs.txt.ndx" "$build/share/karbules/Proverbs.txt.ndx" ||
   fail "the installed index is not the one the build made"
+# The read-me lies beside the samples, where the Help menu reads it, in the
+# build folder as in the installed copy; the documentation folder, which a
+# system may leave out, holds only a relative link to it.
+cmp -s "$tree/share/karbules/Readme.txt" "$build/share/karbules/Readme.txt" ||
+  fail "the build folder holds no share/karbules/Readme.txt like the installed one"
+links=$(cd "$tree" && find . -type l -printf '%P -> %l\n')
+[ "$links" = "share/doc/karbules/Readme.txt -> ../../karbules/Readme.txt" ] ||
+  fail "the links installed are not the read-me's one: $links"
+cmp -s "$tree/share/doc/karbules/Readme.txt" "$tree/share/karbules/Readme.txt" ||
+  fail "the read-me's link in the documentation folder leads nowhere"
 
 # --- each file checked by its own tool -------------------------------------
 if [ "$gui" = ON ]; then
@@ -99,9 +122,15 @@ run_as() { if [ "$(id -u)" -eq 0 ]; then runuser -u "$user" -- "$@"; else "$@"; 
 home=$work/home
 mkdir -p "$home"
 chmod 777 "$home"
-# A program folder the user cannot write: the bin folder of the DESTDIR copy.
-chmod 555 "$tree/bin"
-cli() { run_as env HOME="$home" XDG_CONFIG_HOME="$home/config" "$tree/bin/karbules-cli" "$@"; }
+# An installed copy is read-only to its users. The test owns the tree, and
+# its owner may write it whatever the modes say only as root: root's part is
+# played by the user nobody, an ordinary user's by that user with the modes
+# taken away.
+chmod -R a-w "$tree"
+cli() {
+  run_as env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+    XDG_CACHE_HOME="$home/cache" "$tree/bin/karbules-cli" "$@"
+}
 settings=$home/config/Karbules/Karbules.ini
 
 help=$(cli --help) || fail "--help failed"

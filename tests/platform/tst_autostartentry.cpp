@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/wait.h>
@@ -57,7 +59,9 @@ class TestAutostartEntry : public QObject {
 private slots:
     void execValue_data();
     void execValue();
+    void entryText_data();
     void entryText();
+    void entryIsValid();
     void entryPath_data();
     void entryPath();
     void writeCreatesFolderAndReplaces();
@@ -98,15 +102,53 @@ void TestAutostartEntry::execValue() {
     QCOMPARE(AutostartExecValue(executable, true), exec + QStringLiteral(" --notify"));
 }
 
+void TestAutostartEntry::entryText_data() {
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("tryExec");
+    QTest::addColumn<QString>("exec");
+
+    QTest::newRow("blanks") << "/opt/my apps/karbules"
+                            << "TryExec=/opt/my apps/karbules"
+                            << R"(Exec="/opt/my apps/karbules" -delay)";
+    QTest::newRow("backslash") << R"(/opt/a\b/karbules)"
+                               << R"(TryExec=/opt/a\\b/karbules)"
+                               << R"(Exec="/opt/a\\\\b/karbules" -delay)";
+    QTest::newRow("percent and quote") << R"(/opt/100% "x"/karbules)"
+                                       << R"(TryExec=/opt/100% "x"/karbules)"
+                                       << R"(Exec="/opt/100%% \\"x\\"/karbules" -delay)";
+}
+
 void TestAutostartEntry::entryText() {
-    const QStringList lines =
-        AutostartEntryText(QStringLiteral("/opt/my apps/karbules")).split(QLatin1Char('\n'));
+    QFETCH(QString, executable);
+    QFETCH(QString, tryExec);
+    QFETCH(QString, exec);
+    const QStringList lines = AutostartEntryText(executable).split(QLatin1Char('\n'));
     QCOMPARE(lines.first(), QStringLiteral("[Desktop Entry]"));
     QVERIFY(lines.contains(QStringLiteral("Type=Application")));
     QVERIFY(lines.contains(QStringLiteral("Name=Karbules")));
+    QVERIFY(lines.contains(QStringLiteral("Icon=karbules")));
     QVERIFY(lines.contains(QStringLiteral("X-GNOME-Autostart-enabled=true")));
-    QVERIFY(lines.contains(QStringLiteral(R"(Exec="/opt/my apps/karbules" -delay)")));
+    // Once the program is gone, the desktop starts nothing.
+    QVERIFY2(lines.contains(tryExec), qPrintable(lines.join(u'|')));
+    QVERIFY2(lines.contains(exec), qPrintable(lines.join(u'|')));
     QCOMPARE(lines.last(), QString()); // the last line ends with a line break
+}
+
+// The desktop's own validator takes the entry with every key it holds.
+void TestAutostartEntry::entryIsValid() {
+    if (QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty())
+        QSKIP("desktop-file-validate is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString entry = dir.filePath(QStringLiteral("karbules.desktop"));
+    WriteAutostartEntry(entry, QStringLiteral("/opt/my apps/karbules"), true);
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {entry});
+    QVERIFY(validate.waitForFinished(10000));
+    QCOMPARE(
+        QString::fromLocal8Bit(validate.readAllStandardOutput() + validate.readAllStandardError()),
+        QString());
+    QCOMPARE(validate.exitCode(), 0);
 }
 
 void TestAutostartEntry::entryPath_data() {

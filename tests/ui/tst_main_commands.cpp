@@ -4,6 +4,7 @@
 #include "AutostartEntry.h"
 #include "Picking.h"
 #include "Settings.h"
+#include "SettingsLocation.h"
 #include "TextAreaLines.h"
 #include "tst_main_fixture.h"
 
@@ -51,7 +52,9 @@ private slots:
         QCOMPARE(Status(window.get()), QString::fromUtf8(karbules::NoKarbuleFilesStatus));
         QVERIFY(IsTopmost(*window));
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(window->FavoritesFile(), QDir::current().filePath("Favorites.txt"));
+        // Its settings do not lie beside the program: the user's data folder.
+        QCOMPARE(window->FavoritesFile(),
+                 PathText(karbules::UserDataFolder()) + QStringLiteral("/Favorites.txt"));
         QVERIFY(window->FileList().IndexFiles.empty());
 
         const QString program = QStringLiteral("/opt/my programs/karbules");

@@ -47,6 +47,28 @@ private:
     QString FSaved;
 };
 
+// Sets an environment variable for one test and puts the old value back.
+class TEnvironmentOverride {
+public:
+    TEnvironmentOverride(const char* name, const QByteArray& value)
+        : FName(name), FHadValue(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~TEnvironmentOverride() {
+        if (FHadValue)
+            qputenv(FName, FOld);
+        else
+            qunsetenv(FName);
+    }
+    TEnvironmentOverride(const TEnvironmentOverride&) = delete;
+    TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
+
+private:
+    const char* FName;
+    bool FHadValue;
+    QByteArray FOld;
+};
+
 // Exit codes of the refused append, checked in a child process as well.
 enum TRefusedOutcome {
     Refused = 0,
@@ -161,6 +183,29 @@ private slots:
                  QByteArray("here\r\n" + Gap));
         QCOMPARE(Status(window.get()), QStringLiteral("Current karbule appended to favs/rel.txt"));
         QCOMPARE(window->FavoritesFile(), QStringLiteral("favs/rel.txt"));
+    }
+
+    // No stored path, started from some other folder (as a desktop's menu
+    // may): the first append makes the file in the user's data folder, and
+    // the folder the program was started from stays untouched.
+    void firstAppendWithoutStoredPath() {
+        TMainFixture fixture;
+        fixture.Select({fixture.WriteFile(QStringLiteral("k.txt"), "kept\r\n%\r\nrest\r\n")});
+        const TEnvironmentOverride data(
+            "XDG_DATA_HOME", QFile::encodeName(fixture.Dir.filePath(QStringLiteral("data"))));
+        QVERIFY(QDir(fixture.Dir.path()).mkdir(QStringLiteral("started here")));
+        const TCurrentDirectory current(fixture.Dir.filePath(QStringLiteral("started here")));
+        auto window = fixture.Open();
+        const QString expected =
+            fixture.Dir.filePath(QStringLiteral("data/karbules/Favorites.txt"));
+        QCOMPARE(window->FavoritesFile(), expected);
+        QVERIFY(!QFile::exists(fixture.Dir.filePath(QStringLiteral("data"))));
+
+        Run(window.get(), "mnAppendKarbule");
+        QCOMPARE(TMainFixture::ReadFile(expected), QByteArray("kept\r\n" + Gap));
+        QCOMPARE(QDir(fixture.Dir.filePath(QStringLiteral("started here")))
+                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
     }
 
     void appendToUnwritablePath() {

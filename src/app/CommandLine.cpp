@@ -1,0 +1,45 @@
+#include "CommandLine.h"
+
+#include "StartupDelay.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+
+namespace karbules {
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    TCommandLine line;
+    line.Delayed = IsDelayedStart(arguments);
+    // The parser reads its first word as the program's name.
+    QStringList words{QStringLiteral("karbules")};
+    for (std::size_t i = line.Delayed ? 1 : 0; i < arguments.size(); ++i)
+        words << QString::fromLocal8Bit(arguments[i]);
+
+    QCommandLineParser parser;
+    // "-delay" is one word, not five letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption notify(QStringLiteral("notify"));
+    const QCommandLineOption delay(QStringLiteral("delay"));
+    // A desktop's session manager starts the program again with the session
+    // Qt gave it; QApplication takes that option itself.
+    QCommandLineOption session(QStringLiteral("session"), QString(), QStringLiteral("id"));
+    session.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({help, version, notify, delay, session});
+    if (!parser.parse(words)) {
+        line.Error = parser.errorText().toLocal8Bit().toStdString();
+        return line;
+    }
+    if (parser.isSet(delay)) {
+        line.Error = "-delay counts only as the first argument.";
+        return line;
+    }
+    line.Notify = parser.isSet(notify);
+    line.Help = parser.isSet(help);
+    line.Version = parser.isSet(version);
+    return line;
+}
+
+} // namespace karbules

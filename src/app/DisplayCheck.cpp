@@ -1,0 +1,105 @@
+#include "DisplayCheck.h"
+
+#include "UsualFunctions.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace karbules {
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Qt tries the platforms in turn and keeps the first that starts.
+std::vector<std::string> PlatformsQtTries() {
+    std::vector<std::string> names;
+    const std::string chosen = Environment("QT_QPA_PLATFORM");
+    if (chosen.empty()) {
+        if (!Environment("WAYLAND_DISPLAY").empty() || Environment("XDG_SESSION_TYPE") == "wayland")
+            names.emplace_back("wayland");
+        names.emplace_back("xcb");
+        return names;
+    }
+    // "name:arguments;name:arguments"
+    std::istringstream list(chosen);
+    for (std::string item; std::getline(list, item, ';');)
+        if (!item.empty()) names.push_back(AsciiLower(item.substr(0, item.find(':'))));
+    return names;
+}
+
+bool IsWayland(const std::string& platform) {
+    return platform.rfind("wayland", 0) == 0;
+}
+
+bool CanOpenX(const std::string& display) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return opened;
+}
+
+// Where the Wayland client library looks: a full path, or a name in the
+// runtime folder.
+std::string WaylandSocketPath(const std::string& name) {
+    if (!name.empty() && name.front() == '/') return name;
+    const std::string runtime = Environment("XDG_RUNTIME_DIR");
+    return runtime.empty() ? std::string() : runtime + "/" + name;
+}
+
+bool CanOpenWayland(const std::string& name) {
+    // A connection the session handed over already stands.
+    if (!Environment("WAYLAND_SOCKET").empty()) return true;
+    const std::string path = WaylandSocketPath(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool answered =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answered;
+}
+
+} // namespace
+
+std::optional<std::string> UnreachableDisplay() {
+    const std::vector<std::string> platforms = PlatformsQtTries();
+    std::string tried;
+    for (const std::string& platform : platforms) {
+        std::string display;
+        if (platform == "xcb") {
+            display = Environment("DISPLAY");
+            if (!display.empty() && CanOpenX(display)) return std::nullopt;
+            display = display.empty() ? "an X display (DISPLAY is not set)"
+                                      : "display \"" + display + "\"";
+        } else if (IsWayland(platform)) {
+            display = Environment("WAYLAND_DISPLAY");
+            if (display.empty()) display = "wayland-0";
+            if (CanOpenWayland(display)) return std::nullopt;
+            display = "Wayland display \"" + display + "\"";
+        } else {
+            return std::nullopt;
+        }
+        tried += (tried.empty() ? "cannot open " : " nor ") + display;
+    }
+    if (tried.empty()) return std::nullopt;
+    // Nothing names a display at all: no desktop session here.
+    if (Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty() &&
+        Environment("QT_QPA_PLATFORM").empty())
+        return "no display to open a window on";
+    return tried;
+}
+
+} // namespace karbules
