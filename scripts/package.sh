@@ -1,39 +1,79 @@
 #!/usr/bin/env bash
-# Builds the Debian package of Karbules and checks it with lintian:
+# Builds the Debian source and binary packages of Karbules from debian/ and
+# checks them with lintian:
 #
 #   scripts/package.sh [BUILD_FOLDER]      (default: build-deb)
 #
-# Installs what is missing first, builds with Debian's hardening flags,
-# prefix /usr, and prints the path of the .deb as its last line. Fails when
-# lintian reports an error or a warning.
+# Installs what is missing first. dpkg-buildpackage writes its results beside
+# the source tree it builds, so the sources are copied into
+# BUILD_FOLDER/package/karbules-VERSION and everything lands in
+# BUILD_FOLDER/package: nothing is written outside the build folder. Prints
+# the path of the .deb as its last line. Fails when lintian reports an error
+# or a warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 build=${1:-build-deb}
-launcher=()
+version=$(dpkg-parsechangelog -S Version)
+out=$build/package
+tree=$out/karbules-$version
+
+# The files of the checkout: with git, the tracked ones and the new ones not
+# ignored (a file not yet added still belongs to the sources); without git,
+# every file but version control and build* folders.
+checkout_files() {
+  if git -c safe.directory="$PWD" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    # The checkout may belong to another user: its file list is only read.
+    git -c safe.directory="$PWD" ls-files -z --cached --others --exclude-standard
+  else
+    find . -mindepth 1 \( -name .git -o -path './build*' \) -prune \
+      -o \( -type f -o -type l \) -printf '%P\0'
+  fi
+}
+
+# Build output is never source: this build folder, a folder CMake configured
+# at the top, and the obj-* folder of a package build run in the checkout.
+skip=$(realpath -m --relative-to=. "$build")
+is_build_output() {
+  local top=${1%%/*}
+  [ "$top" != "$1" ] || return 1
+  case $1 in "$skip"/* | obj-*/*) return 0 ;; esac
+  [ -e "$top/CMakeCache.txt" ]
+}
+
+source_files() {
+  local file
+  checkout_files | while IFS= read -r -d '' file; do
+    # A file deleted but still in git's index is gone from the sources.
+    [ -e "$file" ] || [ -L "$file" ] || continue
+    is_build_output "$file" || printf '%s\0' "$file"
+  done
+}
+
+rm -rf "$out"
+mkdir -p "$tree"
+source_files | tar --null -T - -cf - | tar -xf - -C "$tree"
+
+# The compiler cache, when there is one: the package build gives its steps a
+# HOME of their own, so the cache folder is named here.
 if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  CCACHE_DIR=${CCACHE_DIR:-$(ccache -k cache_dir)}
+  CCACHE_BASEDIR=$(realpath "$tree")
+  export CCACHE_DIR CCACHE_BASEDIR
 fi
 
-# Every hardening feature Debian offers, immediate binding included.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DKARBULES_DEBIAN=ON -DKARBULES_TESTS=OFF -DKARBULES_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  "${launcher[@]}"
-cmake --build "$build" -j"$(nproc)"
-
-rm -f "$build"/package/karbules_*.deb
-(cd "$build" && cpack -G DEB)
-debs=("$build"/package/karbules_*.deb)
-deb=${debs[0]}
+# The source package and the binary one in one run; no signing.
+(cd "$tree" && dpkg-buildpackage -us -uc -Jauto)
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+changes=$out/karbules_${version}_$arch.changes
+deb=$(realpath "$out/karbules_${version}_$arch.deb")
 
 if command -v lintian >/dev/null; then
-  # Infos are shown too; only errors and warnings fail the package.
-  lintian --display-info --fail-on error,warning "$deb"
+  # The source package, the binary packages and the build record; infos are
+  # shown too, only errors and warnings fail the package.
+  lintian --display-info --fail-on error,warning "$changes"
 else
   echo "lintian is not installed: the package was not checked" >&2
 fi

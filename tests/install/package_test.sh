@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The Debian package: scripts/package.sh builds it (in a build folder of its
-# own, with lintian when it is installed), then it is unpacked into a
-# throwaway root with "dpkg -x" and checked: the control fields, the files,
-# the copyright that matches LICENSE, and the unpacked karbules-cli giving an
-# unprivileged user a karbule from the packaged samples.
+# The Debian packages as a user gets them. The version of debian/changelog is
+# checked against project(VERSION) first; then scripts/package.sh builds the
+# source and binary packages from debian/ (the one package build of the test
+# run) and they are checked: the control fields, the Depends the libraries
+# of Build-Depends give, the files, the copyright that matches LICENSE,
+# lintian on the source and the binary package, and the package unpacked
+# with "dpkg -x": its karbules-cli gives an unprivileged user a karbule from
+# the packaged samples, with the settings in that user's XDG folder.
 #
 #   package_test.sh SOURCE_FOLDER PACKAGE_BUILD_FOLDER
 set -euo pipefail
@@ -14,58 +17,132 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/karbules-package.XXXXXX")
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
 
+# The value of a set(NAME VALUE) line of the top CMakeLists.txt.
+cmake_value() { sed -n "s/^set($1 \([^ )]*\))$/\1/p" "$source_dir/CMakeLists.txt"; }
+
+# --- the version: one release in CMakeLists.txt and debian/changelog ---------
+version=$(sed -n 's/^project(Karbules VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+[ -n "$version" ] || fail "no project(Karbules VERSION ...) in CMakeLists.txt"
+changelog=$source_dir/debian/changelog
+changelog_version=$(dpkg-parsechangelog -l "$changelog" -S Version)
+[ "$changelog_version" = "$version" ] ||
+  fail "debian/changelog is at $changelog_version, project(VERSION) at $version"
+release_date=$(cmake_value KARBULES_RELEASE_DATE)
+changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
+[ "$changelog_date" = "$release_date" ] ||
+  fail "debian/changelog is dated $changelog_date, KARBULES_RELEASE_DATE is $release_date"
+
+# --- the build ----------------------------------------------------------------
 "$source_dir/scripts/package.sh" "$build" >"$work/package.log" 2>&1 ||
   fail "package.sh failed: $(tail -n 40 "$work/package.log")"
 deb=$(tail -n 1 "$work/package.log")
 [ -f "$deb" ] || fail "package.sh named no package: $(tail -n 5 "$work/package.log")"
 echo "built $deb"
+dsc=$(dirname "$deb")/karbules_$version.dsc
+[ -f "$dsc" ] || fail "no source package $dsc beside the binary one"
 
-version=$(sed -n 's/^project(Karbules VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-[ "$(dpkg-deb -f "$deb" Package)" = karbules ] || fail "wrong package name"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "version is not $version-1"
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no dependency on Qt: $(dpkg-deb -f "$deb" Depends)"
+# --- the control fields ---------------------------------------------------------
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = karbules ] || fail "wrong package name: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "the package is at $(field Version), not $version"
+[ "$(field Architecture)" = "$(dpkg-architecture -qDEB_HOST_ARCH)" ] ||
+  fail "wrong architecture: $(field Architecture)"
+[ "$(field Section)" = utils ] || fail "wrong section: $(field Section)"
+[ "$(field Homepage)" = "$(cmake_value KARBULES_HOMEPAGE)" ] ||
+  fail "the Homepage field is not KARBULES_HOMEPAGE: $(field Homepage)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+field Description | sed -n 2p | grep -q 'karbules-cli\|Karbules' ||
+  fail "no long description: $(field Description)"
+dsc_field() { sed -n "s/^$1: //p" "$dsc"; }
+[ "$(dsc_field Format)" = "3.0 (native)" ] || fail "source format: $(dsc_field Format)"
+[ "$(dsc_field Version)" = "$version" ] || fail "the source package is at $(dsc_field Version)"
 
+# Each library the build compiles against gives a dependency of the package.
+build_depends=$(dsc_field Build-Depends)
+depends=$(field Depends)
+case $depends in *-dev[\ ,]* | *-dev) fail "Depends names a development package: $depends" ;; esac
+while read -r dev runtime; do
+  [[ ", $build_depends," == *", $dev"[\ ,]* ]] || fail "$dev is not in Build-Depends: $build_depends"
+  [[ ", $depends," =~ ,\ ${runtime}[\ ,] ]] || fail "no $runtime in Depends (from $dev): $depends"
+done <<'EOF'
+qt6-base-dev libqt6core6
+qt6-base-dev libqt6gui6
+qt6-base-dev libqt6widgets6
+qt6-base-dev libqt6network6
+qt6-base-dev libqt6dbus6
+qt6-svg-dev libqt6svg6
+libre2-dev libre2-[0-9]+
+libxcb1-dev libxcb1
+EOF
+
+# --- the files ------------------------------------------------------------------
 root=$work/root
 dpkg -x "$deb" "$root"
-for file in usr/bin/karbules usr/bin/karbules-cli usr/share/doc/karbules/copyright \
-  usr/share/doc/karbules/changelog.Debian.gz usr/share/doc/karbules/Readme.txt \
-  usr/share/karbules/Proverbs.txt.ndx usr/share/applications/karbules.desktop \
-  usr/share/metainfo/org.example.Karbules.metainfo.xml \
-  usr/share/icons/hicolor/256x256/apps/karbules.png usr/share/man/man1/karbules.1.gz; do
-  [ -f "$root/$file" ] || fail "$file is not in the package"
+expected=(
+  usr/bin/karbules
+  usr/bin/karbules-cli
+  usr/share/applications/karbules.desktop
+  usr/share/bash-completion/completions/karbules-cli
+  usr/share/doc/karbules/Readme.txt
+  usr/share/doc/karbules/changelog.gz
+  usr/share/doc/karbules/copyright
+  usr/share/icons/hicolor/scalable/apps/karbules.svg
+  usr/share/karbules/Proverbs.txt
+  usr/share/karbules/Proverbs.txt.ndx
+  usr/share/karbules/Readme.txt
+  usr/share/man/man1/karbules-cli.1.gz
+  usr/share/man/man1/karbules.1.gz
+  usr/share/metainfo/org.example.Karbules.metainfo.xml
+)
+for size in 16 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/karbules.png")
 done
-[ -z "$(find "$root" -path '*/usr/local*')" ] || fail "the package installs into /usr/local"
+actual=$(cd "$root" && find . \( -type f -o -type l \) -printf '%P\n' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[ "$actual" = "$wanted" ] || fail "the package's files differ from the expected ones:
+$(diff <(echo "$wanted") <(echo "$actual") || true)"
+[ -f "$root/usr/share/doc/karbules/Readme.txt" ] || fail "the read-me link in the doc folder is broken"
+zcat "$root/usr/share/doc/karbules/changelog.gz" | cmp -s - "$changelog" ||
+  fail "the packaged changelog is not debian/changelog"
 
-# The copyright file carries the licence of LICENSE, word for word.
+# The copyright file carries the licence of LICENSE, word for word: the
+# copyright line as the Copyright field, the permission text as the licence.
 copyright=$root/usr/share/doc/karbules/copyright
 grep -q '^License: Expat$' "$copyright" || fail "no Expat licence in the copyright file"
-grep -qF "$(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" "$copyright" ||
+grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" "$copyright" ||
   fail "the copyright line differs from LICENSE"
 # The text is the paragraph after the last "License: Expat" line.
 licence_text=$(awk '/^License: Expat$/ { text = ""; next } { text = text $0 "\n" } END { printf "%s", text }' \
   "$copyright" | sed 's/^ \.$//; s/^ //')
-diff <(sed -n '3,$p' "$source_dir/LICENSE") <(echo "$licence_text") ||
+diff <(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE") <(echo "$licence_text") ||
   fail "the licence text in the copyright file differs from LICENSE"
 
-[ "$("$root/usr/bin/karbules-cli" --version)" = "karbules-cli $version" ] || fail "wrong --version"
+# --- lintian ----------------------------------------------------------------------
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh test installs it)"
+lintian --display-info "$dsc" "$deb" >"$work/lintian.log" 2>&1 || true
+cat "$work/lintian.log"
+if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
 
-# The unpacked karbules-cli by an unprivileged user: the folder is read-only
-# to it, so the settings go to its XDG folder, and the first pick comes from
-# the packaged samples.
+# --- the unpacked programs, run by an unprivileged user ---------------------------
+for program in karbules karbules-cli; do
+  "$root/usr/bin/$program" --version | grep -qw "$version" || fail "$program --version is not $version"
+done
+
+# The unpacked tree must be an installed copy to that user, not a portable
+# one: root's files are read-only to nobody; an ordinary user's own tree is
+# made read-only (the trap gives the write bit back for the cleanup).
 home=$work/home
 mkdir -p "$home"
 chmod 777 "$home"
-run_as() { if [ "$(id -u)" -eq 0 ]; then runuser -u nobody -- "$@"; else "$@"; fi; }
-run_as env HOME="$home" XDG_CONFIG_HOME="$home/config" "$root/usr/bin/karbules-cli" next \
-  >"$work/karbule" 2>"$work/status" || fail "the first pick failed: $(cat "$work/status")"
+runner=()
+if [ "$(id -u)" -eq 0 ]; then runner=(runuser -u nobody --); else chmod -R a-w "$root"; fi
+"${runner[@]}" env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+  XDG_CACHE_HOME="$home/cache" "$root/usr/bin/karbules-cli" next -c \
+  >"$work/karbule" 2>"$work/source" || fail "the first pick failed: $(cat "$work/source")"
 [ -s "$work/karbule" ] || fail "the first pick showed nothing"
+samples=$root/usr/share/karbules/Proverbs.txt
+[ "$(cat "$work/source")" = "$samples" ] || fail "the karbule came from $(cat "$work/source"), not $samples"
+grep -qxF "$(head -n 1 "$work/karbule")" "$samples" || fail "the karbule is not in the samples"
 [ -f "$home/config/Karbules/Karbules.ini" ] || fail "no settings in the XDG folder"
-
-if command -v lintian >/dev/null; then
-  lintian --display-info "$deb" >"$work/lintian.log" 2>&1 || true
-  cat "$work/lintian.log"
-  if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
-else
-  echo "lintian is not installed: the package was not checked by it"
-fi
+[ -z "$(find "$root" -name Karbules.ini)" ] || fail "settings were written into the package's tree"
 echo "package test passed"
