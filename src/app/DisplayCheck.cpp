@@ -1,13 +1,10 @@
 #include "DisplayCheck.h"
 
+#include "SocketProbe.h"
 #include "UsualFunctions.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -59,17 +56,7 @@ std::string WaylandSocketPath(const std::string& name) {
 bool CanOpenWayland(const std::string& name) {
     // A connection the session handed over already stands.
     if (!Environment("WAYLAND_SOCKET").empty()) return true;
-    const std::string path = WaylandSocketPath(name);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.data(), path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const bool answered =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return answered;
+    return UnixSocketAnswers(WaylandSocketPath(name));
 }
 
 } // namespace

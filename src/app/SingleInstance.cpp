@@ -1,14 +1,13 @@
 #include "SingleInstance.h"
 
+#include "SocketProbe.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -65,17 +64,7 @@ TSingleInstance::~TSingleInstance() {
 }
 
 bool TSingleInstance::IsRunning() const {
-    const QByteArray path = QFile::encodeName(FServerName);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return false;
-    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const bool answered =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return answered;
+    return karbules::UnixSocketAnswers(QFile::encodeName(FServerName).toStdString());
 }
 
 bool TSingleInstance::AskRunning(bool quiet) {
