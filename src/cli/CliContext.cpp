@@ -19,10 +19,9 @@ std::string Absolute(const std::string& path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
-TFileList LoadList(const TIniFile& ini, std::ostream& err) {
-    std::string warning;
-    auto list = LoadFileList(ini, &warning);
-    if (!warning.empty()) Tell(err, warning);
+const TFileList& LoadList(TSession& session, std::ostream& err) {
+    const TFileList& list = session.Selection();
+    if (!session.SelectionWarning().empty()) Tell(err, session.SelectionWarning());
     return list;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FileList.h"
-#include "IniFile.h"
+#include "Session.h"
 
 #include <iosfwd>
 #include <stdexcept>
@@ -40,7 +40,7 @@ void Tell(std::ostream& err, std::string_view message);
 std::string Absolute(const std::string& path);
 
 // The selection, with a warning on err when the settings list too many files.
-TFileList LoadList(const TIniFile& ini, std::ostream& err);
+const TFileList& LoadList(TSession& session, std::ostream& err);
 
 // Checks that everything written so far reached standard output; throws a
 // message naming standard output and the system's reason.

@@ -1,7 +1,7 @@
 #include "CollectionCommands.h"
 
-#include "Collections.h"
 #include "SelectionCommands.h"
+#include "Session.h"
 #include "TerminalText.h"
 #include "UsualFunctions.h"
 
@@ -9,22 +9,10 @@
 
 namespace karbules::cli {
 
-namespace {
-
-std::vector<std::string> SelectedKarbuleFiles(const TIniFile& ini) {
-    std::vector<std::string> files;
-    for (const auto& indexFile : LoadFileList(ini, nullptr).IndexFiles)
-        files.push_back(RemoveExt(indexFile));
-    return files;
-}
-
-} // namespace
-
 int AddCommand(TContext& c) {
     if (c.Args.empty()) throw EUsage("missing file or folder to add");
-    TIniFile ini(c.IniFileName);
-    const TAddOutcome outcome =
-        AddCollections(c.Args, CollectionsFolder(), SelectedKarbuleFiles(ini));
+    TSession session(c.IniFileName);
+    const TAddOutcome outcome = session.AddCollections(c.Args);
     for (const auto& file : outcome.NotKarbuleFiles)
         Tell(c.Err, NotAKarbuleFileLine(file));
     for (const auto& failure : outcome.Failures)
@@ -32,15 +20,15 @@ int AddCommand(TContext& c) {
     const auto added = static_cast<std::int64_t>(outcome.IndexFiles.size());
     c.Out << "Added " << CountText(added, "karbule file", "karbule files") << '\n';
     if (!outcome.IndexFiles.empty())
-        c.Out << SelectedText(AddToSelection(ini, outcome.IndexFiles)) << '\n';
+        c.Out << SelectedText(session.AddToSelection(outcome.IndexFiles)) << '\n';
     const bool complete = outcome.NotKarbuleFiles.empty() && outcome.Failures.empty();
     return complete ? ExitOk : ExitFailed;
 }
 
 int RemoveCommand(TContext& c) {
     if (c.Args.empty()) throw EUsage("missing file or folder to remove");
-    TIniFile ini(c.IniFileName);
-    const TRemoveOutcome outcome = RemoveFromSelection(ini, c.Args, CollectionsFolder());
+    TSession session(c.IniFileName);
+    const TRemoveOutcome outcome = session.Remove(c.Args);
     for (const auto& path : outcome.NotSelected)
         Tell(c.Err, path + " is not among the selected karbule files");
     c.Out << "Removed " << CountText(outcome.Removed, "karbule file", "karbule files") << '\n';

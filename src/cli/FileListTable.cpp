@@ -49,7 +49,7 @@ std::string FileTrouble(const std::string& path) {
     return {};
 }
 
-void PrintFileList(std::ostream& out, const TIniFile& ini, const TFileList& list, bool pondered) {
+void PrintFileList(std::ostream& out, TSession& session, const TFileList& list, bool pondered) {
     pondered = pondered && list.TotalKarbules >= 0;
     const auto files = static_cast<std::int64_t>(list.IndexFiles.size());
     out << (pondered ? "Weighted pick" : "Every file equally likely") << ", "
@@ -64,7 +64,7 @@ void PrintFileList(std::ostream& out, const TIniFile& ini, const TFileList& list
         const auto value = ParseInt64(list.CumulativeValues[i]);
         std::int64_t difference = 0;
         if (value && __builtin_sub_overflow(*value, previous, &difference))
-            throw EKarbuleError("Value" + std::to_string(i) + " in " + ini.FileName() +
+            throw EKarbuleError("Value" + std::to_string(i) + " in " + session.FileName() +
                                 " is out of range; select the karbule files again");
         const auto weight = value ? std::optional(difference) : std::nullopt;
         if (value) previous = *value;
@@ -74,7 +74,7 @@ void PrintFileList(std::ostream& out, const TIniFile& ini, const TFileList& list
         else if (weight && list.TotalKarbules > 0)
             chance = Percent(static_cast<double>(*weight) / list.TotalKarbules);
         const auto karbuleFile = RemoveExt(list.IndexFiles[i]);
-        const auto progress = ReadProgress(ini, karbuleFile);
+        const auto progress = session.Progress(karbuleFile);
         out << std::setw(8) << (weight ? std::to_string(*weight) : "?") << std::setw(9) << chance
             << std::setw(7) << progress.Round << std::setw(8) << progress.Index << "  "
             << CollectionSource(karbuleFile, linkFolder) << Marks(karbuleFile, list.IndexFiles[i])

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FileList.h"
-#include "IniFile.h"
+#include "Session.h"
 
 #include <iosfwd>
 #include <string>
@@ -14,7 +14,8 @@ std::string FileTrouble(const std::string& path);
 
 // The table of `list` and `next -f`: weight, chance, round, index and file of
 // each entry; a karbule or index file that cannot be read is marked at the
-// end of its line, as "(missing: No such file or directory)".
-void PrintFileList(std::ostream& out, const TIniFile& ini, const TFileList& list, bool pondered);
+// end of its line, as "(missing: No such file or directory)". The walks are
+// those the session read.
+void PrintFileList(std::ostream& out, TSession& session, const TFileList& list, bool pondered);
 
 } // namespace karbules::cli

@@ -6,24 +6,17 @@
 #include "KarbuleError.h"
 #include "KarbuleSearch.h"
 #include "NextOptions.h"
-#include "Picking.h"
-#include "Settings.h"
-#include "SettingsLock.h"
-#include "StaleIndex.h"
+#include "Session.h"
 #include "TerminalText.h"
 #include "Usage.h"
 #include "UsualFunctions.h"
 
-#include <limits>
 #include <memory>
 #include <ostream>
 
 namespace karbules::cli {
 
 namespace {
-
-// A length filter draws again at most this often before it gives up.
-constexpr int MaxDraws = 200;
 
 void PrintKarbule(std::ostream& out, const TStringList& lines) {
     for (const auto& line : lines)
@@ -34,38 +27,14 @@ std::string NoFitText(const TNextOptions& options) {
     const char* kind = options.Length == TLengthFilter::Short ? "of at most" : "longer than";
     const auto bytes = static_cast<std::int64_t>(options.Divide);
     return "No karbule " + std::string(kind) + " " + CountText(bytes, "byte", "bytes") +
-           " found in " + std::to_string(MaxDraws) + " draws";
-}
-
-// The selection cut down to the ROT13 ("-o") files, each keeping the weight
-// it has in the whole selection.
-TFileList Rot13Files(const TFileList& list) {
-    TFileList cut;
-    std::int64_t previous = 0;
-    std::int64_t sum = 0;
-    bool weighed = true;
-    for (std::size_t i = 0; i < list.IndexFiles.size(); ++i) {
-        const auto value = ParseInt64(list.CumulativeValues[i]);
-        std::int64_t weight = 0;
-        // A value out of range makes the weights unreadable, as a missing one.
-        weighed = weighed && value && !__builtin_sub_overflow(*value, previous, &weight);
-        if (value) previous = *value;
-        if (!IsRot13File(RemoveExt(list.IndexFiles[i]))) continue;
-        weighed = weighed && !__builtin_add_overflow(sum, weight, &sum);
-        cut.IndexFiles.push_back(list.IndexFiles[i]);
-        cut.CumulativeValues.push_back(std::to_string(sum));
-    }
-    // Without readable weights the cut list is picked from uniformly.
-    weighed = weighed && sum > 0 && sum <= std::numeric_limits<std::int32_t>::max();
-    cut.TotalKarbules = weighed ? static_cast<std::int32_t>(sum) : -1;
-    return cut;
+           " found in " + std::to_string(MaxFilterDraws) + " draws";
 }
 
 class TNext {
 public:
     TNext(TContext& c, TNextOptions options)
         : FContext(c), FOptions(std::move(options)),
-          FRandom(FOptions.Seed ? *FOptions.Seed : SeedFromClock()) {}
+          FRandom(FOptions.Seed ? *FOptions.Seed : SeedFromClock()), FSession(c.IniFileName) {}
 
     int Run() {
         if (FOptions.ListFiles) return ListSelection();
@@ -84,16 +53,19 @@ private:
             FContext.Err << CollectionSource(karbuleFile, CollectionsFolder()) << '\n';
     }
 
-    bool Pondered(const TIniFile& ini) const {
-        if (FOptions.Equal) return false;
-        TStoredOptions stored;
-        LoadOptions(ini, stored);
-        return stored.Settings.Pondered;
+    TNextRequest Request() const {
+        TNextRequest request;
+        if (FOptions.Equal) request.Pondered = false;
+        request.Rot13Only = FOptions.Rot13Only;
+        if (FOptions.Length != TLengthFilter::Any)
+            request.Fits = [this](const TStringList& lines) { return FitsLength(lines, FOptions); };
+        return request;
     }
 
-    TFileList Selection(const TIniFile& ini) const {
-        TFileList list = LoadList(ini, FContext.Err);
-        return FOptions.Rot13Only ? Rot13Files(list) : list;
+    // The files the flags pick from, with the settings' warning told once.
+    TFileList Candidates() {
+        LoadList(FSession, FContext.Err);
+        return FSession.Candidates(Request());
     }
 
     int NoFiles() const {
@@ -106,37 +78,25 @@ private:
     }
 
     int ListSelection() {
-        const TIniFile ini(FContext.IniFileName);
-        const TFileList list = Selection(ini);
+        const TFileList list = Candidates();
         if (list.IndexFiles.empty()) return NoFiles();
-        PrintFileList(FContext.Out, ini, list, Pondered(ini));
+        PrintFileList(FContext.Out, FSession, list, FSession.Pondered(Request()));
         return ExitOk;
     }
 
     int PickFromSelection() {
-        // From reading the walk to storing it, stale indexes rebuilt on the
-        // way, no other copy may pick: each karbule is shown once, and
-        // nobody's selection is written back over.
-        const TSettingsLock lock(FContext.IniFileName);
-        const TIniFile ini(FContext.IniFileName);
-        const TFileList list = Selection(ini);
-        if (list.IndexFiles.empty()) return NoFiles();
-        const bool pondered = Pondered(ini);
-        RefreshStaleIndexes(list);
-        for (int draw = 0; draw < MaxDraws; ++draw) {
-            const TPickResult pick = PickKarbule(FContext.IniFileName, list, pondered, FRandom);
-            if (FitsLength(pick.Lines, FOptions)) {
-                // Stored only once the karbule is out: one that could not be
-                // written is due again.
-                Shown(pick.Lines, pick.KarbuleFile);
-                StoreProgress(FContext.IniFileName, pick);
-                return ExitOk;
-            }
-            // A karbule the filter hides still takes its turn in the walk.
-            StoreProgress(FContext.IniFileName, pick);
+        LoadList(FSession, FContext.Err);
+        const TNextOutcome next = FSession.Next(Request(), FRandom);
+        if (next.Status == TNextStatus::NothingSelected) return NoFiles();
+        if (next.Status == TNextStatus::NothingFits) {
+            Tell(FContext.Err, NoFitText(FOptions));
+            return ExitFailed;
         }
-        Tell(FContext.Err, NoFitText(FOptions));
-        return ExitFailed;
+        // Stored only once the karbule is out: one that could not be
+        // written is due again, as the session drops it.
+        Shown(next.Pick.Lines, next.Pick.KarbuleFile);
+        FSession.StorePending();
+        return ExitOk;
     }
 
     std::vector<std::string> GivenFiles() const {
@@ -147,10 +107,9 @@ private:
     }
 
     int PickFromGivenFiles() {
-        const TIniFile ini(FContext.IniFileName);
-        const bool pondered = Pondered(ini);
+        const bool pondered = FSession.Pondered(Request());
         const TDirectPicker picker(GivenFiles());
-        for (int draw = 0; draw < MaxDraws; ++draw) {
+        for (int draw = 0; draw < MaxFilterDraws; ++draw) {
             const TDirectPick pick = picker.Pick(pondered, FRandom);
             if (!FitsLength(pick.Lines, FOptions)) continue;
             Shown(pick.Lines, pick.KarbuleFile);
@@ -160,11 +119,10 @@ private:
         return ExitFailed;
     }
 
-    std::vector<std::string> FilesToSearch() const {
+    std::vector<std::string> FilesToSearch() {
         if (!FOptions.Files.empty()) return GivenFiles();
-        const TIniFile ini(FContext.IniFileName);
         std::vector<std::string> files;
-        for (const auto& indexFile : Selection(ini).IndexFiles)
+        for (const auto& indexFile : Candidates().IndexFiles)
             files.push_back(RemoveExt(indexFile));
         return files;
     }
@@ -201,6 +159,7 @@ private:
     TContext& FContext;
     TNextOptions FOptions;
     TMersenneRandom FRandom;
+    TSession FSession;
 };
 
 } // namespace

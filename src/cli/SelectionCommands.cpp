@@ -3,7 +3,7 @@
 #include "FileListTable.h"
 #include "IndexFile.h"
 #include "KarbuleError.h"
-#include "Settings.h"
+#include "Session.h"
 #include "TerminalText.h"
 #include "UsualFunctions.h"
 
@@ -62,8 +62,8 @@ int IndexCommand(TContext& c) {
 
 int SelectCommand(TContext& c) {
     RequireArguments(c, "index file");
-    TIniFile ini(c.IniFileName);
-    c.Out << SelectedText(SelectKarbuleFiles(ini, AbsoluteArguments(c))) << '\n';
+    TSession session(c.IniFileName);
+    c.Out << SelectedText(session.Select(AbsoluteArguments(c))) << '\n';
     return ExitOk;
 }
 
@@ -79,22 +79,21 @@ int ResetCommand(TContext& c) {
         answer = AsciiLower(TrimBlanks(answer));
         if (answer != "y" && answer != "yes") return ExitOk;
     }
-    TIniFile ini(c.IniFileName);
-    ResetKarbules(ini);
+    TSession(c.IniFileName).Reset();
     c.Out << "Every karbule file starts afresh\n";
     return ExitOk;
 }
 
 int ListCommand(TContext& c) {
     if (!c.Args.empty()) throw EUsage("list takes no arguments");
-    const TIniFile ini(c.IniFileName);
+    TSession session(c.IniFileName);
     TStoredOptions options;
-    LoadOptions(ini, options);
-    const auto list = LoadList(ini, c.Err);
+    session.ReadOptions(options);
+    const TFileList& list = LoadList(session, c.Err);
     if (list.IndexFiles.empty())
         c.Out << "No karbule files selected\n";
     else
-        PrintFileList(c.Out, ini, list, options.Settings.Pondered);
+        PrintFileList(c.Out, session, list, options.Settings.Pondered);
     return ExitOk;
 }
 

@@ -3,11 +3,11 @@
 #include "IndexFile.h"
 #include "KarbuleError.h"
 #include "SettingsLock.h"
+#include "UserFolders.h"
 #include "UsualFunctions.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -259,15 +259,7 @@ void DeleteOwnFiles(const std::string& indexFile, const std::string& linkFolder)
 } // namespace
 
 std::string CollectionsFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home && *home ? home : ".") / ".local" / "share";
-    }
-    return Absolute((base / "karbules" / "collections").string());
+    return Absolute((fs::path(DataHome()) / "karbules" / "collections").string());
 }
 
 std::string CollectionLinkPath(const std::string& linkFolder, const std::string& source) {
@@ -298,7 +290,7 @@ TFileList AddToSelection(TIniFile& ini, const std::vector<std::string>& indexFil
     // The selection read and written as one step: another copy's change
     // made meanwhile is kept.
     const TSettingsLock lock(ini.FileName());
-    ini = TIniFile(ini.FileName());
+    ini.ReloadIfChanged();
     std::vector<std::string> files = LoadFileList(ini, nullptr).IndexFiles;
     for (const auto& file : indexFiles)
         if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
@@ -308,7 +300,7 @@ TFileList AddToSelection(TIniFile& ini, const std::vector<std::string>& indexFil
 TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>& paths,
                                    const std::string& linkFolder) {
     const TSettingsLock lock(ini.FileName());
-    ini = TIniFile(ini.FileName());
+    ini.ReloadIfChanged();
     const std::vector<std::string> selected = LoadFileList(ini, nullptr).IndexFiles;
     std::vector<bool> drop(selected.size(), false);
     TRemoveOutcome outcome;

@@ -91,6 +91,12 @@ void TIniFile::Load() {
     }
 }
 
+bool TIniFile::ReloadIfChanged() {
+    if (StampOf(FFileName) == FLoaded) return false;
+    Load();
+    return true;
+}
+
 namespace {
 
 // Exact names first; a trimmed match only when none is exact and the name

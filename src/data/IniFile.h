@@ -32,6 +32,12 @@ public:
 
     const std::string& FileName() const { return FFileName; }
 
+    // The file as it stood when last read or written by this object.
+    const TFileStamp& Stamp() const { return FLoaded; }
+    // Reads the file again when its stamp shows that someone else changed
+    // it since; true when it did.
+    bool ReloadIfChanged();
+
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
     std::int32_t ReadInteger(const std::string& section, const std::string& key,

@@ -1,5 +1,7 @@
 #include "PickCache.h"
 
+#include "UserFolders.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -181,11 +183,7 @@ bool TFileIdentity::ChangedLately() const {
 }
 
 std::string PickCacheFolder() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/karbules";
-    const char* home = std::getenv("HOME");
-    if (home && *home == '/') return std::string(home) + "/.cache/karbules";
-    return {};
+    return (std::filesystem::path(CacheHome()) / "karbules").string();
 }
 
 TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& indexFile) {
@@ -194,7 +192,7 @@ TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& inde
     cache.IndexFile = indexFile;
     const std::string folder = PickCacheFolder();
     std::string bytes;
-    if (folder.empty() || !ReadSmallFile(CacheFileOf(folder, karbuleFile), bytes)) return cache;
+    if (!ReadSmallFile(CacheFileOf(folder, karbuleFile), bytes)) return cache;
     if (bytes.size() < sizeof Magic + 8 || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0)
         return cache;
     std::uint64_t checksum = 0;
@@ -216,7 +214,6 @@ TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& inde
 
 void StorePickCache(const TPickCache& cache) {
     const std::string folder = PickCacheFolder();
-    if (folder.empty()) return;
     const auto keep = [](const TLineMarks& part) {
         return part.Known && !part.Identity.ChangedLately();
     };

@@ -35,7 +35,7 @@ struct TLineMarks {
 
 // What speeds up picks from one karbule file: the marks of the karbule file
 // and of its index. Kept per user, one small file per karbule file, in
-// $XDG_CACHE_HOME/karbules (or ~/.cache/karbules); losing it costs only time.
+// PickCacheFolder(); losing it costs only time.
 // Each part is trusted only while its file's identity matches, and every use
 // still checks the line it reaches.
 struct TPickCache {
@@ -45,7 +45,8 @@ struct TPickCache {
     TLineMarks Index;
 };
 
-// The cache folder, or empty when there is no home to put it in.
+// karbules in CacheHome() (UserFolders.h): ~/.cache/karbules unless
+// $XDG_CACHE_HOME says otherwise.
 std::string PickCacheFolder();
 
 // The stored record of karbuleFile; parts that are missing, damaged or made

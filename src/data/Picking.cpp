@@ -51,6 +51,27 @@ bool IsRot13File(const std::string& karbuleFile) {
            SameTextAscii(karbuleFile.substr(karbuleFile.size() - 2), "-o");
 }
 
+TFileList Rot13Files(const TFileList& list) {
+    TFileList cut;
+    std::int64_t previous = 0;
+    std::int64_t sum = 0;
+    bool weighed = true;
+    for (std::size_t i = 0; i < list.IndexFiles.size(); ++i) {
+        const auto value = ParseInt64(list.CumulativeValues[i]);
+        std::int64_t weight = 0;
+        // A value out of range makes the weights unreadable, as a missing one.
+        weighed = weighed && value && !__builtin_sub_overflow(*value, previous, &weight);
+        if (value) previous = *value;
+        if (!IsRot13File(RemoveExt(list.IndexFiles[i]))) continue;
+        weighed = weighed && !__builtin_add_overflow(sum, weight, &sum);
+        cut.IndexFiles.push_back(list.IndexFiles[i]);
+        cut.CumulativeValues.push_back(std::to_string(sum));
+    }
+    weighed = weighed && sum > 0 && sum <= std::numeric_limits<std::int32_t>::max();
+    cut.TotalKarbules = weighed ? static_cast<std::int32_t>(sum) : -1;
+    return cut;
+}
+
 int ChooseIndexPosition(const TFileList& list, bool pondered, TRandom& random,
                         const std::string& iniFileName) {
     const auto count = static_cast<std::int32_t>(list.IndexFiles.size());
@@ -239,6 +260,10 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
 
 void StoreProgress(const std::string& iniFileName, const TPickResult& pick) {
     TIniFile ini(iniFileName);
+    StoreProgress(ini, pick);
+}
+
+void StoreProgress(TIniFile& ini, const TPickResult& pick) {
     // Only the walk moves: lost in a crash, one karbule is shown again, so
     // the folder is not synced.
     ini.Update(

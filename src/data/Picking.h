@@ -33,6 +33,12 @@ std::string Rot13(std::string text);
 // either letter case.
 bool IsRot13File(const std::string& karbuleFile);
 
+// The selection cut down to the ROT13 files, each keeping the weight it has
+// in the whole selection. Without readable weights (a value missing or out
+// of range, or a total that is no positive 32-bit number) the cut is picked
+// from uniformly: its TotalKarbules is -1.
+TFileList Rot13Files(const TFileList& list);
+
 // The position of the index file to pick from: weighted by the running
 // values when pondered (and the total is not negative), else uniform.
 int ChooseIndexPosition(const TFileList& list, bool pondered, TRandom& random,
@@ -60,6 +66,8 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
 // Stores the advanced progress of a pick ("Index", then "Round", as one
 // replacement of the settings file). A karbule shown stays shown when this
 // fails; its progress is then not advanced.
+void StoreProgress(TIniFile& ini, const TPickResult& pick);
+// The same through a settings file read for this alone.
 void StoreProgress(const std::string& iniFileName, const TPickResult& pick);
 
 // The karbule that follows the separator on line `separatorLine` of the file

@@ -4,11 +4,10 @@
 #include "FileList.h"
 #include "IniFile.h"
 #include "InstallLayout.h"
+#include "UserFolders.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -23,27 +22,6 @@ std::string ExecutablePath() {
 }
 
 namespace {
-
-fs::path HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && *home) return fs::path(home);
-    const passwd* user = ::getpwuid(::getuid());
-    return fs::path(user && user->pw_dir ? user->pw_dir : "/");
-}
-
-fs::path UserConfigFolder() {
-    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base
-    // directory rules ask.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg == '/') return fs::path(xdg);
-    return HomeFolder() / ".config";
-}
-
-fs::path UserDataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return fs::path(xdg);
-    return HomeFolder() / ".local" / "share";
-}
 
 fs::path Canonical(const fs::path& path) {
     std::error_code error;
@@ -84,7 +62,7 @@ bool IsInstalledCopy(const std::string& executablePath,
 }
 
 std::string UserSettingsFilePath() {
-    return (UserConfigFolder() / "Karbules" / SettingsFileName).string();
+    return (fs::path(ConfigHome()) / "Karbules" / SettingsFileName).string();
 }
 
 std::string SettingsFilePath(const std::string& executablePath,
@@ -97,7 +75,7 @@ std::string SettingsFilePath(const std::string& executablePath,
 }
 
 std::string UserDataFolder() {
-    return (UserDataHome() / "karbules").string();
+    return (fs::path(DataHome()) / "karbules").string();
 }
 
 std::string DefaultFavoritesFile(const std::string& executablePath, const std::string& settingsFile,

@@ -18,8 +18,8 @@ std::vector<std::string> SystemProgramFolders();
 bool IsInstalledCopy(const std::string& executablePath,
                      const std::vector<std::string>& systemFolders = SystemProgramFolders());
 
-// $XDG_CONFIG_HOME/Karbules/Karbules.ini, ~/.config when that is unset or
-// not an absolute path.
+// Karbules/Karbules.ini in ConfigHome() (UserFolders.h): ~/.config unless
+// $XDG_CONFIG_HOME says otherwise.
 std::string UserSettingsFilePath();
 
 // Which settings file the programs use. An installed copy always uses the
@@ -31,8 +31,8 @@ std::string
 SettingsFilePath(const std::string& executablePath,
                  const std::vector<std::string>& systemFolders = SystemProgramFolders());
 
-// $XDG_DATA_HOME/karbules, ~/.local/share/karbules when that is unset or
-// not an absolute path: the program's own files of one user.
+// karbules in DataHome() (UserFolders.h): ~/.local/share/karbules unless
+// $XDG_DATA_HOME says otherwise; the program's own files of one user.
 std::string UserDataFolder();
 
 // The favourites file when the settings hold none. A copy that keeps its

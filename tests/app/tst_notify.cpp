@@ -45,6 +45,7 @@ private slots:
     void init();
     void shownThroughTheServiceAndTheWalkAdvances();
     void markupServiceGetsTheTextEscaped();
+    void eachLineDecodedOnItsOwn();
     void noServiceSaysSoAndKeepsTheWalk();
     void noBusSaysSo();
 
@@ -163,6 +164,16 @@ void TestNotify::markupServiceGetsTheTextEscaped() {
     SelectKarbules("1 < 2 & <b>bold</b>\n%\n");
     QCOMPARE(RunNotify(), 0);
     QVERIFY2(ReadAll(FRecord).contains("body: 1 &lt; 2 &amp; &lt;b&gt;bold&lt;/b&gt;\n"),
+             ReadAll(FRecord).constData());
+}
+
+// A line in UTF-8 and one in Latin-1, as a favourites file may gather them.
+void TestNotify::eachLineDecodedOnItsOwn() {
+    StartBus();
+    StartStandIn(false);
+    SelectKarbules("caf\xC3\xA9 in UTF-8\ncaf\xE9 in Latin-1\n%\n");
+    QCOMPARE(RunNotify(), 0);
+    QVERIFY2(ReadAll(FRecord).contains("body: caf\xC3\xA9 in UTF-8\ncaf\xC3\xA9 in Latin-1\n"),
              ReadAll(FRecord).constData());
 }
 

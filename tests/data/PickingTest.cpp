@@ -49,6 +49,35 @@ TEST(Rot13, FlagFollowsTheLastTwoCharactersOfThePath) {
     EXPECT_FALSE(IsRot13File(""));
 }
 
+// Each row: the selection's running values, and the total of the ROT13
+// ("-o") cut: the weights the files had, or -1 (uniform) when they cannot be
+// read.
+TEST(Rot13, TheCutKeepsEachFilesWeightOrNone) {
+    struct TRow {
+        const char* name;
+        TStringList values;
+        std::int32_t cutTotal;
+    };
+    const std::vector<TRow> table = {
+        {"weights kept", {"10", "30", "60"}, 50},
+        {"a value missing", {"10", "<Error>", "60"}, -1},
+        {"a value out of range", {"-9223372036854775807", "9223372036854775807", "60"}, -1},
+        {"a total past 32 bits", {"1", "3000000000", "3000000001"}, -1},
+    };
+    for (const auto& row : table) {
+        TFileList list;
+        list.IndexFiles = {"/a.ndx", "/b-o.ndx", "/c-O.ndx"};
+        list.CumulativeValues = row.values;
+        list.TotalKarbules = 60;
+        const TFileList cut = Rot13Files(list);
+        EXPECT_EQ(cut.IndexFiles, (TStringList{"/b-o.ndx", "/c-O.ndx"})) << row.name;
+        EXPECT_EQ(cut.TotalKarbules, row.cutTotal) << row.name;
+        if (row.cutTotal >= 0) {
+            EXPECT_EQ(cut.CumulativeValues, (TStringList{"20", "50"}));
+        }
+    }
+}
+
 TEST(WeightedChoice, LessThanPutsTheBoundaryOnTheLowerFile) {
     TFileList list;
     list.IndexFiles = {"a", "b", "c"};

@@ -22,29 +22,7 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-// Sets one environment variable for the life of the object.
-class TEnvironment {
-public:
-    TEnvironment(const char* name, const std::optional<std::string>& value) : FName(name) {
-        if (const char* old = std::getenv(name)) FOld = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~TEnvironment() {
-        if (FOld)
-            ::setenv(FName, FOld->c_str(), 1);
-        else
-            ::unsetenv(FName);
-    }
-    TEnvironment(const TEnvironment&) = delete;
-    TEnvironment& operator=(const TEnvironment&) = delete;
-
-private:
-    const char* FName;
-    std::optional<std::string> FOld;
-};
+using test::TEnvironment;
 
 TEST(SettingsLocation, InstalledCopyUsesThePerUserFileEvenWhereItCouldWrite) {
     // The tests run as root, who may write into any program folder: an

@@ -1,0 +1,342 @@
+// One settings file as a program uses it: the pick kept pending under the
+// lock until it is shown, what another copy sees meanwhile, what another
+// copy's writes do to it, and how often the file is read.
+#include "Session.h"
+
+#include "IndexFile.h"
+#include "KarbuleError.h"
+#include "TestFiles.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace karbules {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+
+// A process of its own, forked before anything is locked, that tries the
+// settings lock whenever asked: another copy of the program, as far as the
+// lock can tell.
+class TOtherCopy {
+public:
+    explicit TOtherCopy(const std::string& iniFileName) {
+        if (::pipe(FAsk) != 0 || ::pipe(FAnswer) != 0) throw std::runtime_error("pipe");
+        FChild = ::fork();
+        if (FChild != 0) return;
+        ::close(FAsk[1]);
+        char question;
+        while (::read(FAsk[0], &question, 1) == 1) {
+            char answer = 'f';
+            try {
+                const TSettingsLock lock(iniFileName, std::chrono::milliseconds(100));
+            } catch (const EKarbuleError&) {
+                answer = 'b';
+            }
+            if (::write(FAnswer[1], &answer, 1) != 1) break;
+        }
+        ::_exit(0);
+    }
+    ~TOtherCopy() {
+        ::close(FAsk[1]);
+        ::waitpid(FChild, nullptr, 0);
+        ::close(FAsk[0]);
+        ::close(FAnswer[0]);
+        ::close(FAnswer[1]);
+    }
+    TOtherCopy(const TOtherCopy&) = delete;
+    TOtherCopy& operator=(const TOtherCopy&) = delete;
+
+    // True when the lock stayed taken for the whole wait.
+    bool FindsTheLockHeld() {
+        char answer = '?';
+        if (::write(FAsk[1], "?", 1) != 1 || ::read(FAnswer[0], &answer, 1) != 1)
+            ADD_FAILURE() << "the other copy does not answer";
+        return answer == 'b';
+    }
+
+private:
+    int FAsk[2] = {-1, -1};
+    int FAnswer[2] = {-1, -1};
+    pid_t FChild = -1;
+};
+
+// Answers every draw with 0 and keeps the bounds asked for.
+class TFirstRandom : public TRandom {
+public:
+    std::vector<std::int32_t> Bounds;
+    std::int32_t Below(std::int32_t bound) override {
+        Bounds.push_back(bound);
+        return 0;
+    }
+};
+
+class Session : public ::testing::Test {
+protected:
+    // A karbule file "<name>" of `count` karbules "<name> 0", "<name> 1"...,
+    // indexed; its index file.
+    std::string Collection(const std::string& name, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += (i ? "%\n" : "") + name + " " + std::to_string(i) + "\n";
+        WriteBytes(dir.File(name), text);
+        return CreateIndex(dir.File(name)).IndexFile;
+    }
+    // The stored walk of a karbule file, as a fresh reader finds it.
+    TProgress StoredProgress(const std::string& name) {
+        return ReadProgress(TIniFile(ini), dir.File(name));
+    }
+    // The karbule the next pick of a fresh session shows, leaving the walk.
+    std::string NextShown() {
+        TSession other(ini);
+        const TNextOutcome next = other.Next({}, random);
+        return next.Status == TNextStatus::Picked ? next.Pick.Lines.at(0) : "(none)";
+    }
+
+    test::TTempDir dir;
+    std::string ini = dir.File("Karbules.ini");
+    TMersenneRandom random{7};
+};
+
+// Each row: what ends a pending pick. The lock is held until then, and the
+// walk moves only when the pick was stored.
+TEST_F(Session, APendingPickHoldsTheLockUntilStoredDroppedOrTheEnd) {
+    struct TRow {
+        const char* name;
+        std::function<void(std::unique_ptr<TSession>&)> end;
+        std::string dueNext;
+    };
+    const std::vector<TRow> table = {
+        {"stored", [](auto& s) { s->StorePending(); }, "k 1"},
+        {"dropped", [](auto& s) { s->DropPending(); }, "k 0"},
+        {"session ended", [](auto& s) { s.reset(); }, "k 0"},
+    };
+    const std::string index = Collection("k", 3);
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        std::remove(ini.c_str());
+        TSession(ini).Select({index});
+        TOtherCopy other(ini);
+        auto session = std::make_unique<TSession>(ini);
+        EXPECT_FALSE(other.FindsTheLockHeld());
+        const TNextOutcome next = session->Next({}, random);
+        ASSERT_EQ(next.Status, TNextStatus::Picked);
+        EXPECT_EQ(next.Pick.Lines, TStringList{"k 0"});
+        EXPECT_TRUE(session->HasPending());
+        EXPECT_TRUE(other.FindsTheLockHeld());
+        row.end(session);
+        EXPECT_FALSE(other.FindsTheLockHeld());
+        EXPECT_EQ(NextShown(), row.dueNext);
+    }
+}
+
+// Each row: a use case that writes, run while a pick is pending. The pick
+// is stored first (Index 0 after the top of the file), and the lock is let
+// go of once the use case is done, unless it picked anew itself.
+TEST_F(Session, EveryUseThatWritesStoresThePendingPickFirst) {
+    const std::string index = Collection("k", 3);
+    struct TRow {
+        const char* name;
+        std::function<void(TSession&)> use;
+        std::int32_t storedIndex;
+        bool pendingAfter;
+    };
+    const std::vector<TRow> table = {
+        {"next", [&](TSession& s) { s.Next({}, random); }, 0, true},
+        {"select", [&](TSession& s) { s.Select({index}); }, 0, false},
+        {"add to selection", [&](TSession& s) { s.AddToSelection({index}); }, 0, false},
+        {"remove", [&](TSession& s) { s.Remove({dir.File("none")}); }, 0, false},
+        {"write options", [&](TSession& s) { s.WriteOptions({}); }, 0, false},
+        // Stored first, or the reset would be undone by the store.
+        {"reset", [&](TSession& s) { s.Reset(); }, -1, false},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        std::remove(ini.c_str());
+        TSession(ini).Select({index});
+        TOtherCopy other(ini);
+        {
+            TSession session(ini);
+            ASSERT_EQ(session.Next({}, random).Status, TNextStatus::Picked);
+            row.use(session);
+            EXPECT_EQ(session.HasPending(), row.pendingAfter);
+            EXPECT_EQ(other.FindsTheLockHeld(), row.pendingAfter);
+        }
+        EXPECT_EQ(StoredProgress("k").Index, row.storedIndex);
+    }
+}
+
+TEST_F(Session, AKarbuleShownIsNotPickedAgainBeforeTheWalkComesRound) {
+    TSession(ini).Select({Collection("k", 3)});
+    TSession session(ini);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i)
+        shown.push_back(session.Next({}, random).Pick.Lines.at(0));
+    session.StorePending();
+    EXPECT_EQ(shown, (std::vector<std::string>{"k 0", "k 1", "k 2"}));
+}
+
+TEST_F(Session, SeesWhatAnotherCopySelected) {
+    const std::string a = Collection("a", 2);
+    const std::string b = Collection("b", 2);
+    TSession session(ini);
+    session.Select({a});
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TSession(ini).Select({b});
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(session.Selection().IndexFiles, TStringList{b});
+    EXPECT_EQ(session.Next({}, random).Pick.KarbuleFile, dir.File("b"));
+}
+
+// The file is read at the first use and again only when its stamp changed:
+// a change made behind the stamp's back (same file, size and time) goes
+// unseen, and the same bytes with a new time are read.
+TEST_F(Session, ReadsTheFileAgainOnlyWhenItsStampChanged) {
+    const std::string a = Collection("a", 2);
+    const std::string b = Collection("b", 2);
+    TSession(ini).Select({a});
+    const std::string selectsA = ReadBytes(ini);
+    std::string selectsB = selectsA;
+    selectsB.replace(selectsB.find(a), a.size(), b);
+    ASSERT_EQ(selectsB.size(), selectsA.size());
+    struct stat before {};
+    ASSERT_EQ(::stat(ini.c_str(), &before), 0);
+
+    TSession session(ini);
+    EXPECT_EQ(session.Selection().IndexFiles, TStringList{a});
+    // Rewritten in place, its time set back.
+    WriteBytes(ini, selectsB);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, ini.c_str(), times, 0), 0);
+    EXPECT_EQ(session.Next({}, random).Pick.KarbuleFile, dir.File("a"));
+    session.DropPending();
+    // The same bytes, touched.
+    ASSERT_EQ(::utimensat(AT_FDCWD, ini.c_str(), nullptr, 0), 0);
+    EXPECT_EQ(session.Next({}, random).Pick.KarbuleFile, dir.File("b"));
+}
+
+// A length filter passes over what it refuses, each refused karbule taking
+// its turn, and gives up after MaxFilterDraws draws, holding nothing.
+TEST_F(Session, AFilterPassesOverKarbulesThatDoNotFit) {
+    TSession(ini).Select({Collection("k", 5)});
+    TOtherCopy other(ini);
+    TSession session(ini);
+    TNextRequest request;
+    request.Fits = [](const TStringList& lines) { return lines.at(0) == "k 3"; };
+    const TNextOutcome next = session.Next(request, random);
+    ASSERT_EQ(next.Status, TNextStatus::Picked);
+    EXPECT_EQ(next.Pick.Lines, TStringList{"k 3"});
+    EXPECT_EQ(StoredProgress("k").Index, 2) << "k 0 to k 2 took their turn";
+    session.StorePending();
+    EXPECT_EQ(NextShown(), "k 4");
+
+    int draws = 0;
+    request.Fits = [&](const TStringList&) {
+        ++draws;
+        return false;
+    };
+    EXPECT_EQ(session.Next(request, random).Status, TNextStatus::NothingFits);
+    EXPECT_EQ(draws, MaxFilterDraws);
+    EXPECT_FALSE(session.HasPending());
+    EXPECT_FALSE(other.FindsTheLockHeld());
+}
+
+TEST_F(Session, Rot13OnlyPicksFromTheRot13FilesDecoded) {
+    const std::string plain = Collection("a", 3);
+    WriteBytes(dir.File("j-o"), "Uryyb\n%\nJbeyq\n");
+    const std::string rot13 = CreateIndex(dir.File("j-o")).IndexFile;
+    TNextRequest request;
+    request.Rot13Only = true;
+
+    TSession session(ini);
+    session.Select({plain, rot13});
+    const TNextOutcome next = session.Next(request, random);
+    EXPECT_EQ(next.Pick.KarbuleFile, dir.File("j-o"));
+    EXPECT_EQ(next.Pick.Lines, TStringList{"Hello"});
+    session.StorePending();
+
+    TOtherCopy other(ini);
+    session.Select({plain});
+    EXPECT_EQ(session.Next(request, random).Status, TNextStatus::NothingSelected);
+    session.Select({});
+    EXPECT_EQ(session.Next({}, random).Status, TNextStatus::NothingSelected);
+    EXPECT_FALSE(session.HasPending());
+    EXPECT_FALSE(other.FindsTheLockHeld());
+}
+
+// Each row: the stored option, the request's override, and so the bound of
+// the first draw: among the 2 files alike, or weighted by the 5 lines of
+// their indexes.
+TEST_F(Session, TheRequestOverridesTheStoredWeighing) {
+    struct TRow {
+        const char* stored; // "Pondered probability", or none
+        std::optional<bool> request;
+        std::int32_t bound;
+    };
+    const std::vector<TRow> table = {
+        {nullptr, std::nullopt, 5},
+        {"1", std::nullopt, 5},
+        {"0", std::nullopt, 2},
+        {"1", false, 2},
+        {"0", true, 5},
+    };
+    const std::string a = Collection("a", 4);
+    const std::string b = Collection("b", 3);
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.stored ? row.stored : "unset");
+        std::remove(ini.c_str());
+        TSession session(ini);
+        session.Select({a, b});
+        if (row.stored) TIniFile(ini).WriteString("General", "Pondered probability", row.stored);
+        TNextRequest request;
+        request.Pondered = row.request;
+        TFirstRandom first;
+        ASSERT_EQ(session.Next(request, first).Status, TNextStatus::Picked);
+        EXPECT_EQ(first.Bounds.at(0), row.bound);
+        EXPECT_EQ(session.Pondered(request), row.bound == 5);
+    }
+}
+
+TEST_F(Session, ThePreviousKarbuleIsWhatWasShownBefore) {
+    TSession(ini).Select({Collection("k", 4)});
+    TSession session(ini);
+    session.Next({}, random);
+    session.Next({}, random);
+    EXPECT_EQ(session.Shown(), TStringList{"k 1"});
+    EXPECT_EQ(session.Previous(), TStringList{"k 0"});
+    // Backspace: the two change places, and again.
+    EXPECT_EQ(session.ShowPrevious(), TStringList{"k 0"});
+    EXPECT_EQ(session.Previous(), TStringList{"k 1"});
+    session.ShowPrevious();
+    // Something else shown, then a pick that never reached the screen.
+    session.RecordShown({"a notice"});
+    session.Next({}, random);
+    session.DropPending();
+    EXPECT_EQ(session.Shown(), TStringList{"a notice"});
+    EXPECT_EQ(session.Previous(), TStringList{"k 1"});
+}
+
+TEST_F(Session, AFileThatCannotBeReadFailsTheUseNotTheSession) {
+    ::mkfifo(ini.c_str(), 0600);
+    TSession session(ini);
+    try {
+        session.Selection();
+        ADD_FAILURE() << "a FIFO was read as settings";
+    } catch (const EKarbuleError& e) {
+        EXPECT_NE(std::string(e.what()).find(ini), std::string::npos) << e.what();
+    }
+    std::remove(ini.c_str());
+    EXPECT_TRUE(session.Selection().IndexFiles.empty());
+}
+
+} // namespace
+} // namespace karbules
