@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     karbules::TQtDesktop desktop;
     karbules::TMersenneRandom random(1);
-    TfMain window(desktop, random, QString::fromLocal8Bit(argv[1]));
+    TfMain window(desktop, random, QString::fromLocal8Bit(argv[1]),
+                  QCoreApplication::applicationFilePath());
     auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("mmKarbule"));
     if (!text) return 3;
     TPaintWatch watch(text->viewport());

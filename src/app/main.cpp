@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     karbules::TSessionEnd sessionEnd;
     karbules::TQtDesktop desktop;
     karbules::TMersenneRandom random(karbules::SeedFromClock());
-    TfMain window(desktop, random, PathText(iniFileName));
+    TfMain window(desktop, random, PathText(iniFileName), PathText(executablePath));
     shown = &window;
     // The session manager asks to save before it ends the session; what a
     // normal end writes is written then, and again at the end itself.

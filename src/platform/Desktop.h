@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace karbules {
@@ -61,6 +62,9 @@ public:
     virtual std::optional<QString> SaveFile(QWidget* owner, const TSaveDialogRequest& request) = 0;
     // A folder dialog; nothing when cancelled.
     virtual std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) = 0;
+    // Runs one of the program's own dialogs (Options) modally and returns
+    // its result, QDialog::Accepted or QDialog::Rejected.
+    virtual int RunDialog(QDialog& dialog) = 0;
 
     // The colour dialog with its 16 custom slots (0..15; Qt's index i sits at
     // row i % 2, column i / 2, so slots A..H are 0, 2, .., 14 and I..P are 1, 3, .., 15).
@@ -85,6 +89,9 @@ public:
     // Whether the desktop lets a program keep its window above the others
     // (X11 does, Wayland does not).
     virtual bool CanStayOnTop() const { return true; }
+    // Whether a program may place its own window (X11 lets it; Wayland moves
+    // a window only when the program hands a drag over to the compositor).
+    virtual bool CanPlaceWindows() const { return true; }
 };
 
 } // namespace karbules

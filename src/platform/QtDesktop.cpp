@@ -60,6 +60,11 @@ void ApplyFilter(QFileDialog& dialog, const QString& filter) {
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
 }
 
+// Wayland leaves the stacking and the place of windows to the compositor.
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 bool HasScheme(const QString& target, const char* scheme) {
     return target.startsWith(QLatin1String(scheme), Qt::CaseInsensitive);
 }
@@ -219,6 +224,10 @@ std::optional<QString> TQtDesktop::ChooseFolder(QWidget* owner, const QString& t
     return folder;
 }
 
+int TQtDesktop::RunDialog(QDialog& dialog) {
+    return dialog.exec();
+}
+
 void TQtDesktop::RemoveAutostart() {
     RemoveAutostartEntry(AutostartEntryPath());
 }
@@ -227,9 +236,12 @@ QColor TQtDesktop::SystemColor(TSystemColor which) const {
     return QApplication::palette().color(QPalette::Active, PaletteRole(which));
 }
 
-// Wayland leaves the stacking of windows to the compositor alone.
 bool TQtDesktop::CanStayOnTop() const {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return !OnWayland();
+}
+
+bool TQtDesktop::CanPlaceWindows() const {
+    return !OnWayland();
 }
 
 } // namespace karbules

@@ -21,6 +21,7 @@ public:
                                          const TOpenDialogRequest& request) override;
     std::optional<QString> SaveFile(QWidget* owner, const TSaveDialogRequest& request) override;
     std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) override;
+    int RunDialog(QDialog& dialog) override;
     std::optional<QColor> ChooseColor(QWidget* owner, const QColor& initial) override;
     void SetCustomColor(int index, const QColor& color) override;
     QColor CustomColor(int index) const override;
@@ -30,6 +31,7 @@ public:
     void RemoveAutostart() override;
     QColor SystemColor(TSystemColor which) const override;
     bool CanStayOnTop() const override;
+    bool CanPlaceWindows() const override;
 };
 
 // The pieces of TQtDesktop that can be checked without running a modal loop.

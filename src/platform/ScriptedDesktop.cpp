@@ -2,6 +2,7 @@
 
 #include "KarbuleError.h"
 
+#include <QDialog>
 #include <QWidget>
 
 namespace karbules {
@@ -102,6 +103,16 @@ void TScriptedDesktop::WriteAutostart(const QString& executablePath, bool notify
 std::optional<QString> TScriptedDesktop::ChooseFolder(QWidget* owner, const QString& title) {
     Record(QStringLiteral("ChooseFolder"), owner).Caption = title;
     return Next(FolderAnswers);
+}
+
+int TScriptedDesktop::RunDialog(QDialog& dialog) {
+    TCall& call = Record(QStringLiteral("RunDialog"), dialog.parentWidget());
+    call.Caption = dialog.windowTitle();
+    call.Text = dialog.objectName();
+    if (DialogAnswers.empty()) return QDialog::Rejected;
+    const auto answer = std::move(DialogAnswers.front());
+    DialogAnswers.pop_front();
+    return answer(dialog);
 }
 
 void TScriptedDesktop::RemoveAutostart() {

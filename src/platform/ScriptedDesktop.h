@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <deque>
+#include <functional>
 
 namespace karbules {
 
@@ -17,7 +18,7 @@ public:
     struct TCall {
         QString Kind;    // the method's name, such as "MessageBox" or "OpenFiles"
         QString Caption; // message box caption or dialog title
-        QString Text;    // message text, URL, path or executable
+        QString Text;    // message text, URL, path, executable or dialog object name
         QString Filter;
         QString FileName;
         TMsgIcon Icon = TMsgIcon::Information;
@@ -34,10 +35,14 @@ public:
     std::deque<std::optional<QString>> SaveAnswers;
     std::deque<std::optional<QString>> FolderAnswers;
     std::deque<std::optional<QColor>> ColorAnswers;
+    // Each is handed the dialog RunDialog runs and returns its result; with
+    // none left, the dialog is cancelled.
+    std::deque<std::function<int(QDialog&)>> DialogAnswers;
     bool OpenUrlSucceeds = true;
     bool StartTextEditorSucceeds = true;
     bool AutostartFails = false;
     bool StaysOnTop = true;                  // false: a desktop such as Wayland
+    bool PlacesWindows = true;               // false: a desktop such as Wayland
     QMap<TSystemColor, QColor> SystemColors; // missing ones answer grey
 
     QList<TCall> CallsOf(const QString& kind) const;
@@ -54,9 +59,11 @@ public:
     bool StartTextEditor(const QString& path) override;
     void WriteAutostart(const QString& executablePath, bool notify) override;
     std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) override;
+    int RunDialog(QDialog& dialog) override;
     void RemoveAutostart() override;
     QColor SystemColor(TSystemColor which) const override;
     bool CanStayOnTop() const override { return StaysOnTop; }
+    bool CanPlaceWindows() const override { return PlacesWindows; }
 
     QColor CustomColors[CustomColorCount];
 

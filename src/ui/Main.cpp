@@ -1,22 +1,27 @@
-// The main window's start and end, and the text area with the status line.
 #include "Main.h"
 
+#include "AboutEng.h"
+#include "ByteText.h"
 #include "Emblem.h"
 #include "ErrorReport.h"
+#include "FavoriteCommands.h"
 #include "FormLayout.h"
+#include "InactiveWindowKeys.h"
+#include "KarbuleArea.h"
+#include "KarbuleCommands.h"
+#include "MainBar.h"
+#include "MainLook.h"
+#include "MainMenus.h"
+#include "Options.h"
 #include "PlatformWording.h"
 #include "SettingsLocation.h"
-#include "TextAreaLines.h"
-#include "TextZoom.h"
+#include "ShowTextD3.h"
+#include "TextCommands.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextCursor>
+#include <QToolButton>
 
 using namespace karbules;
 
@@ -36,19 +41,20 @@ QFont DialogFont() {
 
 } // namespace
 
-TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QWidget* parent)
+TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QString executablePath,
+               QWidget* parent)
     : QWidget(parent, Qt::Window), FDesktop(desktop), FRandom(random),
-      FIniFileName(std::move(iniFileName)),
-      FExecutablePath(QCoreApplication::applicationFilePath()) {
+      FExecutablePath(std::move(executablePath)), FUseCases(PathBytes(iniFileName)) {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(AppTitle);
     setFont(DialogFont());
     setWindowIcon(KarbulesIcon());
     setAutoFillBackground(true);
     // The stored form is topmost and decorated until the settings say otherwise.
-    setWindowFlags(WantedWindowFlags(true, false));
+    setWindowFlags(TMainLook::WantedWindowFlags(true, false));
     setFixedSize(ClientWidth, ClientHeight);
-    CreateControls();
+    CreateParts();
+    ConnectCommands();
     CentreOnScreen(*this, nullptr);
     // Placed by its client area, not its frame: the window manager then keeps
     // the client area where it is when a style switch adds or drops the frame.
@@ -58,6 +64,62 @@ TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QWidget*
 
 TfMain::~TfMain() = default;
 
+void TfMain::CreateParts() {
+    FBar = new TMainBar(*this, FDesktop);
+    FArea = std::make_unique<TKarbuleArea>(*this);
+    FMenus = std::make_unique<TMainMenus>(*this);
+    FBar->SetMenus(FMenus->PopupFile, FMenus->PopupEdit, FMenus->PopupKarbules,
+                   FMenus->PopupOptions, FMenus->PopupHelp);
+    FLook = std::make_unique<TMainLook>(*this, *FBar, *FArea, FDesktop, FSettings,
+                                        *FMenus->mnAlwaysOnTop, *FMenus->mnTerminalStyle);
+    FKarbules = std::make_unique<TKarbuleCommands>(*this, FDesktop, FRandom, FUseCases, *FArea,
+                                                   *FLook, FSettings);
+    FText = std::make_unique<TTextCommands>(*this, FDesktop, *FArea, *FLook);
+    FFavorites = std::make_unique<TFavoriteCommands>(*this, FDesktop, *FArea, *FLook);
+    new TInactiveWindowKeys(*this, FArea->Text());
+}
+
+void TfMain::ConnectItem(QAction* item, std::function<void()> command) {
+    ConnectGuarded(item, &QAction::triggered, std::move(command));
+}
+
+// Items, keys and bar buttons all reach a command the same way: a key is
+// the shortcut of its item (TMainMenus) or presses its button (TMainBar).
+void TfMain::ConnectCommands() {
+    ConnectGuarded(FBar->MinimizeButton(), &QToolButton::clicked, [this] { btnMinimizeClick(); });
+    ConnectGuarded(FBar->CloseButton(), &QToolButton::clicked, [this] { btnCloseClick(); });
+
+    TMainMenus& m = *FMenus;
+    TKarbuleCommands& karbules = *FKarbules;
+    TTextCommands& text = *FText;
+    TFavoriteCommands& favorites = *FFavorites;
+    ConnectItem(m.mnSaveKarbule, [&text] { text.mnSaveKarbuleClick(); });
+    ConnectItem(m.mnCreateIndexes, [&karbules] { karbules.mnCreateIndexesClick(); });
+    ConnectItem(m.mnSelectKarbuleFile, [&karbules] { karbules.mnSelectKarbuleFileClick(); });
+    ConnectItem(m.mnAddCollections, [&karbules] { karbules.mnAddCollectionsClick(); });
+    ConnectItem(m.mnExit, [this] { mnExitClick(); });
+
+    ConnectItem(m.mnCopy, [&text] { text.mnCopyClick(); });
+    ConnectItem(m.mnSelectAll, [&text] { text.mnSelectAllClick(); });
+    ConnectItem(m.mnFind, [&text] { text.mnFindClick(); });
+    ConnectItem(m.mnSearchAgain, [&text] { text.mnSearchAgainClick(); });
+
+    ConnectItem(m.mnShowAnother, [&karbules] { karbules.mnShowAnotherClick(); });
+    ConnectItem(m.mnShowPrevious, [&karbules] { karbules.mnShowPreviousClick(); });
+    ConnectItem(m.mnAppendKarbule, [&favorites] { favorites.mnAppendKarbuleClick(); });
+    ConnectItem(m.mnShowFavorites, [&favorites] { favorites.mnShowFavoritesClick(); });
+    ConnectItem(m.mnEditFavorites, [&favorites] { favorites.mnEditFavoritesClick(); });
+    ConnectItem(m.mnResetKarbules, [&karbules] { karbules.mnResetKarbulesClick(); });
+
+    ConnectItem(m.mnAlwaysOnTop, [this] { mnAlwaysOnTopClick(); });
+    ConnectItem(m.mnTerminalStyle, [this] { mnTerminalStyleClick(); });
+    ConnectItem(m.mnSelectFavoritesFile, [&favorites] { favorites.mnSelectFavoritesFileClick(); });
+    ConnectItem(m.mnOptions, [this] { mnOptionsClick(); });
+
+    ConnectItem(m.mnViewReadme, [this] { mnViewReadmeClick(); });
+    ConnectItem(m.mnAbout, [this] { mnAboutClick(); });
+}
+
 void TfMain::RunCommand(const std::function<void()>& command) {
     RunGuarded(this, FDesktop, command);
 }
@@ -65,37 +127,30 @@ void TfMain::RunCommand(const std::function<void()>& command) {
 // ---------------------------------------------------------------- start and end
 
 void TfMain::FormCreate() {
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfMain::AppStateChanged);
-    mnCopy->setText(QStringLiteral("&Copy\tCtrl+C"));
     FSettings = TSettings();
     RunGuarded(this, FDesktop, [this] { LoadSettings(); });
     OfferStayOnTop();
-    SetTerminalStyle(mnTerminalStyle->isChecked());
-    ApplyColors();
+    FLook->SetTerminalStyle(FMenus->mnTerminalStyle->isChecked());
+    FLook->ApplyColors();
     // The random source comes seeded from the clock by the entry routine.
-    RunGuarded(this, FDesktop, [this] { ShowRandomKarbule(); });
+    RunGuarded(this, FDesktop, [this] { FKarbules->ShowRandomKarbule(); });
 }
 
 void TfMain::LoadSettings() {
     TStoredOptions options;
-    options.Favorites = DefaultFavoritesFile(PathBytes(FExecutablePath), PathBytes(FIniFileName));
-    options.AlwaysOnTop = mnAlwaysOnTop->isChecked();
-    options.TerminalStyle = mnTerminalStyle->isChecked();
+    options.Favorites = DefaultFavoritesFile(PathBytes(FExecutablePath), FUseCases.FileName());
+    options.AlwaysOnTop = FMenus->mnAlwaysOnTop->isChecked();
+    options.TerminalStyle = FMenus->mnTerminalStyle->isChecked();
     options.Settings = FSettings;
-    options.TextSize = FTextZoom->Size();
-
-    FSettingsStamp = StampOf(PathBytes(FIniFileName));
-    const TIniFile ini(PathBytes(FIniFileName));
-    LoadOptions(ini, options);
+    options.TextSize = FArea->TextSize();
     std::string warning;
-    TFileList list = LoadFileList(ini, &warning);
+    FUseCases.ReadOptions(options, warning);
 
-    FFavoritesFile = PathText(options.Favorites);
-    mnAlwaysOnTop->setChecked(options.AlwaysOnTop);
-    mnTerminalStyle->setChecked(options.TerminalStyle);
+    FFavorites->SetFavoritesFile(PathText(options.Favorites));
+    FMenus->mnAlwaysOnTop->setChecked(options.AlwaysOnTop);
+    FMenus->mnTerminalStyle->setChecked(options.TerminalStyle);
     FSettings = options.Settings;
-    FTextZoom->SetSize(options.TextSize);
-    FFileList = std::move(list);
+    FArea->SetTextSize(options.TextSize);
     if (!warning.empty())
         FDesktop.MessageBox(this, AppTitle, PathText(warning), TMsgIcon::Information,
                             TMsgButtons::Ok);
@@ -106,13 +161,14 @@ void TfMain::LoadSettings() {
 // the next session on a desktop that can.
 void TfMain::OfferStayOnTop() {
     if (FDesktop.CanStayOnTop()) return;
-    FStoredAlwaysOnTop = mnAlwaysOnTop->isChecked();
-    mnAlwaysOnTop->setChecked(false);
-    mnAlwaysOnTop->setEnabled(false);
-    mnAlwaysOnTop->setToolTip(
+    QAction* item = FMenus->mnAlwaysOnTop;
+    FStoredAlwaysOnTop = item->isChecked();
+    item->setChecked(false);
+    item->setEnabled(false);
+    item->setToolTip(
         QStringLiteral("This desktop (Wayland) does not let a program keep its window above "
                        "the others. The setting is kept for desktops that do."));
-    PopupOptions->setToolTipsVisible(true);
+    FMenus->PopupOptions->setToolTipsVisible(true);
 }
 
 void TfMain::setVisible(bool visible) {
@@ -125,26 +181,24 @@ void TfMain::setVisible(bool visible) {
 
 void TfMain::FormShow() {
     // Applied before the window first maps, so it appears in its layer at once.
-    SetStayOnTop(mnAlwaysOnTop->isChecked());
+    FLook->SetStayOnTop(FMenus->mnAlwaysOnTop->isChecked());
 }
 
 TStoredOptions TfMain::CurrentOptions() const {
+    const QAction* alwaysOnTop = FMenus->mnAlwaysOnTop;
     TStoredOptions options;
-    options.Favorites = PathBytes(FFavoritesFile);
-    options.AlwaysOnTop =
-        mnAlwaysOnTop->isEnabled() ? mnAlwaysOnTop->isChecked() : FStoredAlwaysOnTop;
-    options.TerminalStyle = mnTerminalStyle->isChecked();
+    options.Favorites = PathBytes(FFavorites->FavoritesFile());
+    options.AlwaysOnTop = alwaysOnTop->isEnabled() ? alwaysOnTop->isChecked() : FStoredAlwaysOnTop;
+    options.TerminalStyle = FMenus->mnTerminalStyle->isChecked();
     options.Settings = FSettings;
-    options.TextSize = FTextZoom->Size();
+    options.TextSize = FArea->TextSize();
     return options;
 }
 
 void TfMain::FormDestroy() {
-    RunGuarded(this, FDesktop, [this] { StorePendingProgress(); });
-    const bool saved = RunGuarded(this, FDesktop, [this] {
-        TIniFile ini(PathBytes(FIniFileName));
-        SaveOptions(ini, CurrentOptions());
-    });
+    RunGuarded(this, FDesktop, [this] { FUseCases.StorePending(); });
+    const bool saved =
+        RunGuarded(this, FDesktop, [this] { FUseCases.WriteOptions(CurrentOptions()); });
     // A failed settings write skips the autostart entry as well.
     if (!saved) return;
     try {
@@ -162,41 +216,50 @@ void TfMain::FormDestroy() {
     });
 }
 
-// ---------------------------------------------------------------- text area and status
+// ---------------------------------------------------------------- the window's commands
 
-void TfMain::ShowLines(const TShownLines& lines) {
-    FShownEncodings = lines.Encodings;
-    SetTextAreaLines(*mmKarbule, lines.Lines);
+void TfMain::btnMinimizeClick() {
+    showMinimized();
 }
 
-// The displayed lines, each with the encoding of the hard line it is part of.
-TShownLines TfMain::ShownLines() const {
-    TShownLines shown{DisplayedLines(*mmKarbule), {}};
-    for (int block : DisplayedLineBlocks(*mmKarbule))
-        shown.Encodings.append(FShownEncodings.value(block, TTextEncoding::Utf8));
-    return shown;
+void TfMain::btnCloseClick() {
+    close();
 }
 
-// The whole text as bytes, each hard line in its own encoding, CR LF between.
-std::string TfMain::ShownBytes() const {
-    const QStringList blocks = WholeText(*mmKarbule).split(QLatin1Char('\n'));
-    std::string bytes;
-    for (qsizetype i = 0; i < blocks.size(); ++i) {
-        if (i > 0) bytes += "\r\n";
-        bytes += EncodeText(blocks.at(i), FShownEncodings.value(i, TTextEncoding::Utf8));
+void TfMain::mnExitClick() {
+    close();
+}
+
+void TfMain::mnAlwaysOnTopClick() {
+    FLook->SetStayOnTop(FMenus->mnAlwaysOnTop->isChecked());
+}
+
+void TfMain::mnTerminalStyleClick() {
+    // The menu has flipped the check mark already.
+    FLook->SetTerminalStyle(FMenus->mnTerminalStyle->isChecked());
+}
+
+void TfMain::mnOptionsClick() {
+    try {
+        EditOptions(this, FDesktop, FSettings);
+    } catch (...) {
+        // Failed as well: the colours as they now stand, then the error box.
+        FLook->ApplyColors();
+        throw;
     }
-    return bytes;
+    // Confirmed or not, the colours as they now stand.
+    FLook->ApplyColors();
 }
 
-void TfMain::SetStatus(const QString& text) {
-    lblStatus->setText(text);
-    lblStatus->adjustSize();
+void TfMain::mnViewReadmeClick() {
+    // The viewer opens at the karbule's text size, and a change made there
+    // holds here as well.
+    int textSize = FArea->TextSize();
+    ShowTextFile(this, FDesktop, QStringLiteral("Readme"),
+                 PathText(ReadmeFilePath(PathBytes(FExecutablePath))), &textSize);
+    FArea->SetTextSize(textSize);
 }
 
-void TfMain::mmKarbuleChange() {
-    QTextCursor cursor = mmKarbule->textCursor();
-    cursor.setPosition(0);
-    mmKarbule->setTextCursor(cursor);
-    // The caret at the start is not enough: show the first line as well.
-    mmKarbule->verticalScrollBar()->setValue(0);
+void TfMain::mnAboutClick() {
+    ShowAboutBox(this, FDesktop);
 }

@@ -1,83 +1,77 @@
-// The main window's controls: the bar with its menu buttons and menus, the
-// text area and the status line.
+#include "MainBar.h"
+
+#include "AccessibleText.h"
+#include "CommandKeys.h"
 #include "Emblem.h"
-#include "Main.h"
-#include "TextZoom.h"
+#include "RoleColor.h"
 #include "TitleButton.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QToolButton>
-
-using namespace karbules;
+#include <QWindow>
 
 namespace {
 
-constexpr int BarItemTop = 2;
+constexpr int ItemTop = 2;
 
-QFont TextAreaFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(11);
-    return font;
-}
-
-// What a screen reader says for a control.
-void SetAccessible(QWidget* widget, const QString& name, const QString& description) {
-    widget->setAccessibleName(name);
-    widget->setAccessibleDescription(description);
-}
-
-QWidget* CreatePanel(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setGeometry(geometry);
-    panel->setAutoFillBackground(true);
-    return panel;
+// Keys that press the button, also while it is hidden: an action of the
+// window, as the menu items with keys are.
+void PressOnKeys(QWidget& window, QToolButton* button, const QList<QKeySequence>& keys) {
+    auto* action = new QAction(button);
+    action->setShortcuts(keys);
+    window.addAction(action);
+    QObject::connect(action, &QAction::triggered, button, &QToolButton::click);
 }
 
 } // namespace
 
-void TfMain::CreateControls() {
-    CreateBar();
-
-    pnlBack = CreatePanel(this, "pnlBack", QRect(1, 24, 590, 356));
-    mmKarbule = new QPlainTextEdit(pnlBack);
-    mmKarbule->setObjectName(QStringLiteral("mmKarbule"));
-    mmKarbule->setGeometry(9, 2, 580, 352);
-    mmKarbule->setFrameShape(QFrame::NoFrame);
-    mmKarbule->setReadOnly(true);
-    mmKarbule->setFont(TextAreaFont());
-    mmKarbule->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    mmKarbule->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    mmKarbule->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmKarbule->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Read-only text still shows a caret and takes keyboard selection.
-    mmKarbule->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    connect(mmKarbule, &QPlainTextEdit::textChanged, this, &TfMain::mmKarbuleChange);
-    mmKarbule->installEventFilter(this);
-    mmKarbule->viewport()->installEventFilter(this);
-    // Installed after the window's own filters, so it sees its keys first.
-    FTextZoom = new TTextZoom(mmKarbule, DefaultTextSize);
-    setFocusProxy(mmKarbule);
-
-    pnlStatus = CreatePanel(this, "pnlStatus", QRect(1, 381, 590, 22));
-    lblStatus = new QLabel(pnlStatus);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setTextFormat(Qt::PlainText);
-    lblStatus->move(5, 5);
-    // Empty until a command reports, also when the first pick fails.
-    SetStatus(QString());
-
-    DescribeControls();
-    CreateMenus();
-    installEventFilter(this);
+TMainBar::TMainBar(QWidget& window, karbules::TDesktop& desktop)
+    : QWidget(&window), FWindow(window), FDesktop(desktop) {
+    setObjectName(QStringLiteral("ToolBar"));
+    setGeometry(1, 1, 590, 22);
+    setAutoFillBackground(true);
+    CreateItems();
+    DescribeItems();
+    Layout();
+    PressOnKeys(FWindow, btnMinimize, AnyModifiers(Qt::Key_Escape));
 }
 
-void TfMain::DescribeControls() {
-    SetAccessible(ToolBar, QStringLiteral("Menu bar"),
+void TMainBar::CreateItems() {
+    imgIcon = new QLabel(this);
+    imgIcon->setObjectName(QStringLiteral("imgIcon"));
+    imgIcon->setAlignment(Qt::AlignCenter);
+    imgIcon->setPixmap(KarbulesEmblem(16, devicePixelRatioF()));
+    imgIcon->resize(20, ItemHeight);
+    imgIcon->installEventFilter(this);
+
+    btnFile = CreateMenuButton("btnFile", QStringLiteral("&File"), 31);
+    btnEdit = CreateMenuButton("btnEdit", QStringLiteral("&Edit"), 31);
+    btnKarbules = CreateMenuButton("btnKarbules", QStringLiteral("Ka&rbules"), 54);
+    btnOptions = CreateMenuButton("btnOptions", QStringLiteral("&Options"), 50);
+    btnHelp = CreateMenuButton("btnHelp", QStringLiteral("&Help"), 35);
+
+    btnBigSeparator = new QWidget(this);
+    btnBigSeparator->setObjectName(QStringLiteral("btnBigSeparator"));
+    btnBigSeparator->resize(331, ItemHeight);
+    btnBigSeparator->setCursor(Qt::SizeAllCursor);
+    btnBigSeparator->installEventFilter(this);
+
+    btnMinimize = new TTitleButton(TTitleButton::TGlyph::Minimize, this);
+    btnMinimize->setObjectName(QStringLiteral("btnMinimize"));
+    btnMinimize->setToolTip(QStringLiteral("Minimize (Esc)"));
+    btnMinimize->resize(18, ItemHeight);
+
+    btnClose = new TTitleButton(TTitleButton::TGlyph::Close, this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setToolTip(QStringLiteral("Close"));
+    btnClose->resize(18, ItemHeight);
+}
+
+void TMainBar::DescribeItems() {
+    SetAccessible(this, QStringLiteral("Menu bar"),
                   QStringLiteral("The program's menus; drag its empty part to move the window"));
     SetAccessible(imgIcon, QStringLiteral("Karbules emblem"),
                   QStringLiteral("A double-click closes the window"));
@@ -95,159 +89,121 @@ void TfMain::DescribeControls() {
     SetAccessible(btnMinimize, QStringLiteral("Minimize"),
                   QStringLiteral("Minimizes the window (Esc)"));
     SetAccessible(btnClose, QStringLiteral("Close"), QStringLiteral("Closes Karbules"));
-    SetAccessible(mmKarbule, QStringLiteral("Karbule"),
-                  QStringLiteral("The karbule shown, or the favorites; read-only"));
-    SetAccessible(pnlStatus, QStringLiteral("Status bar"),
-                  QStringLiteral("The outcome of the last command"));
-    // The status label is named by its text, as labels are.
-    lblStatus->setAccessibleDescription(QStringLiteral("The outcome of the last command"));
 }
 
-void TfMain::CreateBar() {
-    ToolBar = CreatePanel(this, "ToolBar", QRect(1, 1, 590, 22));
-
-    imgIcon = new QLabel(ToolBar);
-    imgIcon->setObjectName(QStringLiteral("imgIcon"));
-    imgIcon->setAlignment(Qt::AlignCenter);
-    imgIcon->setPixmap(KarbulesEmblem(16, devicePixelRatioF()));
-    imgIcon->resize(20, BarItemHeight);
-    imgIcon->installEventFilter(this);
-
-    btnFile = CreateMenuButton("btnFile", QStringLiteral("&File"), 31);
-    btnEdit = CreateMenuButton("btnEdit", QStringLiteral("&Edit"), 31);
-    btnKarbules = CreateMenuButton("btnKarbules", QStringLiteral("Ka&rbules"), 54);
-    btnOptions = CreateMenuButton("btnOptions", QStringLiteral("&Options"), 50);
-    btnHelp = CreateMenuButton("btnHelp", QStringLiteral("&Help"), 35);
-
-    btnBigSeparator = new QWidget(ToolBar);
-    btnBigSeparator->setObjectName(QStringLiteral("btnBigSeparator"));
-    btnBigSeparator->resize(331, BarItemHeight);
-    btnBigSeparator->setCursor(Qt::SizeAllCursor);
-    btnBigSeparator->installEventFilter(this);
-
-    btnMinimize = new TTitleButton(TTitleButton::TGlyph::Minimize, ToolBar);
-    btnMinimize->setObjectName(QStringLiteral("btnMinimize"));
-    btnMinimize->setToolTip(QStringLiteral("Minimize (Esc)"));
-    btnMinimize->resize(18, BarItemHeight);
-    ConnectGuarded(btnMinimize, &QToolButton::clicked, &TfMain::btnMinimizeClick);
-
-    btnClose = new TTitleButton(TTitleButton::TGlyph::Close, ToolBar);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setToolTip(QStringLiteral("Close"));
-    btnClose->resize(18, BarItemHeight);
-    ConnectGuarded(btnClose, &QToolButton::clicked, &TfMain::btnCloseClick);
-
-    LayoutBar();
-}
-
-QToolButton* TfMain::CreateMenuButton(const char* name, const QString& caption, int width) {
-    auto* button = new QToolButton(ToolBar);
+QToolButton* TMainBar::CreateMenuButton(const char* name, const QString& caption, int width) {
+    auto* button = new QToolButton(this);
     button->setObjectName(QLatin1String(name));
     button->setText(caption);
-    // Alt plus the letter is handled with the key table, not as a shortcut.
+    // Qt's own mnemonic takes Alt and the letter alone and presses the
+    // button a moment later; SetMenus binds the letter with Shift as well.
     button->setShortcut(QKeySequence());
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->resize(width, BarItemHeight);
+    button->resize(width, ItemHeight);
     return button;
 }
 
 // The bar's items stand in one row in their order; a hidden item takes no room.
-void TfMain::LayoutBar() {
+void TMainBar::Layout() {
     const QList<QWidget*> items{imgIcon, btnFile,         btnEdit,     btnKarbules, btnOptions,
                                 btnHelp, btnBigSeparator, btnMinimize, btnClose};
     int left = 0;
     for (QWidget* item : items) {
         if (item->isHidden()) continue;
-        item->move(left, BarItemTop);
+        item->move(left, ItemTop);
         left += item->width();
     }
 }
 
-// The menu that the bar button pops up under itself.
-QMenu* TfMain::CreatePopup(const char* name, QToolButton* button) {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QLatin1String(name));
-    ConnectGuarded(button, &QToolButton::clicked, [this, button, menu] { PopUnder(button, menu); });
-    return menu;
-}
-
-QAction* TfMain::AddItem(QMenu* menu, const char* name, const QString& caption,
-                         void (TfMain::*command)()) {
-    // The text after the tab is shown as the shortcut; no key is bound to
-    // it, the key table is what acts on keys.
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    ConnectGuarded(action, &QAction::triggered, command);
-    return action;
-}
-
-void TfMain::AddSeparator(QMenu* menu, const char* name) {
-    menu->addSeparator()->setObjectName(QLatin1String(name));
-}
-
-void TfMain::CreateMenus() {
-    PopupFile = CreatePopup("PopupFile", btnFile);
-    AddItem(PopupFile, "mnSaveKarbule", QStringLiteral("Save &karbule...\tCtrl+S"),
-            &TfMain::mnSaveKarbuleClick);
-    AddSeparator(PopupFile, "N1");
-    AddItem(PopupFile, "mnCreateIndexes", QStringLiteral("&Create indexes..."),
-            &TfMain::mnCreateIndexesClick);
-    AddItem(PopupFile, "mnSelectKarbuleFile", QStringLiteral("&Select karbule files..."),
-            &TfMain::mnSelectKarbuleFileClick);
-    AddItem(PopupFile, "mnAddCollections", QStringLiteral("&Add collections..."),
-            &TfMain::mnAddCollectionsClick);
-    AddSeparator(PopupFile, "N2");
-    AddItem(PopupFile, "mnExit", QStringLiteral("E&xit\tQ"), &TfMain::mnExitClick);
-
-    PopupEdit = CreatePopup("PopupEdit", btnEdit);
-    mnCopy = AddItem(PopupEdit, "mnCopy", QStringLiteral("mnCopy"), &TfMain::mnCopyClick);
-    AddItem(PopupEdit, "mnSelectAll", QStringLiteral("Select &all\tCtrl+A"),
-            &TfMain::mnSelectAllClick);
-    AddSeparator(PopupEdit, "N4");
-    AddItem(PopupEdit, "mnFind", QStringLiteral("&Find...\tCtrl+F"), &TfMain::mnFindClick);
-    AddItem(PopupEdit, "mnSearchAgain", QStringLiteral("&Search again\tF3"),
-            &TfMain::mnSearchAgainClick);
-
-    PopupKarbules = CreatePopup("PopupKarbules", btnKarbules);
-    AddItem(PopupKarbules, "mnShowAnother", QStringLiteral("Show another &karbule\tSpace"),
-            &TfMain::mnShowAnotherClick);
-    AddItem(PopupKarbules, "MnShowPrevious", QStringLiteral("Show &previous karbule\tBkSp"),
-            &TfMain::MnShowPreviousClick);
-    AddSeparator(PopupKarbules, "N7");
-    AddItem(PopupKarbules, "mnAppendKarbule",
-            QStringLiteral("&Append karbule to favorites\tCtrl+D"), &TfMain::mnAppendKarbuleClick);
-    AddItem(PopupKarbules, "mnShowFavorites", QStringLiteral("Show favo&rites\tCtrl+R"),
-            &TfMain::mnShowFavoritesClick);
-    AddItem(PopupKarbules, "mnEditFavorites", QStringLiteral("&Edit favorites..."),
-            &TfMain::mnEditFavoritesClick);
-    AddSeparator(PopupKarbules, "N3");
-    AddItem(PopupKarbules, "mnResetKarbules", QStringLiteral("&Reset karbules"),
-            &TfMain::mnResetKarbulesClick);
-
-    PopupOptions = CreatePopup("PopupOptions", btnOptions);
-    mnAlwaysOnTop = AddItem(PopupOptions, "mnAlwaysOnTop", QStringLiteral("&Always on top"),
-                            &TfMain::mnAlwaysOnTopClick);
-    mnTerminalStyle = AddItem(PopupOptions, "mnTerminalStyle", QStringLiteral("&Terminal style"),
-                              &TfMain::mnTerminalStyleClick);
-    for (QAction* check : {mnAlwaysOnTop, mnTerminalStyle}) {
-        check->setCheckable(true);
-        check->setChecked(true);
+void TMainBar::SetMenus(QMenu* file, QMenu* edit, QMenu* karbules, QMenu* options, QMenu* help) {
+    const std::pair<QToolButton*, QMenu*> pairs[] = {{btnFile, file},
+                                                     {btnEdit, edit},
+                                                     {btnKarbules, karbules},
+                                                     {btnOptions, options},
+                                                     {btnHelp, help}};
+    for (const auto& [button, menu] : pairs) {
+        connect(button, &QToolButton::clicked, this,
+                [this, button = button, menu = menu] { PopUnder(button, menu); });
+        PressOnKeys(FWindow, button, MnemonicKeys(button->text()));
     }
-    AddSeparator(PopupOptions, "N6");
-    AddItem(PopupOptions, "mnSelectFavoritesFile", QStringLiteral("Select fa&vorites file..."),
-            &TfMain::mnSelectFavoritesFileClick);
-    AddItem(PopupOptions, "mnOptions", QStringLiteral("&Options...\tCtrl+O"),
-            &TfMain::mnOptionsClick);
-
-    PopupHelp = CreatePopup("PopupHelp", btnHelp);
-    AddItem(PopupHelp, "mnViewReadme", QStringLiteral("View &Readme..."),
-            &TfMain::mnViewReadmeClick);
-    AddItem(PopupHelp, "mnAbout", QStringLiteral("&About..."), &TfMain::mnAboutClick);
 }
 
-void TfMain::PopUnder(QToolButton* button, QMenu* menu) {
+void TMainBar::PopUnder(QToolButton* button, QMenu* menu) {
     const QPoint corner(button->x(), button->y() + button->height());
     // Converted as a point of the window's client area, not the bar's.
-    menu->popup(mapToGlobal(corner) + QPoint(0, 3));
+    menu->popup(FWindow.mapToGlobal(corner) + QPoint(0, 3));
+}
+
+void TMainBar::ShowTitleControls(bool visible) {
+    imgIcon->resize(visible ? 20 : 1, ItemHeight);
+    btnMinimize->setVisible(visible);
+    btnClose->setVisible(visible);
+    imgIcon->setVisible(visible);
+    Layout();
+}
+
+// The flat buttons take the bar's colour as their own, so that a button
+// under the pointer stays in the bar's colours instead of the style's.
+void TMainBar::SetBackground(const QColor& color) {
+    SetRoleColor(this, QPalette::Window, color);
+    SetRoleColor(this, QPalette::Button, color);
+}
+
+void TMainBar::SetTextColor(const QColor& color) {
+    for (QToolButton* button :
+         {btnFile, btnEdit, btnKarbules, btnOptions, btnHelp, btnMinimize, btnClose}) {
+        SetRoleColor(button, QPalette::ButtonText, color);
+        SetRoleColor(button, QPalette::WindowText, color);
+    }
+}
+
+// A double-click on the emblem closes, a drag on the empty stretch moves.
+bool TMainBar::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == imgIcon && type == QEvent::MouseButtonDblClick) {
+        btnClose->click();
+        return true;
+    }
+    if (watched != btnBigSeparator) return QWidget::eventFilter(watched, event);
+    const auto screenPos = [event] {
+        return static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    };
+    // The second press of a double-click is a press all the same.
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        btnBigSeparatorMouseDown(screenPos());
+    else if (type == QEvent::MouseMove)
+        btnBigSeparatorMouseMove(screenPos());
+    else if (type == QEvent::MouseButtonRelease)
+        btnBigSeparatorMouseUp();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainBar::btnBigSeparatorMouseDown(const QPoint& screenPos) {
+    FDragX = FDragLastX = screenPos.x();
+    FDragY = FDragLastY = screenPos.y();
+    FDragging = true;
+    FSystemMove = false;
+}
+
+void TMainBar::btnBigSeparatorMouseMove(const QPoint& screenPos) {
+    if (!FDragging) return;
+    if (!FDesktop.CanPlaceWindows()) {
+        // The drag is handed to the desktop on the first move, not on the
+        // press, so that plain clicks stay clicks.
+        QWindow* native = FWindow.windowHandle();
+        if (!FSystemMove && native) FSystemMove = native->startSystemMove();
+        return;
+    }
+    FDragX = screenPos.x();
+    FDragY = screenPos.y();
+    FWindow.move(FWindow.x(), FWindow.y() + (FDragY - FDragLastY));
+    FWindow.move(FWindow.x() + (FDragX - FDragLastX), FWindow.y());
+    FDragLastX = FDragX;
+    FDragLastY = FDragY;
+}
+
+void TMainBar::btnBigSeparatorMouseUp() {
+    FDragging = false;
+    FSystemMove = false;
 }

@@ -252,7 +252,8 @@ void TfOptions::pnlColorClick(QFrame* panel) {
 }
 
 bool EditOptions(QWidget* owner, TDesktop& desktop, TSettings& settings) {
-    return EditOptions(owner, desktop, settings, [](TfOptions& dialog) { return dialog.exec(); });
+    return EditOptions(owner, desktop, settings,
+                       [&desktop](TfOptions& dialog) { return desktop.RunDialog(dialog); });
 }
 
 bool EditOptions(QWidget* owner, TDesktop& desktop, TSettings& settings,

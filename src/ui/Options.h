@@ -62,9 +62,9 @@ private:
 // Shows the dialog modally; returns its result (QDialog::Accepted or Rejected).
 using TOptionsRunner = std::function<int(TfOptions&)>;
 
-// Creates the dialog owned by `owner`, fills it from the record, runs it and
-// on OK writes the controls back into the record. The dialog is freed however
-// it ends. True on OK.
+// Creates the dialog owned by `owner`, fills it from the record, runs it
+// through the desktop (RunDialog) and on OK writes the controls back into the
+// record. The dialog is freed however it ends. True on OK.
 bool EditOptions(QWidget* owner, karbules::TDesktop& desktop, karbules::TSettings& settings);
 
 // The same, with the modal run handed in, so that tests can drive the dialog.

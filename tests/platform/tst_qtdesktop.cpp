@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 using namespace karbules;
@@ -51,6 +53,9 @@ private slots:
     void textEditor();
     void systemColors_data();
     void systemColors();
+    void runDialogGivesItsResult_data();
+    void runDialogGivesItsResult();
+    void windowsStayOnTopAndPlaceThemselvesOffWayland();
 };
 
 void TestQtDesktop::messageBox_data() {
@@ -284,6 +289,34 @@ void TestQtDesktop::systemColors() {
     const QColor actual = desktop.SystemColor(which);
     QApplication::setPalette(saved);
     QCOMPARE(actual, expected);
+}
+
+void TestQtDesktop::runDialogGivesItsResult_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("rejected") << false;
+}
+
+// The dialog runs modally until it ends itself, and its result comes back.
+void TestQtDesktop::runDialogGivesItsResult() {
+    QFETCH(bool, accept);
+    QDialog dialog;
+    bool ranModally = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        ranModally = QApplication::activeModalWidget() == &dialog;
+        accept ? dialog.accept() : dialog.reject();
+    });
+    TQtDesktop desktop;
+    QCOMPARE(desktop.RunDialog(dialog), accept ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QVERIFY(ranModally);
+}
+
+// Only Wayland keeps a program from stacking and placing its own windows.
+void TestQtDesktop::windowsStayOnTopAndPlaceThemselvesOffWayland() {
+    QVERIFY(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+    TQtDesktop desktop;
+    QVERIFY(desktop.CanStayOnTop());
+    QVERIFY(desktop.CanPlaceWindows());
 }
 
 QTEST_MAIN(TestQtDesktop)

@@ -62,8 +62,10 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
 
         QCOMPARE(Status(window.get()), QStringLiteral("Added 2 karbule files"));
-        const auto& files = window->FileList().IndexFiles;
+        // The selection lasts: the settings file holds it.
+        const auto files = StoredSelection(fixture).IndexFiles;
         QCOMPARE(files.size(), std::size_t(3));
+        QCOMPARE(QString::fromStdString(files[0]), first + ".ndx");
         QCOMPARE(QString::fromStdString(files[1]), fixture.Dir.filePath("col/a.ndx"));
         QCOMPARE(QString::fromStdString(files[2]), fixture.Dir.filePath("col/b-o.ndx"));
         QCOMPARE(TMainFixture::ReadFile(fixture.Dir.filePath("col/a.ndx")), QByteArray("1\r\n"));
@@ -71,8 +73,10 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().Icon, TMsgIcon::Warning);
         QVERIFY(boxes.first().Text.contains(fixture.Dir.filePath("col/notes")));
-        // The selection lasts: a window opened afresh has it too.
-        QCOMPARE(fixture.Open(false)->FileList().IndexFiles.size(), std::size_t(3));
+        // Adding the folder again adds nothing: its files are selected now.
+        fixture.Desktop.FolderAnswers.push_back(fixture.Dir.filePath(QStringLiteral("col")));
+        Run(window.get(), "mnAddCollections");
+        QCOMPARE(StoredSelection(fixture).IndexFiles, files);
     }
 
     void cancelChangesNothing() {
@@ -82,7 +86,7 @@ private slots:
         Run(window.get(), "mnAddCollections");
         QCOMPARE(Status(window.get()), status);
         QCOMPARE(fixture.Desktop.CallsOf("ChooseFolder").size(), 1);
-        QVERIFY(window->FileList().IndexFiles.empty());
+        QVERIFY(StoredSelection(fixture).IndexFiles.empty());
     }
 
     void staleIndexIsRebuiltBeforeThePick() {

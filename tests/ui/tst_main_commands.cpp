@@ -10,8 +10,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -42,6 +45,8 @@ class TestMainCommands : public QObject {
 private slots:
     void firstStartWithoutSettingsFile() {
         TMainFixture fixture;
+        const QString program = QStringLiteral("/opt/my programs/karbules");
+        fixture.Executable = program;
         auto window = fixture.Open();
         QVERIFY(!fixture.Desktop.Calls.isEmpty());
         const auto notice = fixture.Desktop.Calls.first();
@@ -53,12 +58,15 @@ private slots:
         QVERIFY(IsTopmost(*window));
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
         // Its settings do not lie beside the program: the user's data folder.
-        QCOMPARE(window->FavoritesFile(),
-                 PathText(karbules::UserDataFolder()) + QStringLiteral("/Favorites.txt"));
-        QVERIFY(window->FileList().IndexFiles.empty());
+        const QString favorites =
+            PathText(karbules::UserDataFolder()) + QStringLiteral("/Favorites.txt");
+        QCOMPARE(FavoritesFileOf(fixture, window.get()), favorites);
+        // Nothing is selected: the next pick says so again.
+        Run(window.get(), "mnShowAnother");
+        QCOMPARE(fixture.Desktop.CallsOf("MessageBox").size(), 2);
+        QCOMPARE(fixture.Desktop.Calls.last().Caption,
+                 QString::fromUtf8(karbules::NoKarbuleFilesCaption));
 
-        const QString program = QStringLiteral("/opt/my programs/karbules");
-        window->SetExecutablePath(program);
         window->FormDestroy();
         QCOMPARE(KeysInOrder(fixture.IniFile()),
                  (QStringList{"Favorites", "Always on top", "Classic terminal style",
@@ -68,6 +76,7 @@ private slots:
         const karbules::TIniFile ini(PathBytes(fixture.IniFile()));
         QCOMPARE(ini.ReadString("General", "Startup delay", ""), std::string("5000"));
         QCOMPARE(ini.ReadString("General", "Inactive color", ""), std::string("5127485"));
+        QCOMPARE(PathText(ini.ReadString("General", "Favorites", "")), favorites);
         const auto entries = fixture.Desktop.CallsOf("WriteAutostart");
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.first().Text, program);
@@ -80,15 +89,26 @@ private slots:
         TMainFixture fixture;
         fixture.WriteSetting("Always on top", "0");
         fixture.WriteSetting("Classic terminal style", "0");
-        fixture.WriteSetting("Startup delay", "$1388");
+        // Not the default delay, so that the hexadecimal form is seen read.
+        fixture.WriteSetting("Startup delay", "$1389");
         fixture.WriteSetting("Pondered probability", "0");
         fixture.WriteSetting("Favorites", "/somewhere/fav.txt");
         auto window = fixture.Open();
         QVERIFY(!IsTopmost(*window));
         QVERIFY(!window->windowFlags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(window->Settings().StartupDelay, 5000);
-        QVERIFY(!window->Settings().Pondered);
-        QCOMPARE(window->FavoritesFile(), QStringLiteral("/somewhere/fav.txt"));
+        // The Options dialog opens with the options read.
+        QString delay;
+        bool pondered = true;
+        fixture.Desktop.DialogAnswers.push_back([&](QDialog& dialog) {
+            delay = Child<QLineEdit>(&dialog, "edDelay")->text();
+            pondered = Child<QCheckBox>(&dialog, "cbKarbulesPondered")->isChecked();
+            return int(QDialog::Rejected);
+        });
+        Run(window.get(), "mnOptions");
+        QCOMPARE(fixture.Desktop.CallsOf("RunDialog").size(), 1);
+        QCOMPARE(delay, QStringLiteral("5001"));
+        QVERIFY(!pondered);
+        QCOMPARE(FavoritesFileOf(fixture, window.get()), QStringLiteral("/somewhere/fav.txt"));
     }
 
     void autostartAtEnd_data() {
@@ -135,7 +155,8 @@ private slots:
         const QString blocker = fixture.WriteFile("blocker", "x");
         karbules::TScriptedDesktop desktop;
         TScriptedRandom random;
-        TfMain window(desktop, random, blocker + QStringLiteral("/Karbules.ini"));
+        TfMain window(desktop, random, blocker + QStringLiteral("/Karbules.ini"),
+                      QCoreApplication::applicationFilePath());
         desktop.Calls.clear();
         window.FormDestroy();
         QCOMPARE(desktop.Calls.size(), 1);
@@ -150,21 +171,22 @@ private slots:
         const QString file = fixture.WriteFile("k.txt", TwoKarbules);
         fixture.Select({file});
         auto window = fixture.Open();
-        // The first pick, at start, shows the top of the file.
+        // The first pick, at start, shows the top of the file, with nothing before it.
         QCOMPARE(HardLines(*TextArea(window.get())), QStringList{"top"});
         QCOMPARE(Status(window.get()), QStringLiteral("Showing a karbule from ") + file);
-        QVERIFY(window->PreviousLines().isEmpty());
+        QVERIFY(PreviousOf(window.get()).isEmpty());
+        QCOMPARE(HardLines(*TextArea(window.get())), QStringList{"top"});
 
         QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
         QCOMPARE(HardLines(*TextArea(window.get())), (QStringList{"first line", "second line"}));
-        QCOMPARE(window->PreviousLines(), QStringList{"top"});
 
-        Run(window.get(), "MnShowPrevious");
+        Run(window.get(), "mnShowPrevious");
         QCOMPARE(HardLines(*TextArea(window.get())), QStringList{"top"});
-        QCOMPARE(window->PreviousLines(), (QStringList{"first line", "second line"}));
         QCOMPARE(Status(window.get()), QStringLiteral("Showing previous karbule"));
-        Run(window.get(), "MnShowPrevious");
+        Run(window.get(), "mnShowPrevious");
         QCOMPARE(HardLines(*TextArea(window.get())), (QStringList{"first line", "second line"}));
+        Run(window.get(), "mnShowPrevious");
+        QCOMPARE(HardLines(*TextArea(window.get())), QStringList{"top"});
     }
 
     void previousHoldsDisplayedLines() {
@@ -182,9 +204,8 @@ private slots:
                  QString::fromLatin1("short" + longLine).remove(QLatin1Char(' ')));
 
         QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
-        QCOMPARE(window->PreviousLines(), shown);
         // Show previous brings them back one displayed line to a line.
-        Run(window.get(), "MnShowPrevious");
+        Run(window.get(), "mnShowPrevious");
         QCOMPARE(HardLines(*TextArea(window.get())), shown);
     }
 
@@ -204,8 +225,9 @@ private slots:
         QCOMPARE(fixture.Desktop.Calls.first().Icon, TMsgIcon::Error);
         QVERIFY(fixture.Desktop.Calls.first().Text.contains(file + QStringLiteral(".ndx")));
         QCOMPARE(HardLines(*TextArea(window.get())), shown);
-        QVERIFY(window->PreviousLines().isEmpty());
         QCOMPARE(Status(window.get()), status);
+        // The failed pick left nothing to go back to.
+        QVERIFY(PreviousOf(window.get()).isEmpty());
     }
 
     void noFilesNoticeOnEveryPick() {
@@ -238,7 +260,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("Space") << "Space";
         QTest::newRow("menu") << "mnShowAnother";
-        QTest::newRow("previous") << "MnShowPrevious";
+        QTest::newRow("previous") << "mnShowPrevious";
     }
 
     void tallKarbuleShownFromItsTop() {
@@ -251,7 +273,7 @@ private slots:
         fixture.Select({fixture.WriteFile("k.txt", "short\r\n%\r\n" + tall + "%\r\nend\r\n")});
         auto window = fixture.Open();
         QPlainTextEdit* text = TextArea(window.get());
-        if (how == QLatin1String("MnShowPrevious")) {
+        if (how == QLatin1String("mnShowPrevious")) {
             Run(window.get(), "mnShowAnother");
             Run(window.get(), "mnShowAnother");
             text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
@@ -342,15 +364,20 @@ private slots:
         QCOMPARE(fixture.Desktop.Calls.first().Filter,
                  QStringLiteral("Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*"));
         QCOMPARE(Status(window.get()), QStringLiteral("Selected 2 index files"));
-        QCOMPARE(window->FileList().IndexFiles.size(), std::size_t(2));
-        QCOMPARE(window->FileList().TotalKarbules, 3);
+        const karbules::TStringList selected{PathBytes(a) + ".ndx", PathBytes(b) + ".ndx"};
+        QCOMPARE(StoredSelection(fixture).IndexFiles, selected);
+        QCOMPARE(StoredSelection(fixture).TotalKarbules, 3);
 
         // A selection that cannot be read keeps the list as it was.
         fixture.Desktop.OpenAnswers.push_back(QStringList{fixture.Dir.filePath("gone.ndx")});
         Run(window.get(), "mnSelectKarbuleFile");
-        QCOMPARE(window->FileList().IndexFiles.size(), std::size_t(2));
+        QCOMPARE(StoredSelection(fixture).IndexFiles, selected);
         QCOMPARE(fixture.Desktop.CallsOf("MessageBox").size(), 1);
         QCOMPARE(Status(window.get()), QStringLiteral("Selected 2 index files"));
+        // The next pick comes from the files selected.
+        Run(window.get(), "mnShowAnother");
+        QCOMPARE(Status(window.get()), QStringLiteral("Showing a karbule from ") + a);
+        QCOMPARE(HardLines(*TextArea(window.get())), QStringList{"top"});
     }
 
     void fileDialogTopmost_data() {
@@ -525,21 +552,26 @@ private slots:
         QTest::newRow("Cancel") << int(QDialog::Rejected);
     }
 
+    // A colour chosen in the dialog shows once it has closed with OK; with
+    // Cancel the colour stays.
     void optionsDialogAppliesColours() {
         QFETCH(int, result);
         TMainFixture fixture;
         auto window = fixture.Open();
         bool topmostWhileOpen = false;
-        window->SetOptionsRunner([&](TfOptions&) {
+        fixture.Desktop.ColorAnswers.push_back(QColor(0x12, 0x34, 0x56));
+        fixture.Desktop.DialogAnswers.push_back([&](QDialog& dialog) {
             topmostWhileOpen = IsTopmost(*window);
+            dialog.show();
+            QTest::mouseClick(Child<QWidget>(&dialog, "pnlBgColor"), Qt::LeftButton);
             return result;
         });
-        // A colour changed in the record shows once the dialog has closed.
-        window->Settings().WindowBgColor = 0x123456;
         Run(window.get(), "mnOptions");
+        QCOMPARE(fixture.Desktop.CallsOf("ChooseColor").size(), 1);
         QVERIFY(topmostWhileOpen);
         QVERIFY(IsTopmost(*window));
-        QCOMPARE(TextArea(window.get())->palette().color(QPalette::Base), QColor(0x56, 0x34, 0x12));
+        QCOMPARE(TextArea(window.get())->palette().color(QPalette::Base),
+                 result == QDialog::Accepted ? QColor(0x12, 0x34, 0x56) : QColor(Qt::black));
     }
 };
 

@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(TMainFixture::ReadFile(fixture.Dir.filePath(QStringLiteral("favs/rel.txt"))),
                  QByteArray("here\r\n" + Gap));
         QCOMPARE(Status(window.get()), QStringLiteral("Current karbule appended to favs/rel.txt"));
-        QCOMPARE(window->FavoritesFile(), QStringLiteral("favs/rel.txt"));
+        QCOMPARE(FavoritesFileOf(fixture, window.get()), QStringLiteral("favs/rel.txt"));
     }
 
     // No stored path, started from some other folder (as a desktop's menu
@@ -198,7 +198,7 @@ private slots:
         auto window = fixture.Open();
         const QString expected =
             fixture.Dir.filePath(QStringLiteral("data/karbules/Favorites.txt"));
-        QCOMPARE(window->FavoritesFile(), expected);
+        QCOMPARE(FavoritesFileOf(fixture, window.get()), expected);
         QVERIFY(!QFile::exists(fixture.Dir.filePath(QStringLiteral("data"))));
 
         Run(window.get(), "mnAppendKarbule");
@@ -251,11 +251,11 @@ private slots:
         Run(window.get(), "mnShowFavorites");
         QCOMPARE(HardLines(*TextArea(window.get())),
                  (QStringList{"one", "two", "three", "four", "", "", ""}));
-        QCOMPARE(window->PreviousLines(), QStringList{"shown before"});
         QCOMPARE(Status(window.get()),
                  QStringLiteral("Showing favorites file (") + favorites + QStringLiteral(")"));
         QVERIFY(fixture.Desktop.Calls.isEmpty());
         QCOMPARE(TextArea(window.get())->textCursor().position(), 0);
+        QCOMPARE(PreviousOf(window.get()), QStringList{"shown before"});
     }
 
     // A Latin-1 karbule appended to UTF-8 favourites: each line shows in its
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(TMainFixture::ReadFile(saved), bytes);
 
         Run(window.get(), "mnShowAnother");
-        Run(window.get(), "MnShowPrevious");
+        Run(window.get(), "mnShowPrevious");
         QVERIFY(QFile::remove(saved));
         fixture.Desktop.SaveAnswers.push_back(saved);
         Run(window.get(), "mnSaveKarbule");
@@ -305,10 +305,9 @@ private slots:
         QVERIFY(boxes.first().Text.startsWith(QStringLiteral("Cannot open file ") + favorites));
         QVERIFY(TextArea(window.get())->toPlainText().isEmpty());
         QCOMPARE(Status(window.get()), status);
-        QCOMPARE(window->PreviousLines(), QStringList{"the karbule"});
         QVERIFY(!QFile::exists(favorites));
 
-        Run(window.get(), "MnShowPrevious");
+        Run(window.get(), "mnShowPrevious");
         QCOMPARE(HardLines(*TextArea(window.get())), QStringList{"the karbule"});
     }
 
@@ -348,7 +347,7 @@ private slots:
         QCOMPARE(fixture.Desktop.Calls.first().Kind, kind);
         QCOMPARE(fixture.Desktop.Calls.first().Text, favorites);
         QVERIFY(window->windowState().testFlag(Qt::WindowMinimized));
-        QCOMPARE(window->FavoritesFile(), favorites);
+        QCOMPARE(FavoritesFileOf(fixture, window.get()), favorites);
     }
 
     void selectFavoritesFile_data() {
@@ -391,10 +390,10 @@ private slots:
         QVERIFY(!dialog.OwnerTopmost);
         QCOMPARE(IsTopmost(*window), onTop);
         QVERIFY(window->isVisible());
-        QCOMPARE(window->FavoritesFile(), fixture.Dir.filePath(result));
         // Neither opened nor created, and nothing reported.
         QCOMPARE(Status(window.get()), status);
         QVERIFY(!QFile::exists(fixture.Dir.filePath(result)));
+        QCOMPARE(FavoritesFileOf(fixture, window.get()), fixture.Dir.filePath(result));
 
         // The other commands' dialogs keep their own title.
         for (const char* item : {"mnCreateIndexes", "mnSelectKarbuleFile"}) {

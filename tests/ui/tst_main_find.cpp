@@ -6,6 +6,7 @@
 #include "tst_main_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -236,6 +237,9 @@ private slots:
         // Opening the dialog leaves the window in its layer.
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(fixture.Desktop.Calls.isEmpty());
+        // Typed keys reach the dialog once it is the active window, as for a
+        // user; until then they are the main window's.
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dialog));
 
         FindField(window.get())->setText(QString(300, QLatin1Char('q')));
         QCOMPARE(FindField(window.get())->text().size(), 255);

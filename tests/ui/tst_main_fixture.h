@@ -14,6 +14,7 @@
 #include "TextAreaProbe.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -37,6 +38,9 @@ struct TMainFixture {
     QTemporaryDir Dir;
     karbules::TScriptedDesktop Desktop;
     TScriptedRandom Random;
+    // The program the window takes itself for: where its autostart entry
+    // points, and what its read-me and default favourites lie beside.
+    QString Executable = QCoreApplication::applicationFilePath();
 
     QString IniFile() const { return Dir.filePath(QStringLiteral("Karbules.ini")); }
 
@@ -69,7 +73,7 @@ struct TMainFixture {
     }
 
     std::unique_ptr<TfMain> Open(bool show = true) {
-        auto window = std::make_unique<TfMain>(Desktop, Random, IniFile());
+        auto window = std::make_unique<TfMain>(Desktop, Random, IniFile(), Executable);
         if (!show) return window;
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) qWarning("window not exposed");
@@ -96,4 +100,27 @@ inline void Run(QWidget* window, const char* item) {
 
 inline bool IsTopmost(const QWidget& window) {
     return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The favourites file as the window holds it: the name "Select favorites
+// file..." proposes. The dialog is cancelled and its record taken back.
+inline QString FavoritesFileOf(TMainFixture& fixture, QWidget* window) {
+    fixture.Desktop.OpenAnswers.push_front(std::nullopt);
+    Run(window, "mnSelectFavoritesFile");
+    return fixture.Desktop.Calls.takeLast().FileName;
+}
+
+// The text "Show previous karbule" brings back, read by showing it and
+// going back again. That leaves the status line saying "Showing previous
+// karbule", and the shown text one displayed line to a hard line.
+inline QStringList PreviousOf(QWidget* window) {
+    Run(window, "mnShowPrevious");
+    const QStringList previous = HardLines(*TextArea(window));
+    Run(window, "mnShowPrevious");
+    return previous;
+}
+
+// The selected index files as the settings file holds them.
+inline karbules::TFileList StoredSelection(const TMainFixture& fixture) {
+    return karbules::LoadFileList(karbules::TIniFile(PathBytes(fixture.IniFile())), nullptr);
 }

@@ -26,7 +26,9 @@ private slots:
         QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
         QCOMPARE(Status(window.get()), QStringLiteral("Showing a karbule from ") + second);
         QVERIFY(fixture.Desktop.Calls.isEmpty());
-        QCOMPARE(window->FileList().IndexFiles, karbules::TStringList{PathBytes(second) + ".ndx"});
+        // And the one after it: the window now holds that selection.
+        QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
+        QCOMPARE(Status(window.get()), QStringLiteral("Showing a karbule from ") + second);
     }
 };
 

@@ -221,39 +221,41 @@ private slots:
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     }
 
+    // Each item as name=caption=key: the key is the item's shortcut, which
+    // the menu shows beside the caption, never typed into it.
     void menus_data() {
         QTest::addColumn<QString>("popup");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("File") << "PopupFile"
-                              << QStringList{"mnSaveKarbule=Save &karbule...\tCtrl+S",
+                              << QStringList{"mnSaveKarbule=Save &karbule...=Ctrl+S",
                                              "N1=-",
-                                             "mnCreateIndexes=&Create indexes...",
-                                             "mnSelectKarbuleFile=&Select karbule files...",
-                                             "mnAddCollections=&Add collections...",
+                                             "mnCreateIndexes=&Create indexes...=",
+                                             "mnSelectKarbuleFile=&Select karbule files...=",
+                                             "mnAddCollections=&Add collections...=",
                                              "N2=-",
-                                             "mnExit=E&xit\tQ"};
+                                             "mnExit=E&xit=Q"};
         QTest::newRow("Edit") << "PopupEdit"
-                              << QStringList{"mnCopy=&Copy\tCtrl+C",
-                                             "mnSelectAll=Select &all\tCtrl+A", "N4=-",
-                                             "mnFind=&Find...\tCtrl+F",
-                                             "mnSearchAgain=&Search again\tF3"};
+                              << QStringList{"mnCopy=&Copy=Ctrl+C",
+                                             "mnSelectAll=Select &all=Ctrl+A", "N4=-",
+                                             "mnFind=&Find...=Ctrl+F",
+                                             "mnSearchAgain=&Search again=F3"};
         QTest::newRow("Karbules") << "PopupKarbules"
                                   << QStringList{
-                                         "mnShowAnother=Show another &karbule\tSpace",
-                                         "MnShowPrevious=Show &previous karbule\tBkSp",
+                                         "mnShowAnother=Show another &karbule=Space",
+                                         "mnShowPrevious=Show &previous karbule=Backspace",
                                          "N7=-",
-                                         "mnAppendKarbule=&Append karbule to favorites\tCtrl+D",
-                                         "mnShowFavorites=Show favo&rites\tCtrl+R",
-                                         "mnEditFavorites=&Edit favorites...",
+                                         "mnAppendKarbule=&Append karbule to favorites=Ctrl+D",
+                                         "mnShowFavorites=Show favo&rites=Ctrl+R",
+                                         "mnEditFavorites=&Edit favorites...=",
                                          "N3=-",
-                                         "mnResetKarbules=&Reset karbules"};
+                                         "mnResetKarbules=&Reset karbules="};
         QTest::newRow("Options") << "PopupOptions"
-                                 << QStringList{"mnAlwaysOnTop=&Always on top",
-                                                "mnTerminalStyle=&Terminal style", "N6=-",
-                                                "mnSelectFavoritesFile=Select fa&vorites file...",
-                                                "mnOptions=&Options...\tCtrl+O"};
+                                 << QStringList{"mnAlwaysOnTop=&Always on top=",
+                                                "mnTerminalStyle=&Terminal style=", "N6=-",
+                                                "mnSelectFavoritesFile=Select fa&vorites file...=",
+                                                "mnOptions=&Options...=Ctrl+O"};
         QTest::newRow("Help") << "PopupHelp"
-                              << QStringList{"mnViewReadme=View &Readme...", "mnAbout=&About..."};
+                              << QStringList{"mnViewReadme=View &Readme...=", "mnAbout=&About...="};
     }
 
     void menus() {
@@ -265,12 +267,38 @@ private slots:
         QVERIFY(menu);
         QStringList actual;
         for (QAction* action : menu->actions()) {
-            actual << action->objectName() + QLatin1Char('=') +
-                          (action->isSeparator() ? QStringLiteral("-") : action->text());
-            // Shortcut texts are display text only: the key table acts on keys.
-            QVERIFY(action->shortcut().isEmpty());
+            if (action->isSeparator()) {
+                actual << action->objectName() + QStringLiteral("=-");
+                continue;
+            }
+            actual << action->objectName() + QLatin1Char('=') + action->text() + QLatin1Char('=') +
+                          action->shortcut().toString();
+            QVERIFY(action->isShortcutVisibleInContextMenu());
         }
         QCOMPARE(actual, items);
+    }
+
+    // A screen reader names an item by its caption alone and gives its key
+    // apart, as the shortcut.
+    void menuItemsAsAScreenReaderMeetsThem() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        auto* menu = Child<QMenu>(window.get(), "PopupFile");
+        menu->popup(window->mapToGlobal(QPoint(0, 0)));
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(access);
+        QStringList items;
+        for (int i = 0; i < access->childCount(); ++i) {
+            QAccessibleInterface* item = access->child(i);
+            if (item->role() == QAccessible::Separator) continue;
+            items << item->text(QAccessible::Name) + QLatin1Char('|') +
+                         item->text(QAccessible::Accelerator);
+        }
+        QCOMPARE(items.first(), QStringLiteral("Save karbule...|Ctrl+S"));
+        QCOMPARE(items.last(), QStringLiteral("Exit|Q"));
+        for (const QString& item : items)
+            QVERIFY2(!item.contains(QLatin1Char('\t')), qPrintable(item));
+        menu->close();
     }
 
     void checkItemsStartChecked() {
@@ -312,64 +340,95 @@ private slots:
         menu->close();
     }
 
+    // Each key in a window the desktop has activated, and once more where
+    // the desktop activates no window (an X server without a window
+    // manager), where the keys must run the same items.
     void keyTable_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("receiver");
         QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("active");
         const int none = Qt::NoModifier;
         const int shift = Qt::ShiftModifier;
         const int ctrl = Qt::ControlModifier;
         const int alt = Qt::AltModifier;
-        const QString text = QStringLiteral("mmKarbule");
-        QTest::newRow("Space") << int(Qt::Key_Space) << none << text << "mnShowAnother";
-        QTest::newRow("Shift+Space") << int(Qt::Key_Space) << shift << text << "mnShowAnother";
-        QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << ctrl << text << "mnShowAnother";
-        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << text << "MnShowPrevious";
-        QTest::newRow("Esc") << int(Qt::Key_Escape) << none << text << "btnMinimize";
-        QTest::newRow("Q") << int(Qt::Key_Q) << none << text << "mnExit";
-        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << text << "mnExit";
-        QTest::newRow("Alt+Q") << int(Qt::Key_Q) << alt << text << "mnExit";
-        QTest::newRow("F3") << int(Qt::Key_F3) << none << text << "mnSearchAgain";
-        QTest::newRow("Shift+F3") << int(Qt::Key_F3) << shift << text << "mnSearchAgain";
-        QTest::newRow("S") << int(Qt::Key_S) << none << text << "";
-        QTest::newRow("Shift+S") << int(Qt::Key_S) << shift << text << "";
-        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << text << "mnSaveKarbule";
-        QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << ctrl + shift << text << "mnSaveKarbule";
-        QTest::newRow("Ctrl+Alt+S") << int(Qt::Key_S) << ctrl + alt << text << "mnSaveKarbule";
-        QTest::newRow("A") << int(Qt::Key_A) << none << text << "";
-        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << text << "mnSelectAll";
-        QTest::newRow("D") << int(Qt::Key_D) << none << text << "";
-        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << text << "mnAppendKarbule";
-        QTest::newRow("F") << int(Qt::Key_F) << none << text << "";
-        QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << text << "mnFind";
-        QTest::newRow("O") << int(Qt::Key_O) << none << text << "";
-        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << text << "mnOptions";
-        QTest::newRow("R") << int(Qt::Key_R) << none << text << "";
-        QTest::newRow("Ctrl+R") << int(Qt::Key_R) << ctrl << text << "mnShowFavorites";
-        QTest::newRow("Ctrl+C is the text area's") << int(Qt::Key_C) << ctrl << text << "";
-        QTest::newRow("X") << int(Qt::Key_X) << none << text << "";
-        QTest::newRow("Enter") << int(Qt::Key_Return) << none << text << "";
-        QTest::newRow("F3 to the window") << int(Qt::Key_F3) << none << "fMain"
-                                          << "mnSearchAgain";
-        QTest::newRow("Ctrl+S to the window") << int(Qt::Key_S) << ctrl << "fMain"
-                                              << "mnSaveKarbule";
-        QTest::newRow("S to the window") << int(Qt::Key_S) << none << "fMain"
-                                         << "";
+        const int meta = Qt::MetaModifier;
+        const auto row = [](const char* name, Qt::Key key, int modifiers, const char* target,
+                            const char* receiver = "mmKarbule") {
+            for (bool active : {true, false})
+                QTest::addRow("%s%s", name, active ? "" : ", no active window")
+                    << int(key) << modifiers << QString::fromLatin1(receiver)
+                    << QString::fromLatin1(target) << active;
+        };
+        row("Space", Qt::Key_Space, none, "mnShowAnother");
+        row("Shift+Space", Qt::Key_Space, shift, "mnShowAnother");
+        row("Ctrl+Space", Qt::Key_Space, ctrl, "mnShowAnother");
+        row("Meta+Space", Qt::Key_Space, meta, "mnShowAnother");
+        row("Backspace", Qt::Key_Backspace, none, "mnShowPrevious");
+        row("Shift+Backspace", Qt::Key_Backspace, shift, "mnShowPrevious");
+        row("Esc", Qt::Key_Escape, none, "btnMinimize");
+        row("Shift+Esc", Qt::Key_Escape, shift, "btnMinimize");
+        row("Q", Qt::Key_Q, none, "mnExit");
+        row("Ctrl+Q", Qt::Key_Q, ctrl, "mnExit");
+        row("Alt+Q", Qt::Key_Q, alt, "mnExit");
+        row("F3", Qt::Key_F3, none, "mnSearchAgain");
+        row("Shift+F3", Qt::Key_F3, shift, "mnSearchAgain");
+        row("S", Qt::Key_S, none, "");
+        row("Shift+S", Qt::Key_S, shift, "");
+        row("Ctrl+S", Qt::Key_S, ctrl, "mnSaveKarbule");
+        row("Ctrl+Shift+S", Qt::Key_S, ctrl + shift, "mnSaveKarbule");
+        row("Ctrl+Alt+S", Qt::Key_S, ctrl + alt, "mnSaveKarbule");
+        row("Ctrl+Meta+Shift+S", Qt::Key_S, ctrl + meta + shift, "mnSaveKarbule");
+        row("A", Qt::Key_A, none, "");
+        row("Alt+A", Qt::Key_A, alt, "");
+        row("Ctrl+A", Qt::Key_A, ctrl, "mnSelectAll");
+        row("D", Qt::Key_D, none, "");
+        row("Ctrl+D", Qt::Key_D, ctrl, "mnAppendKarbule");
+        row("F", Qt::Key_F, none, "");
+        row("Ctrl+F", Qt::Key_F, ctrl, "mnFind");
+        row("Alt+F", Qt::Key_F, alt, "btnFile");
+        row("Alt+Shift+H", Qt::Key_H, alt + shift, "btnHelp");
+        row("Ctrl+Alt+H", Qt::Key_H, ctrl + alt, "");
+        row("O", Qt::Key_O, none, "");
+        row("Ctrl+O", Qt::Key_O, ctrl, "mnOptions");
+        row("R", Qt::Key_R, none, "");
+        row("Ctrl+R", Qt::Key_R, ctrl, "mnShowFavorites");
+        row("Ctrl+C is the text area's", Qt::Key_C, ctrl, "");
+        row("X", Qt::Key_X, none, "");
+        row("Enter", Qt::Key_Return, none, "");
+        row("F3 to the window", Qt::Key_F3, none, "mnSearchAgain", "fMain");
+        row("Ctrl+S to the window", Qt::Key_S, ctrl, "mnSaveKarbule", "fMain");
+        row("S to the window", Qt::Key_S, none, "", "fMain");
     }
 
-    // Each key runs its item once, through the item, and nothing else.
+    // Each key runs its item (or presses its bar button) once, through the
+    // item, and nothing else.
     void keyTable() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, receiver);
         QFETCH(QString, target);
+        QFETCH(bool, active);
         TMainFixture fixture;
         auto window = fixture.Open();
+        if (!active) {
+            // Another window takes the activation and goes, and nothing
+            // activates the main window again.
+            auto other = std::make_unique<QWidget>();
+            other->show();
+            QTRY_VERIFY(other->isActiveWindow());
+            other.reset();
+            QVERIFY(!QApplication::activeWindow());
+            QVERIFY(!QGuiApplication::focusWindow());
+        }
         QList<QObject*> sources;
-        for (QAction* action : window->findChildren<QAction*>())
-            if (!action->isSeparator()) sources << action;
-        sources << Child<QToolButton>(window.get(), "btnMinimize");
+        for (QMenu* menu : window->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) sources << action;
+        for (const char* button :
+             {"btnMinimize", "btnFile", "btnEdit", "btnKarbules", "btnOptions", "btnHelp"})
+            sources << Child<QToolButton>(window.get(), button);
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (QObject* source : sources) {
             // Only which item runs is looked at here, not its work.
@@ -506,6 +565,22 @@ private slots:
         SendMouse(separator, QEvent::MouseButtonRelease, grip + QPoint(25, 8), mouse);
         SendMouse(separator, QEvent::MouseMove, grip + QPoint(90, 90), mouse);
         QCOMPARE(window->pos(), start + QPoint(25, 8));
+    }
+
+    // A desktop that lets no program place its own window (Wayland) gets
+    // the drag handed over instead: the window never moves itself.
+    void dragWhereTheDesktopPlacesWindows() {
+        TMainFixture fixture;
+        fixture.Desktop.PlacesWindows = false;
+        auto window = fixture.Open();
+        auto* separator = Child<QWidget>(window.get(), "btnBigSeparator");
+        const QPoint start = window->pos();
+        const QPoint grip = separator->mapToGlobal(QPoint(40, 9));
+        SendMouse(separator, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+        SendMouse(separator, QEvent::MouseMove, grip + QPoint(30, -12), Qt::LeftButton);
+        SendMouse(separator, QEvent::MouseMove, grip + QPoint(60, 20), Qt::LeftButton);
+        SendMouse(separator, QEvent::MouseButtonRelease, grip + QPoint(60, 20), Qt::LeftButton);
+        QCOMPARE(window->pos(), start);
     }
 
     void alwaysOnTopTwiceReturns() {
@@ -677,7 +752,6 @@ private slots:
             QApplication::setActiveWindow(nullptr);
             QTRY_VERIFY(!window->isActiveWindow());
         }
-        window->ApplyColors();
 
         auto* text = Child<QWidget>(window.get(), "mmKarbule");
         auto* bar = Child<QWidget>(window.get(), "ToolBar");

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Desktop.h"
+#include "Random.h"
+#include "Settings.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+class TKarbuleArea;
+class TMainLook;
+class TMainUseCases;
+
+// The main window's commands on the karbules and their files: the next and
+// the previous karbule, the reset of the walk, and the file commands that
+// index, select and add karbule files. What they read or write goes
+// through the window's use cases.
+class TKarbuleCommands : public QObject {
+    Q_OBJECT
+
+public:
+    TKarbuleCommands(QWidget& window, karbules::TDesktop& desktop, karbules::TRandom& random,
+                     TMainUseCases& useCases, TKarbuleArea& area, TMainLook& look,
+                     const karbules::TSettings& settings);
+
+    // Shows the next karbule, or says that no files are selected. Its walk
+    // is stored once it is painted: at once in a shown window, else after
+    // the window's first paint.
+    void ShowRandomKarbule();
+
+    void mnShowAnotherClick();
+    void mnShowPreviousClick();
+    void mnResetKarbulesClick();
+    void mnCreateIndexesClick();
+    void mnSelectKarbuleFileClick();
+    void mnAddCollectionsClick();
+
+protected:
+    // The first paint of the text area, for a pick made before it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void StoreAfterFirstPaint();
+    void StorePendingGuarded();
+    std::optional<QStringList> RunSelectDialog(const QString& title, const QString& filter);
+
+    QWidget& FWindow;
+    karbules::TDesktop& FDesktop;
+    karbules::TRandom& FRandom;
+    TMainUseCases& FUseCases;
+    TKarbuleArea& FArea;
+    TMainLook& FLook;
+    const karbules::TSettings& FSettings;
+    bool FAwaitingPaint = false;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Desktop.h"
+#include "Settings.h"
+
+#include <QObject>
+
+class QAction;
+class QWidget;
+class TKarbuleArea;
+class TMainBar;
+
+// The main window's look: its flags (on top of the others or not, framed or
+// the frameless terminal style), its colours, and the bar's colour following
+// the activation. The two check items of the Options menu say what is
+// wanted; the colours come from the settings record.
+class TMainLook : public QObject {
+    Q_OBJECT
+
+public:
+    TMainLook(QWidget& window, TMainBar& bar, TKarbuleArea& area, karbules::TDesktop& desktop,
+              const karbules::TSettings& settings, const QAction& alwaysOnTop,
+              const QAction& terminalStyle);
+
+    static Qt::WindowFlags WantedWindowFlags(bool topmost, bool terminal);
+
+    void SetStayOnTop(bool value);
+    void SetTerminalStyle(bool value);
+    void ApplyColors();
+
+    // Out of the topmost layer while a file dialog is open, and back in
+    // afterwards, each time as the check mark says (see TTopmostPause).
+    void LeaveTopmost();
+    void ReturnTopmost();
+
+protected:
+    // The window's activation.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ReplaceWindowFlags(Qt::WindowFlags flags);
+    void AppStateChanged(Qt::ApplicationState state);
+    void FollowActivation(bool active);
+
+    QWidget& FWindow;
+    TMainBar& FBar;
+    TKarbuleArea& FArea;
+    karbules::TDesktop& FDesktop;
+    const karbules::TSettings& FSettings;
+    const QAction& FAlwaysOnTop;
+    const QAction& FTerminalStyle;
+};
