@@ -1,9 +1,18 @@
 // Whole-process figures for each kind of work, each beside its floor run in
-// the same session on the same files, in pairs (floor, work, floor, work...)
-// so that both see the same machine load. Prints a Markdown table of medians
-// and their ratios.
-//   karbules_speed [--runs N] [FOLDER]
-// FOLDER (default /var/tmp) receives a temporary folder, removed at the end.
+// the same session on the same files, in rounds (floor, work, floor, work...)
+// so that both see the same machine load. Prints Markdown tables: the floors,
+// and the medians of the work with the medians of each round's ratio of work
+// to floor.
+//   karbules_speed [--runs N] [--cli PATH] [--window-probe PATH]
+//                  [--before-cli PATH [--before-window-probe PATH]]
+//                  [--no-window] [--keep] [FOLDER]
+// --cli and --window-probe time other builds of the programs than the ones
+// built here. --before-cli (an older checkout's build, say) adds that build
+// to every round, so that before and now are timed in the same rounds,
+// under the same load, against the same floors.
+// FOLDER (default /var/tmp) receives a temporary folder, removed at the end
+// unless --keep leaves it for a closer look (strace, callgrind) at the same
+// files.
 #include "IniFile.h"
 #include "StringList.h"
 
@@ -32,9 +41,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TRun {
-    double wallMs = 0;
-    double cpuMs = 0; // user + system of the child
-    std::string out;
+    double WallMs = 0;
+    double CpuMs = 0; // user + system of the child
+    std::string Out;
 };
 
 double Ms(const timeval& t) {
@@ -48,8 +57,10 @@ std::int64_t MonotonicNs() {
 }
 
 // Runs a program with its output captured; the start time goes along in
-// KARBULES_BENCH_T0 for programs that time themselves from it.
-TRun Run(const std::vector<std::string>& args) {
+// KARBULES_BENCH_T0 for programs that time themselves from it. A cache
+// folder, when given, becomes the program's XDG_CACHE_HOME.
+TRun Run(const std::vector<std::string>& args, const std::string& cache = {}) {
+    if (!cache.empty()) ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) std::abort();
     posix_spawn_file_actions_t actions;
@@ -73,13 +84,13 @@ TRun Run(const std::vector<std::string>& args) {
     TRun run;
     char buffer[4096];
     for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        run.out.append(buffer, static_cast<std::size_t>(n));
+        run.Out.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeFds[0]);
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
-    run.wallMs = static_cast<double>(MonotonicNs() - t0) / 1e6;
-    run.cpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
+    run.WallMs = static_cast<double>(MonotonicNs() - t0) / 1e6;
+    run.CpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s failed (status %d)\n", argv[0], status);
@@ -113,56 +124,138 @@ void WriteKarbuleFile(const std::string& path, std::size_t bytes, unsigned seed)
     out << text;
 }
 
-struct TRow {
-    std::string work, measure, floorName, goal;
-    double value = 0, floor = 0;
-    double goalRatio = 0; // ratio goal, when the goal is a ratio
-    double goalValue = 0; // absolute goal in ms, when it is one
+// Medians of a command's wall and processor time (user and system).
+struct TTimes {
+    double WallMs = 0;
+    double CpuMs = 0; // negative: not measured
 };
 
-class TBench {
-public:
-    TBench(int runs, fs::path dir) : FRuns(runs), FDir(std::move(dir)) {}
-
-    // Pairs of (floor, work) runs; before() runs untimed ahead of each work run.
-    std::pair<double, double> Paired(const std::vector<std::string>& floorArgs,
-                                     const std::vector<std::string>& workArgs, bool cpu,
-                                     const std::function<void()>& before = {}) {
-        std::vector<double> floors, works;
-        for (int i = 0; i < FRuns; ++i) {
-            const TRun f = Run(floorArgs);
-            if (before) before();
-            const TRun w = Run(workArgs);
-            floors.push_back(cpu ? f.cpuMs : f.wallMs);
-            works.push_back(cpu ? w.cpuMs : w.wallMs);
-        }
-        return {Median(works), Median(floors)};
+// Wall and processor times of several runs.
+struct TSamples {
+    std::vector<double> Wall, Cpu;
+    void Add(double wallMs, double cpuMs) {
+        Wall.push_back(wallMs);
+        Cpu.push_back(cpuMs);
     }
+    TTimes Medians() const { return {Median(Wall), Median(Cpu)}; }
+};
 
-    // The median of the numbers a program prints, one per line, over runs.
-    std::vector<double> Printed(const std::vector<std::string>& args, std::size_t line) {
-        std::vector<double> values;
-        for (int i = 0; i < FRuns; ++i) {
-            const TRun r = Run(args);
-            std::vector<double> numbers;
-            std::size_t at = 0;
-            while (at < r.out.size()) {
-                const std::size_t end = r.out.find('\n', at);
-                numbers.push_back(std::atof(r.out.substr(at, end - at).c_str()));
-                at = end == std::string::npos ? r.out.size() : end + 1;
-            }
-            if (line == SIZE_MAX) {
-                numbers.erase(numbers.begin());
-                values.insert(values.end(), numbers.begin(), numbers.end());
-            } else {
-                values.push_back(numbers.at(line));
-            }
-        }
-        return values;
+using TCommand = std::vector<std::string>;
+
+// One build of the programs under test. Each build has settings and a cache
+// of its own, so that no build reads what another wrote.
+struct TBuild {
+    std::string Name; // "Now", "Before"
+    std::string Cli;
+    std::string Probe; // the window probe; empty: no window rows
+    std::string Tag;   // in the names of its settings files
+    std::string Cache; // its XDG_CACHE_HOME
+};
+
+// What a build runs in a round; Prepare runs untimed just before it.
+struct TWork {
+    TCommand Command;
+    std::string Cache;
+    std::function<void()> Prepare;
+};
+
+struct TRounds {
+    TTimes Floor;               // the floor's programs together
+    std::vector<TTimes> Parts;  // each of the floor's programs
+    std::vector<TTimes> Works;  // each work
+    std::vector<TTimes> Ratios; // the median of each round's ratio of a work to the floor
+};
+
+// Runs a floor's programs one after the other; their times are added up,
+// and each one's noted in parts when given.
+TRun RunFloor(const std::vector<TCommand>& floor, std::vector<TSamples>* parts) {
+    TRun total;
+    for (std::size_t p = 0; p < floor.size(); ++p) {
+        const TRun run = Run(floor[p]);
+        if (parts) (*parts)[p].Add(run.WallMs, run.CpuMs);
+        total.WallMs += run.WallMs;
+        total.CpuMs += run.CpuMs;
     }
+    return total;
+}
 
-    int FRuns;
-    fs::path FDir;
+// Runs rounds of a floor and one or more works. The order turns from round
+// to round, so that none always follows another's writes; one untimed round
+// first lets every command warm its files and caches. A floor may be several
+// programs run one after the other and timed together.
+TRounds TimeRounds(int runs, const std::vector<TCommand>& floor, const std::vector<TWork>& works) {
+    std::vector<TSamples> parts(floor.size()), workSamples(works.size()),
+        ratioSamples(works.size());
+    TSamples floorSamples;
+    const std::size_t slots = works.size() + 1;
+    for (int round = -1; round < runs; ++round) {
+        const bool timed = round >= 0;
+        TRun floorRun;
+        std::vector<TRun> workRuns(works.size());
+        for (std::size_t k = 0; k < slots; ++k) {
+            const std::size_t slot = (k + static_cast<std::size_t>(round + 1)) % slots;
+            if (slot == 0) {
+                floorRun = RunFloor(floor, timed ? &parts : nullptr);
+                continue;
+            }
+            const TWork& work = works[slot - 1];
+            if (work.Prepare) work.Prepare();
+            workRuns[slot - 1] = Run(work.Command, work.Cache);
+        }
+        if (!timed) continue;
+        floorSamples.Add(floorRun.WallMs, floorRun.CpuMs);
+        for (std::size_t w = 0; w < works.size(); ++w) {
+            workSamples[w].Add(workRuns[w].WallMs, workRuns[w].CpuMs);
+            ratioSamples[w].Add(workRuns[w].WallMs / floorRun.WallMs,
+                                workRuns[w].CpuMs / floorRun.CpuMs);
+        }
+    }
+    TRounds result;
+    result.Floor = floorSamples.Medians();
+    for (const auto& part : parts)
+        result.Parts.push_back(part.Medians());
+    for (std::size_t w = 0; w < works.size(); ++w) {
+        result.Works.push_back(workSamples[w].Medians());
+        result.Ratios.push_back(ratioSamples[w].Medians());
+    }
+    return result;
+}
+
+// The numbers a program prints, one a line: line `line` of each of `runs`
+// runs, or with SIZE_MAX every line but the first of each run.
+std::vector<double> Printed(int runs, const TCommand& args, std::size_t line,
+                            const std::string& cache = {}) {
+    std::vector<double> values;
+    for (int i = 0; i < runs; ++i) {
+        const TRun r = Run(args, cache);
+        std::vector<double> numbers;
+        std::size_t at = 0;
+        while (at < r.Out.size()) {
+            const std::size_t end = r.Out.find('\n', at);
+            numbers.push_back(std::atof(r.Out.substr(at, end - at).c_str()));
+            at = end == std::string::npos ? r.Out.size() : end + 1;
+        }
+        if (line == SIZE_MAX) {
+            numbers.erase(numbers.begin());
+            values.insert(values.end(), numbers.begin(), numbers.end());
+        } else {
+            values.push_back(numbers.at(line));
+        }
+    }
+    return values;
+}
+
+struct TRow {
+    std::string Work, Measure, FloorName, Goal;
+    double Floor = 0;
+    std::vector<double> Values, Ratios; // one for each build
+    double GoalRatio = 0;               // ratio goal, when the goal is a ratio
+    double GoalValue = 0;               // absolute goal in ms, when it is one; neither: no goal
+};
+
+struct TFloorRow {
+    std::string Name, Beside;
+    TTimes Times;
 };
 
 std::string Fixed(double v, int digits = 1) {
@@ -175,160 +268,370 @@ std::string Path(const fs::path& p) {
     return p.string();
 }
 
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+double Of(const TTimes& times, const std::string& measure) {
+    return measure == "cpu" ? times.CpuMs : times.WallMs;
+}
+
+void PrintFloors(const std::vector<TFloorRow>& floors) {
+    std::printf("| Floor | Beside | Wall (median) | Cpu (median) |\n");
+    std::printf("|---|---|---|---|\n");
+    for (const auto& f : floors)
+        std::printf("| %s | %s | %s ms | %s |\n", f.Name.c_str(), f.Beside.c_str(),
+                    Fixed(f.Times.WallMs).c_str(),
+                    f.Times.CpuMs < 0 ? "" : (Fixed(f.Times.CpuMs) + " ms").c_str());
+}
+
+void PrintRows(const std::vector<TRow>& rows, const std::vector<TBuild>& builds) {
+    std::printf("| Work | Measure | Floor | Floor (median) |");
+    for (const auto& build : builds)
+        std::printf(" %s (median) | Ratio | Met |", build.Name.c_str());
+    std::printf(" Goal |\n|---|---|---|---|");
+    for (std::size_t b = 0; b < builds.size(); ++b)
+        std::printf("---|---|---|");
+    std::printf("---|\n");
+    for (const auto& r : rows) {
+        std::printf("| %s | %s | %s | %s ms |", r.Work.c_str(), r.Measure.c_str(),
+                    r.FloorName.c_str(), Fixed(r.Floor).c_str());
+        const bool hasGoal = r.GoalRatio > 0 || r.GoalValue > 0;
+        for (std::size_t b = 0; b < builds.size(); ++b) {
+            const bool met =
+                r.GoalRatio > 0 ? r.Ratios[b] <= r.GoalRatio : r.Values[b] <= r.GoalValue;
+            std::printf(" %s ms | %s× | %s |", Fixed(r.Values[b]).c_str(),
+                        Fixed(r.Ratios[b], 2).c_str(), hasGoal ? (met ? "yes" : "no") : "");
+        }
+        std::printf(" %s |\n", hasGoal ? r.Goal.c_str() : "");
+    }
+}
+
+struct TOptions {
+    int Runs = 9;
+    fs::path Base = "/var/tmp";
+    TBuild Now, Before;
+    bool Window = true;
+    bool Keep = false;
+};
+
+TOptions ParseOptions(int argc, char** argv) {
+    TOptions options;
+#ifdef BENCH_WINDOW_PROBE
+    options.Now = {"Now", KARBULES_CLI, BENCH_WINDOW_PROBE, "", ""};
+#else
+    options.Now = {"Now", KARBULES_CLI, "", "", ""};
+#endif
+    options.Before = {"Before", "", "", "-before", ""};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--runs" && hasValue)
+            options.Runs = std::atoi(argv[++i]);
+        else if (arg == "--cli" && hasValue)
+            options.Now.Cli = argv[++i];
+        else if (arg == "--window-probe" && hasValue)
+            options.Now.Probe = argv[++i];
+        else if (arg == "--before-cli" && hasValue)
+            options.Before.Cli = argv[++i];
+        else if (arg == "--before-window-probe" && hasValue)
+            options.Before.Probe = argv[++i];
+        else if (arg == "--no-window")
+            options.Window = false;
+        else if (arg == "--keep")
+            options.Keep = true;
+        else
+            options.Base = arg;
+    }
+    return options;
+}
+
+const std::string Wc = "/usr/bin/wc";
+
+// The files of one run, the builds timed on them, and the figures.
+class TSpeedBench {
+public:
+    explicit TSpeedBench(const TOptions& options) : FRuns(options.Runs) {
+        if (!options.Before.Cli.empty()) FBuilds.push_back(options.Before);
+        FBuilds.push_back(options.Now);
+        std::string pattern = Path(options.Base / "karbules-speed.XXXXXX");
+        FDir = ::mkdtemp(pattern.data());
+        // Our own caches and settings, never the user's.
+        for (auto& build : FBuilds)
+            build.Cache = Path(FDir / ("cache" + build.Tag));
+        ::setenv("XDG_CONFIG_HOME", Path(FDir / "config").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        FWindow = options.Window;
+        for (const auto& build : FBuilds)
+            FWindow = FWindow && !build.Probe.empty();
+    }
+
+    const fs::path& Folder() const { return FDir; }
+
+    void WriteFiles() {
+        std::fprintf(stderr, "writing the files in %s\n", FDir.c_str());
+        FBig = Path(FDir / "big.txt");
+        FSmall = Path(FDir / "small.txt");
+        WriteKarbuleFile(FBig, 100'000'000, 1);
+        WriteKarbuleFile(FSmall, 24'000, 2);
+        fs::create_directory(FDir / "many");
+        for (int i = 0; i < 1025; ++i) {
+            FMany.push_back(Path(FDir / "many" / ("f" + std::to_string(i) + ".txt")));
+            WriteKarbuleFile(FMany.back(), 60'000, 100 + static_cast<unsigned>(i));
+            FManyIndexes.push_back(FMany.back() + ".ndx");
+        }
+    }
+
+    // The indexes are made once; each build selects them in settings of its own.
+    void IndexAndSelect() {
+        const TBuild& now = FBuilds.back();
+        Run(WithCli(now, "big", {"index", FBig, FSmall}), now.Cache);
+        Run(WithCli(now, "many", {"index"}, FMany), now.Cache);
+        for (const auto& build : FBuilds) {
+            Run(WithCli(build, "many", {"select"}, FManyIndexes), build.Cache);
+            Run(WithCli(build, "big", {"select", FBig + ".ndx"}), build.Cache);
+            Run(WithCli(build, "small", {"select", FSmall + ".ndx"}), build.Cache);
+        }
+        FLastIndex = static_cast<std::int64_t>(karbules::CountStringListLines(FBig + ".ndx")) - 1;
+        // The index floor writes the very bytes the index command writes.
+        FIndexBytes = Path(FDir / "index-bytes");
+        fs::copy_file(FBig + ".ndx", FIndexBytes);
+        // Files changed within the last second are not cached: let them age.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    }
+
+    void TimeIndexBuild() {
+        std::fprintf(stderr, "index build\n");
+        // The floor's index goes beside the real one.
+        const TCommand write{BENCH_DURABLE_REPLACE, Path(FDir / "floor.ndx"), FIndexBytes};
+        const auto rounds =
+            TimeRounds(FRuns, {{Wc, "-l", FBig}, write}, Works([&](const TBuild& b) {
+                           return TWork{WithCli(b, "big", {"index", FBig}), b.Cache, {}};
+                       }));
+        const std::string floorName = "`wc -l` + index written and synced";
+        AddRow("index build, 100 MB", "wall", rounds, floorName, "≤ 1.2×", 1.2, 0);
+        AddRow("index build, 100 MB", "cpu", rounds, floorName, "≤ 1.2×", 1.2, 0);
+        FFloors.push_back({"`wc -l`, 100 MB", "index build", rounds.Parts[0]});
+        FFloors.push_back({"durable replace, the index's " +
+                               std::to_string(fs::file_size(FIndexBytes) / 1000) + " KB",
+                           "index build", rounds.Parts[1]});
+        FFloors.push_back({"both together", "index build", rounds.Floor});
+    }
+
+    void TimePick() {
+        std::fprintf(stderr, "pick of the last karbule\n");
+        // The floor's file goes beside the settings files.
+        const TCommand floor{BENCH_DURABLE_REPLACE, Path(FDir / "floor.ini")};
+        const auto rounds =
+            TimeRounds(FRuns, {floor}, Works([&](const TBuild& b) {
+                           return TWork{WithCli(b, "big", {"next"}), b.Cache, ToLast(b)};
+                       }));
+        const std::string floorName = "bare process + durable replace of 1 KB";
+        const std::string work = "pick of the last karbule, 100 MB (`next`)";
+        AddRow(work, "wall", rounds, floorName, "≤ 1.2×", 1.2, 0);
+        AddRow(work, "cpu", rounds, floorName, "", 0, 0);
+        FFloors.push_back({floorName, "pick of the last karbule", rounds.Floor});
+    }
+
+    void TimeNext() {
+        std::fprintf(stderr, "next\n");
+        const TCommand hello{BENCH_HELLO};
+        const auto small = TimeRounds(FRuns, {hello}, Works([&](const TBuild& b) {
+                                          return TWork{WithCli(b, "small", {"next"}), b.Cache, {}};
+                                      }));
+        AddRow("`next`, 24 KB file", "cpu", small, "hello-world", "≤ 1.7×", 1.7, 0);
+        FFloors.push_back({"hello-world", "`next`, 24 KB file", small.Floor});
+        const auto many = TimeRounds(FRuns, {hello}, Works([&](const TBuild& b) {
+                                         return TWork{WithCli(b, "many", {"next"}), b.Cache, {}};
+                                     }));
+        AddRow("`next`, 1,025 files selected", "cpu", many, "hello-world", "≤ 10 ms", 0, 10);
+        FFloors.push_back({"hello-world", "`next`, 1,025 files", many.Floor});
+    }
+
+    void TimeIndexOfMany() {
+        std::fprintf(stderr, "index of 1,025 files\n");
+        TCommand wc{Wc, "-l"};
+        wc.insert(wc.end(), FMany.begin(), FMany.end());
+        const auto indexMany = [&](const TBuild& b, std::function<void()> prepare) {
+            return TWork{WithCli(b, "many", {"index"}, FMany), b.Cache, std::move(prepare)};
+        };
+        const auto replacing =
+            TimeRounds(FewerRuns(), {wc}, Works([&](const TBuild& b) { return indexMany(b, {}); }));
+        AddRow("`index` of 1,025 files (61 MB), replacing their indexes", "wall", replacing,
+               "`wc -l`", "≤ 2 s", 0, 2000);
+        // The same when no index exists yet: the indexes removed untimed.
+        const auto removeIndexes = [&] {
+            for (const auto& index : FManyIndexes)
+                fs::remove(index);
+        };
+        const auto first = TimeRounds(
+            FewerRuns(), {wc}, Works([&](const TBuild& b) { return indexMany(b, removeIndexes); }));
+        AddRow("`index` of 1,025 files (61 MB), none indexed yet", "wall", first, "`wc -l`",
+               "≤ 2 s", 0, 2000);
+        FFloors.push_back({"`wc -l`, 1,025 files", "`index` of 1,025 files", replacing.Floor});
+    }
+
+    void TimeWindow() {
+        if (!FWindow) return;
+        std::fprintf(stderr, "window\n");
+        const std::size_t n = FBuilds.size();
+        std::vector<double> bare;
+        std::vector<std::vector<double>> smalls(n), bigs(n), smallRatios(n), bigRatios(n);
+        for (int i = 0; i < FRuns; ++i) {
+            bare.push_back(Printed(1, {BENCH_BARE_WINDOW}, 0).front());
+            for (std::size_t b = 0; b < n; ++b) {
+                const TBuild& build = FBuilds[b];
+                smalls[b].push_back(
+                    Printed(1, {build.Probe, Settings(build, "small")}, 0, build.Cache).front());
+                ToLast(build)();
+                bigs[b].push_back(
+                    Printed(1, {build.Probe, Settings(build, "big")}, 0, build.Cache).front());
+                smallRatios[b].push_back(smalls[b].back() / bare.back());
+                bigRatios[b].push_back(bigs[b].back() / bare.back());
+            }
+        }
+        const double floor = Median(bare);
+        TRow start{"window: start to first karbule painted",
+                   "wall",
+                   "bare Qt window",
+                   "≤ 1.1×",
+                   floor,
+                   {},
+                   {},
+                   1.1,
+                   0};
+        TRow bigStart{"window: start, big file, last karbule",
+                      "wall",
+                      "bare Qt window",
+                      "≤ 1.1×",
+                      floor,
+                      {},
+                      {},
+                      1.1,
+                      0};
+        // Each build's Space on the big file against its own on a small file;
+        // the floor shown is the last build's.
+        TRow space{"Space on the big file, karbule at its end",
+                   "wall",
+                   n > 1 ? "Space on a small file (each build's own; Now's shown)"
+                         : "Space on a small file",
+                   "≤ 25 ms",
+                   0,
+                   {},
+                   {},
+                   0,
+                   25};
+        const auto smallLast =
+            static_cast<std::int64_t>(karbules::CountStringListLines(FSmall + ".ndx")) - 1;
+        for (std::size_t b = 0; b < n; ++b) {
+            const TBuild& build = FBuilds[b];
+            start.Values.push_back(Median(smalls[b]));
+            start.Ratios.push_back(Median(smallRatios[b]));
+            bigStart.Values.push_back(Median(bigs[b]));
+            bigStart.Ratios.push_back(Median(bigRatios[b]));
+            const auto spaces = [&](const std::string& ini, const std::string& file,
+                                    std::int64_t last) {
+                return Median(Printed(
+                    3, {build.Probe, Settings(build, ini), "10", file, std::to_string(last)},
+                    SIZE_MAX, build.Cache));
+            };
+            const double spaceSmall = spaces("small", FSmall, smallLast);
+            const double spaceBig = spaces("big", FBig, FLastIndex);
+            space.Floor = spaceSmall;
+            space.Values.push_back(spaceBig);
+            space.Ratios.push_back(spaceBig / spaceSmall);
+        }
+        FRows.push_back(start);
+        FRows.push_back(bigStart);
+        FRows.push_back(space);
+        FFloors.push_back({"bare Qt window, to its first paint", "window start", {floor, -1}});
+    }
+
+    void Print(const std::string& loadBefore) const {
+        for (const auto& build : FBuilds)
+            std::printf("%s: %s\n", build.Name.c_str(), build.Cli.c_str());
+        std::printf("%d rounds (%d for the 1,025-file index rows); load average before %s, "
+                    "after %s\n\n",
+                    FRuns, FewerRuns(), loadBefore.c_str(), LoadAverage().c_str());
+        PrintFloors(FFloors);
+        std::printf("\n");
+        PrintRows(FRows, FBuilds);
+    }
+
+private:
+    int FewerRuns() const { return std::max(3, FRuns / 3); }
+
+    std::string Settings(const TBuild& build, const std::string& name) const {
+        return Path(FDir / (name + build.Tag + ".ini"));
+    }
+
+    TCommand WithCli(const TBuild& build, const std::string& ini, const TCommand& rest,
+                     const std::vector<std::string>& files = {}) const {
+        TCommand args{build.Cli, "--settings", Settings(build, ini)};
+        args.insert(args.end(), rest.begin(), rest.end());
+        args.insert(args.end(), files.begin(), files.end());
+        return args;
+    }
+
+    // Sets the build's walk of the big file to its last karbule.
+    std::function<void()> ToLast(const TBuild& build) const {
+        return [this, ini = Settings(build, "big")] {
+            karbules::TIniFile(ini).WriteInteger(FBig, "Index", FLastIndex);
+        };
+    }
+
+    std::vector<TWork> Works(const std::function<TWork(const TBuild&)>& make) const {
+        std::vector<TWork> works;
+        for (const auto& build : FBuilds)
+            works.push_back(make(build));
+        return works;
+    }
+
+    void AddRow(const std::string& work, const std::string& measure, const TRounds& rounds,
+                const std::string& floorName, const std::string& goal, double goalRatio,
+                double goalValue) {
+        TRow row{work, measure, floorName, goal,     Of(rounds.Floor, measure),
+                 {},   {},      goalRatio, goalValue};
+        for (std::size_t b = 0; b < FBuilds.size(); ++b) {
+            row.Values.push_back(Of(rounds.Works[b], measure));
+            row.Ratios.push_back(Of(rounds.Ratios[b], measure));
+        }
+        FRows.push_back(row);
+    }
+
+    int FRuns;
+    fs::path FDir;
+    std::vector<TBuild> FBuilds;
+    bool FWindow = true;
+    std::string FBig, FSmall, FIndexBytes;
+    std::vector<std::string> FMany, FManyIndexes;
+    std::int64_t FLastIndex = 0;
+    std::vector<TRow> FRows;
+    std::vector<TFloorRow> FFloors;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 9;
-    fs::path base = "/var/tmp";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::atoi(argv[++i]);
-        else
-            base = argv[i];
-    }
-    std::string pattern = Path(base / "karbules-speed.XXXXXX");
-    const fs::path dir = ::mkdtemp(pattern.data());
-    // Our own cache and settings, never the user's.
-    ::setenv("XDG_CACHE_HOME", Path(dir / "cache").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", Path(dir / "config").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-
-    const std::string cli = KARBULES_CLI;
-    const std::string hello = BENCH_HELLO;
-    const std::string wc = "/usr/bin/wc";
-
-    std::fprintf(stderr, "writing the files in %s\n", dir.c_str());
-    const std::string big = Path(dir / "big.txt");
-    const std::string small = Path(dir / "small.txt");
-    WriteKarbuleFile(big, 100'000'000, 1);
-    WriteKarbuleFile(small, 24'000, 2);
-    fs::create_directory(dir / "many");
-    std::vector<std::string> many;
-    for (int i = 0; i < 1025; ++i) {
-        many.push_back(Path(dir / "many" / ("f" + std::to_string(i) + ".txt")));
-        WriteKarbuleFile(many.back(), 60'000, 100 + static_cast<unsigned>(i));
-    }
-    const auto settings = [&](const std::string& name) { return Path(dir / name); };
-    const auto withCli = [&](const std::string& ini, std::vector<std::string> rest) {
-        std::vector<std::string> args{cli, "--settings", ini};
-        args.insert(args.end(), rest.begin(), rest.end());
-        return args;
-    };
-    std::vector<std::string> manyIndexes;
-    for (const auto& f : many)
-        manyIndexes.push_back(f + ".ndx");
-    Run(withCli(settings("big.ini"), {"index", big, small}));
-    {
-        auto args = withCli(settings("many.ini"), {"index"});
-        args.insert(args.end(), many.begin(), many.end());
-        Run(args);
-        args = withCli(settings("many.ini"), {"select"});
-        args.insert(args.end(), manyIndexes.begin(), manyIndexes.end());
-        Run(args);
-    }
-    Run(withCli(settings("big.ini"), {"select", big + ".ndx"}));
-    Run(withCli(settings("small.ini"), {"select", small + ".ndx"}));
-    const auto lastIndex =
-        static_cast<std::int64_t>(karbules::CountStringListLines(big + ".ndx")) - 1;
-    const auto toLast = [&] {
-        karbules::TIniFile(settings("big.ini")).WriteInteger(big, "Index", lastIndex);
-    };
-    // Files changed within the last second are not cached: let them age,
-    // then warm the cache and the page cache.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    for (const char* ini : {"big.ini", "small.ini", "many.ini"})
-        Run(withCli(settings(ini), {"next"}));
-    Run({wc, "-l", big});
-
-    TBench bench(runs, dir);
-    std::vector<TRow> rows;
-    std::fprintf(stderr, "index build\n");
-    {
-        auto [work, floor] =
-            bench.Paired({wc, "-l", big}, withCli(settings("big.ini"), {"index", big}), true);
-        rows.push_back({"index build, 100 MB", "cpu", "`wc -l`", "≤ 1.2×", work, floor, 1.2, 0});
-    }
-    std::fprintf(stderr, "pick of the last karbule\n");
-    {
-        auto [work, floor] =
-            bench.Paired({hello}, withCli(settings("big.ini"), {"next"}), false, toLast);
-        rows.push_back({"pick of the last karbule, 100 MB", "wall", "hello-world", "≤ 2×", work,
-                        floor, 2.0, 0});
-    }
-    std::fprintf(stderr, "next, small file\n");
-    {
-        auto [work, floor] = bench.Paired({hello}, withCli(settings("small.ini"), {"next"}), true);
-        rows.push_back({"`next`, 24 KB file", "cpu", "hello-world", "≤ 1.7×", work, floor, 1.7, 0});
-    }
-    std::fprintf(stderr, "next, 1,025 files\n");
-    {
-        auto [work, floor] = bench.Paired({hello}, withCli(settings("many.ini"), {"next"}), true);
-        rows.push_back(
-            {"`next`, 1,025 files selected", "cpu", "hello-world", "≤ 10 ms", work, floor, 0, 10});
-    }
-    std::fprintf(stderr, "index of 1,025 files\n");
-    {
-        std::vector<std::string> wcArgs{wc, "-l"};
-        wcArgs.insert(wcArgs.end(), many.begin(), many.end());
-        auto indexArgs = withCli(settings("many.ini"), {"index"});
-        indexArgs.insert(indexArgs.end(), many.begin(), many.end());
-        TBench fewer(std::max(3, runs / 3), dir);
-        auto [work, floor] = fewer.Paired(wcArgs, indexArgs, false);
-        rows.push_back({"`index` of 1,025 files (61 MB), replacing their indexes", "wall",
-                        "`wc -l`", "≤ 2 s", work, floor, 0, 2000});
-        // The same when no index exists yet: the indexes removed untimed.
-        const auto removeIndexes = [&] {
-            for (const auto& index : manyIndexes)
-                fs::remove(index);
-        };
-        auto [first, floor2] = fewer.Paired(wcArgs, indexArgs, false, removeIndexes);
-        rows.push_back({"`index` of 1,025 files (61 MB), none indexed yet", "wall", "`wc -l`",
-                        "≤ 2 s", first, floor2, 0, 2000});
-    }
-#ifdef BENCH_WINDOW_PROBE
-    std::fprintf(stderr, "window\n");
-    {
-        const std::string probe = BENCH_WINDOW_PROBE;
-        const std::string bare = BENCH_BARE_WINDOW;
-        std::vector<double> floors, smalls, bigs;
-        for (int i = 0; i < runs; ++i) {
-            floors.push_back(bench.Printed({bare}, 0).front());
-            smalls.push_back(TBench(1, dir).Printed({probe, settings("small.ini")}, 0).front());
-            toLast();
-            bigs.push_back(TBench(1, dir).Printed({probe, settings("big.ini")}, 0).front());
-        }
-        (void)floors;
-        const double floor = Median(floors);
-        rows.push_back({"window: start to first karbule painted", "wall", "bare Qt window",
-                        "≤ 1.1×", Median(smalls), floor, 1.1, 0});
-        rows.push_back({"window: start, big file, last karbule", "wall", "bare Qt window", "≤ 1.1×",
-                        Median(bigs), floor, 1.1, 0});
-        const auto spaces = [&](const std::string& ini, const std::string& file,
-                                std::int64_t last) {
-            return TBench(3, dir).Printed({probe, settings(ini), "10", file, std::to_string(last)},
-                                          SIZE_MAX);
-        };
-        const auto smallLast =
-            static_cast<std::int64_t>(karbules::CountStringListLines(small + ".ndx")) - 1;
-        const double spaceSmall = Median(spaces("small.ini", small, smallLast));
-        const double spaceBig = Median(spaces("big.ini", big, lastIndex));
-        rows.push_back({"Space on the big file, karbule at its end", "wall",
-                        "Space on a small file", "≤ 25 ms", spaceBig, spaceSmall, 0, 25});
-    }
-#endif
-
-    std::printf(
-        "| Work | Measure | Now (median) | Floor | Floor (median) | Ratio | Goal | Met |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
-    for (const auto& r : rows) {
-        const double ratio = r.floor > 0 ? r.value / r.floor : 0;
-        const bool met = r.goalRatio > 0 ? ratio <= r.goalRatio : r.value <= r.goalValue;
-        std::printf("| %s | %s | %s ms | %s | %s ms | %s× | %s | %s |\n", r.work.c_str(),
-                    r.measure.c_str(), Fixed(r.value).c_str(), r.floorName.c_str(),
-                    Fixed(r.floor).c_str(), Fixed(ratio, 2).c_str(), r.goal.c_str(),
-                    met ? "yes" : "no");
+    const TOptions options = ParseOptions(argc, argv);
+    const std::string loadBefore = LoadAverage();
+    TSpeedBench bench(options);
+    bench.WriteFiles();
+    bench.IndexAndSelect();
+    bench.TimeIndexBuild();
+    bench.TimePick();
+    bench.TimeNext();
+    bench.TimeIndexOfMany();
+    bench.TimeWindow();
+    bench.Print(loadBefore);
+    if (options.Keep) {
+        std::fprintf(stderr, "the files stay in %s\n", bench.Folder().c_str());
+        return 0;
     }
     std::error_code ignored;
-    fs::remove_all(dir, ignored);
+    fs::remove_all(bench.Folder(), ignored);
     return 0;
 }
