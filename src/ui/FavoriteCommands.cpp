@@ -2,6 +2,7 @@
 
 #include "ByteText.h"
 #include "Favorites.h"
+#include "FileFilters.h"
 #include "KarbuleArea.h"
 #include "StringList.h"
 #include "TopmostPause.h"
@@ -14,7 +15,6 @@ using namespace karbules;
 namespace {
 
 const QString SelectFavoritesTitle = QStringLiteral("Select favorites file");
-const QString TextFilesFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "ByteText.h"
 #include "ErrorReport.h"
+#include "FileFilters.h"
 #include "FindDialog.h"
 #include "FindText.h"
 #include "KarbuleArea.h"
@@ -17,7 +18,6 @@ using namespace karbules;
 namespace {
 
 const QString NotFoundCaption = QStringLiteral("Not found");
-const QString TextFilesFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
 
 } // namespace
 
