@@ -1,63 +1,37 @@
 #include "MainUseCases.h"
 
-#include "IniFile.h"
-#include "StaleIndex.h"
-#include "UsualFunctions.h"
-
 using namespace karbules;
 
-TMainUseCases::TMainUseCases(std::string iniFileName) : FIniFileName(std::move(iniFileName)) {}
+TMainUseCases::TMainUseCases(std::string iniFileName) : FSession(std::move(iniFileName)) {}
 
 TMainUseCases::~TMainUseCases() = default;
 
 void TMainUseCases::ReadOptions(TStoredOptions& options, std::string& warning) {
-    FStamp = StampOf(FIniFileName);
-    const TIniFile ini(FIniFileName);
+    // Nothing of the options changes when the file cannot be read.
     TStoredOptions read = options;
-    LoadOptions(ini, read);
-    TFileList selection = LoadFileList(ini, &warning);
+    FSession.ReadOptions(read);
+    warning = FSession.SelectionWarning();
     options = std::move(read);
-    FSelection = std::move(selection);
 }
 
 void TMainUseCases::WriteOptions(const TStoredOptions& options) {
-    TIniFile ini(FIniFileName);
-    SaveOptions(ini, options);
-}
-
-void TMainUseCases::ReloadIfChanged() {
-    const TFileStamp now = StampOf(FIniFileName);
-    if (now == FStamp) return;
-    FSelection = LoadFileList(TIniFile(FIniFileName), nullptr);
-    FStamp = now;
+    FSession.WriteOptions(options);
 }
 
 std::optional<TPickResult> TMainUseCases::Next(bool pondered, TRandom& random) {
-    ReloadIfChanged();
-    if (FSelection.IndexFiles.empty()) return std::nullopt;
-    StorePending();
-    // A pick that fails before the karbule is read changes nothing, here or
-    // on disk. Stale indexes are rebuilt under the lock as well.
-    auto lock = std::make_unique<TSettingsLock>(FIniFileName);
-    ReloadIfChanged();
-    RefreshStaleIndexes(FSelection);
-    FPending = PickKarbule(FIniFileName, FSelection, pondered, random);
-    FLock = std::move(lock);
-    return FPending;
+    TNextRequest request;
+    request.Pondered = pondered;
+    TNextOutcome outcome = FSession.Next(request, random);
+    if (outcome.Status != TNextStatus::Picked) return std::nullopt;
+    return std::move(outcome.Pick);
 }
 
 void TMainUseCases::StorePending() {
-    if (!FPending) return;
-    const auto lock = std::move(FLock); // let go of once stored, or failed
-    const TPickResult pick = std::move(*FPending);
-    FPending.reset();
-    StoreProgress(FIniFileName, pick);
-    FStamp = StampOf(FIniFileName);
+    FSession.StorePending();
 }
 
 void TMainUseCases::DropPending() {
-    FPending.reset();
-    FLock.reset();
+    FSession.DropPending();
 }
 
 void TMainUseCases::CreateIndexes(
@@ -67,26 +41,17 @@ void TMainUseCases::CreateIndexes(
 }
 
 void TMainUseCases::Select(const std::vector<std::string>& indexFiles) {
-    StorePending();
-    TIniFile ini(FIniFileName);
-    FSelection = SelectKarbuleFiles(ini, indexFiles);
+    FSession.Select(indexFiles);
 }
 
 TAddOutcome TMainUseCases::AddCollections(const std::vector<std::string>& paths) {
-    std::vector<std::string> selected;
-    for (const auto& indexFile : FSelection.IndexFiles)
-        selected.push_back(RemoveExt(indexFile));
-    return karbules::AddCollections(paths, CollectionsFolder(), selected);
+    return FSession.AddCollections(paths);
 }
 
 void TMainUseCases::AddToSelection(const std::vector<std::string>& indexFiles) {
-    StorePending();
-    TIniFile ini(FIniFileName);
-    FSelection = karbules::AddToSelection(ini, indexFiles);
+    FSession.AddToSelection(indexFiles);
 }
 
 void TMainUseCases::Reset() {
-    StorePending();
-    TIniFile ini(FIniFileName);
-    ResetKarbules(ini);
+    FSession.Reset();
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "Collections.h"
-#include "FileList.h"
 #include "IndexFile.h"
 #include "Picking.h"
 #include "Random.h"
+#include "Session.h"
 #include "Settings.h"
-#include "SettingsLock.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +20,8 @@
 // The next karbule is picked under the settings lock, so that no other copy
 // of the program picks the same one or undoes a change; it stays pending,
 // the lock held, until the window has shown it and StorePending advances its
-// walk. Every use case that writes stores a pending pick first.
+// walk. Every use case that writes stores a pending pick first. The rules
+// live in the core's session; this is the window's view of it.
 class TMainUseCases {
 public:
     explicit TMainUseCases(std::string iniFileName);
@@ -30,7 +29,7 @@ public:
     TMainUseCases(const TMainUseCases&) = delete;
     TMainUseCases& operator=(const TMainUseCases&) = delete;
 
-    const std::string& FileName() const { return FIniFileName; }
+    const std::string& FileName() const { return FSession.FileName(); }
 
     // Fills in the stored options (a missing key keeps the value options
     // holds) and reads the selection; warning says when it lists more files
@@ -41,7 +40,7 @@ public:
     // Nothing when no file is selected, as the file now says (another copy
     // may have changed it); else the pick, pending.
     std::optional<karbules::TPickResult> Next(bool pondered, karbules::TRandom& random);
-    bool HasPending() const { return FPending.has_value(); }
+    bool HasPending() const { return FSession.HasPending(); }
     // Advances the walk past the pending pick and lets go of the lock, also
     // when the store fails. Nothing without a pending pick.
     void StorePending();
@@ -62,13 +61,5 @@ public:
     void Reset();
 
 private:
-    // The selection read again when another copy changed the file.
-    void ReloadIfChanged();
-
-    std::string FIniFileName;
-    karbules::TFileList FSelection;
-    // The settings file as this window last read or wrote it.
-    karbules::TFileStamp FStamp;
-    std::optional<karbules::TPickResult> FPending;
-    std::unique_ptr<karbules::TSettingsLock> FLock; // held while a pick is pending
+    karbules::TSession FSession;
 };
