@@ -15,6 +15,7 @@ run_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-svg-dev libre2-dev
   librsvg2-bin fonts-dejavu-core
+  qt6-l10n-tools qt6-translations-l10n gettext
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -22,6 +23,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   dpkg-dev debhelper desktop-file-utils appstream lintian
   clang libclang-rt-14-dev clang-format
+  locales at-spi2-core python3-pyatspi weston qt6-wayland
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
