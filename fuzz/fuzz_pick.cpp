@@ -1,10 +1,12 @@
 // Picking: from a fresh start, as many picks as the walk has places show
 // every place once (the top of the file and each separator), whatever the
-// file and the seed; each pick shows what reading that place gives.
+// file and the seed; each pick shows what reading that place gives. An
+// index line past the end of the file is an error.
 #include "FileList.h"
 #include "FuzzFiles.h"
 #include "IndexFile.h"
 #include "IniFile.h"
+#include "KarbuleError.h"
 #include "Picking.h"
 
 #include <set>
@@ -13,6 +15,9 @@ using namespace karbules;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
+    // Indexing records what it indexed in the user's cache: keep ours apart.
+    static const bool cacheSet = ::setenv("XDG_CACHE_HOME", fuzz::File("cache").c_str(), 1) == 0;
+    (void)cacheSet;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string karbules = fuzz::File("k.txt");
     const std::string ini = fuzz::File("pick.ini");
@@ -40,5 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         StoreProgress(ini, pick);
     }
     if (places.size() != index.Separators + 1) fuzz::Mismatch("one walk shows every place once");
+
+    // The walk now stands on a separator, which this index puts past the end.
+    fuzz::WriteBytes(index.IndexFile, std::to_string(fuzz::ReferenceLines(text).size()) + "\r\n");
+    try {
+        PickKarbule(ini, list, data[0] & 1, random);
+        fuzz::Mismatch("an index line past the end refused");
+    } catch (const EKarbuleError&) {
+    }
     return 0;
 }

@@ -9,6 +9,11 @@ build=${1:?usage: scripts/fuzz.sh BUILD_DIR [SECONDS]}
 seconds=${2:-20}
 work=$(mktemp -d "${TMPDIR:-/tmp}/karbules-fuzz-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# Index builds keep records in the user's cache: give the harnesses folders
+# of their own, never the real user's.
+export HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" \
+  XDG_CONFIG_HOME="$work/config"
+mkdir -p "$HOME"
 
 total=0
 for corpus in fuzz/corpus/*/; do

@@ -51,7 +51,7 @@ _karbules_cli() {
 
     local global='--settings --help -h --version'
     local flags='-s -l -n -c -e -f -o -a -m -i --short --long --length --source --equal
-        --files --rot13 --all --match --ignore-case --seed'
+        --files --rot13 --all --match --ignore-case --raw --seed'
 
     # The command: the first word that is not a global option (nor the value
     # of --settings, whole or cut at "="). A flag of next comes first when

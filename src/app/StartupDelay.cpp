@@ -1,11 +1,21 @@
 #include "StartupDelay.h"
 
+#include "Session.h"
+#include "Settings.h"
+
 namespace karbules {
 
 std::chrono::milliseconds StartupWait(const std::vector<std::string>& arguments,
                                       std::int32_t delay) {
     if (arguments.empty() || arguments.front() != "-delay") return std::chrono::milliseconds(0);
     return std::chrono::milliseconds(delay < 0 ? 0 : delay);
+}
+
+std::int32_t StoredStartupDelay(const std::string& iniFileName) {
+    TSession session(iniFileName);
+    TStoredOptions options;
+    session.ReadOptions(options);
+    return options.Settings.StartupDelay;
 }
 
 bool IsDelayedStart(const std::vector<std::string>& arguments) {

@@ -13,6 +13,11 @@ namespace karbules {
 std::chrono::milliseconds StartupWait(const std::vector<std::string>& arguments,
                                       std::int32_t delay);
 
+// The stored "Startup delay" of the settings file, read as every other
+// option is (missing or unreadable: the default). Throws EKarbuleError
+// naming the file when it cannot be read.
+std::int32_t StoredStartupDelay(const std::string& iniFileName);
+
 // True when the first argument is exactly "-delay": a start by the desktop
 // at log-in, which ends quietly when a window is already there.
 bool IsDelayedStart(const std::vector<std::string>& arguments);

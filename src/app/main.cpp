@@ -4,6 +4,7 @@
 // loop has ended.
 #include "Main.h"
 
+#include "BringToFront.h"
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "Emblem.h"
@@ -17,6 +18,8 @@
 #include "SingleInstance.h"
 #include "StartupDelay.h"
 #include "TerminalAnswers.h"
+#include "Translate.h"
+#include "WindowLanguage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -46,6 +49,9 @@ std::string PreparedSettingsFile(const std::string& executablePath) {
 
 int main(int argc, char** argv) {
     const std::string executablePath = karbules::ExecutablePath();
+    // The core's messages in the user's language, in UTF-8 as the window
+    // takes text; QApplication sets the locale.
+    karbules::BindCoreTranslations(executablePath, karbules::TCatalogueCharset::Utf8);
     const std::vector<std::string> arguments = karbules::ArgumentsOf(argc, argv);
     const karbules::TCommandLine line = karbules::ParseCommandLine(arguments);
     if (const auto code = karbules::AnswerOnTerminal(
@@ -67,8 +73,12 @@ int main(int argc, char** argv) {
         iniFileName = PreparedSettingsFile(executablePath);
         // A start at log-in while a window is already there has nothing to do.
         if (line.Delayed && TSingleInstance(PathText(iniFileName)).IsRunning()) return 0;
-        const auto wait = karbules::StartupWait(arguments, karbules::ReadStartupDelay(iniFileName));
-        if (wait.count() > 0) std::this_thread::sleep_for(wait);
+        // Only a start at log-in waits, so only it reads the delay.
+        if (line.Delayed) {
+            const auto wait =
+                karbules::StartupWait(arguments, karbules::StoredStartupDelay(iniFileName));
+            if (wait.count() > 0) std::this_thread::sleep_for(wait);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "karbules: %s\n", error.what());
         return 1;
@@ -84,18 +94,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karbules"));
     QApplication::setWindowIcon(KarbulesIcon());
+    // Before the first window, whose texts are translated as it is made.
+    const TWindowLanguage language(TranslationsFolder(executablePath));
 
     // A second start brings the running window forward instead.
+    karbules::TQtDesktop desktop;
     TfMain* shown = nullptr;
     TSingleInstance instance(PathText(iniFileName));
-    if (instance.HandOverToRunning(line.Delayed, [&shown] {
-            if (shown) BringToFront(*shown);
+    if (instance.HandOverToRunning(line.Delayed, [&shown, &desktop](const QString& token) {
+            if (shown) BringToFront(*shown, desktop, token);
         }))
         return 0;
+    if (!instance.Problem().isEmpty())
+        std::fprintf(stderr, "karbules: %s\n", qPrintable(instance.Problem()));
 
     // Before the window, whose creation may already wait for an answer.
     karbules::TSessionEnd sessionEnd;
-    karbules::TQtDesktop desktop;
     karbules::TMersenneRandom random(karbules::SeedFromClock());
     TfMain window(desktop, random, PathText(iniFileName), PathText(executablePath));
     shown = &window;

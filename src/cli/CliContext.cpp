@@ -3,6 +3,7 @@
 #include "FdOutput.h"
 #include "KarbuleError.h"
 #include "TerminalText.h"
+#include "Translate.h"
 
 #include <cstring>
 #include <filesystem>
@@ -15,7 +16,9 @@ void Tell(std::ostream& err, std::string_view message) {
 }
 
 std::string Absolute(const std::string& path) {
-    if (path.empty()) throw EKarbuleError("Cannot open file '': an empty name names no file");
+    if (path.empty())
+        throw EKarbuleError(FileErrorText(N_("Cannot open file"), "''",
+                                          TranslateCore("an empty name names no file")));
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
@@ -29,8 +32,8 @@ void RequireWritten(std::ostream& out) {
     out.flush();
     if (out) return;
     const int error = WriteError(out);
-    throw EKarbuleError("cannot write to standard output" +
-                        (error ? ": " + std::string(std::strerror(error)) : std::string()));
+    const std::string what = TranslateCore("cannot write to standard output");
+    throw EKarbuleError(error ? what + ": " + std::strerror(error) : what);
 }
 
 } // namespace karbules::cli

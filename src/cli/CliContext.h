@@ -21,14 +21,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What standard output is: whether a terminal shows it, and the character
+// set of the locale (nl_langinfo(CODESET)).
+struct TOutputTerminal {
+    bool IsTerminal = false;
+    std::string Charset;
+};
+
 // What every command gets: the settings file, its own arguments (after the
-// command's name) and the three streams.
+// command's name), the three streams and what standard output is.
 struct TContext {
     std::string IniFileName;
     std::vector<std::string> Args;
     std::istream& In;
     std::ostream& Out;
     std::ostream& Err;
+    TOutputTerminal Terminal;
 };
 
 // Writes a message to err as one line: "karbules-cli: " and the text, its

@@ -3,6 +3,7 @@
 #include "SelectionCommands.h"
 #include "Session.h"
 #include "TerminalText.h"
+#include "Translate.h"
 #include "UsualFunctions.h"
 
 #include <ostream>
@@ -10,28 +11,34 @@
 namespace karbules::cli {
 
 int AddCommand(TContext& c) {
-    if (c.Args.empty()) throw EUsage("missing file or folder to add");
+    if (c.Args.empty()) throw EUsage(TranslateCore("missing file or folder to add"));
     TSession session(c.IniFileName);
     const TAddOutcome outcome = session.AddCollections(c.Args);
     for (const auto& file : outcome.NotKarbuleFiles)
         Tell(c.Err, NotAKarbuleFileLine(file));
     for (const auto& failure : outcome.Failures)
         Tell(c.Err, failure);
-    const auto added = static_cast<std::int64_t>(outcome.IndexFiles.size());
-    c.Out << "Added " << CountText(added, "karbule file", "karbule files") << '\n';
+    // Told only once selected: a selection that cannot be written adds
+    // nothing (its links go again), and the error says so.
+    std::string selected;
     if (!outcome.IndexFiles.empty())
-        c.Out << SelectedText(session.AddToSelection(outcome.IndexFiles)) << '\n';
+        selected = SelectedText(session.AddToSelection(outcome.IndexFiles)) + "\n";
+    const auto added = static_cast<std::int64_t>(outcome.IndexFiles.size());
+    c.Out << PluralText(added, "Added %d karbule file", "Added %d karbule files") << '\n'
+          << selected;
     const bool complete = outcome.NotKarbuleFiles.empty() && outcome.Failures.empty();
     return complete ? ExitOk : ExitFailed;
 }
 
 int RemoveCommand(TContext& c) {
-    if (c.Args.empty()) throw EUsage("missing file or folder to remove");
+    if (c.Args.empty()) throw EUsage(TranslateCore("missing file or folder to remove"));
     TSession session(c.IniFileName);
     const TRemoveOutcome outcome = session.Remove(c.Args);
     for (const auto& path : outcome.NotSelected)
-        Tell(c.Err, path + " is not among the selected karbule files");
-    c.Out << "Removed " << CountText(outcome.Removed, "karbule file", "karbule files") << '\n';
+        Tell(c.Err,
+             FormatText(TranslateCore("%s is not among the selected karbule files"), {path}));
+    c.Out << PluralText(outcome.Removed, "Removed %d karbule file", "Removed %d karbule files")
+          << '\n';
     if (outcome.Removed > 0) c.Out << SelectedText(outcome.List) << '\n';
     return outcome.NotSelected.empty() ? ExitOk : ExitFailed;
 }

@@ -4,6 +4,7 @@
 #include "KarbuleError.h"
 #include "Picking.h"
 #include "TerminalText.h"
+#include "Translate.h"
 #include "UsualFunctions.h"
 
 #include <cerrno>
@@ -52,9 +53,15 @@ std::string FileTrouble(const std::string& path) {
 void PrintFileList(std::ostream& out, TSession& session, const TFileList& list, bool pondered) {
     pondered = pondered && list.TotalKarbules >= 0;
     const auto files = static_cast<std::int64_t>(list.IndexFiles.size());
-    out << (pondered ? "Weighted pick" : "Every file equally likely") << ", "
-        << CountText(files, "file", "files") << ", "
-        << CountText(list.TotalKarbules, "karbule", "karbules") << '\n';
+    // The line above the table speaks the user's language; the table keeps
+    // its columns for scripts.
+    // TRANSLATORS: how a file is chosen, then "3 files", "120 karbules".
+    out << FormatText(
+               TranslateCore("%s, %s, %s"),
+               {TranslateCore(pondered ? N_("Weighted pick") : N_("Every file equally likely")),
+                CountText(files, "file", "files"),
+                CountText(list.TotalKarbules, "karbule", "karbules")})
+        << '\n';
     out << std::setw(8) << "weight" << std::setw(9) << "chance" << std::setw(7) << "round"
         << std::setw(8) << "index"
         << "  karbule file\n";
@@ -64,8 +71,10 @@ void PrintFileList(std::ostream& out, TSession& session, const TFileList& list, 
         const auto value = ParseInt64(list.CumulativeValues[i]);
         std::int64_t difference = 0;
         if (value && __builtin_sub_overflow(*value, previous, &difference))
-            throw EKarbuleError("Value" + std::to_string(i) + " in " + session.FileName() +
-                                " is out of range; select the karbule files again");
+            throw EKarbuleError(
+                FormatText(TranslateCore("Value%s in %s is out of range; select the karbule files "
+                                         "again"),
+                           {std::to_string(i), session.FileName()}));
         const auto weight = value ? std::optional(difference) : std::nullopt;
         if (value) previous = *value;
         std::string chance = "?";

@@ -2,6 +2,7 @@
 
 #include "CliContext.h"
 #include "NextOptions.h"
+#include "Translate.h"
 
 #include <cstring>
 #include <getopt.h>
@@ -57,7 +58,7 @@ TGlobalOptions ParseGlobalOptions(const std::vector<std::string>& args) {
         }
         switch (code) {
         case SettingsOption:
-            if (*optarg == '\0') throw EUsage("--settings needs a file");
+            if (*optarg == '\0') throw EUsage(TranslateCore("--settings needs a file"));
             options.Settings = optarg;
             break;
         case 'h':
@@ -67,7 +68,7 @@ TGlobalOptions ParseGlobalOptions(const std::vector<std::string>& args) {
             options.Version = true;
             break;
         case ':':
-            if (optopt == SettingsOption) throw EUsage("--settings needs a file");
+            if (optopt == SettingsOption) throw EUsage(TranslateCore("--settings needs a file"));
             [[fallthrough]];
         default:
             // A flag of next, or none at all: next's parser takes it from

@@ -7,6 +7,7 @@
 #include "NextCommand.h"
 #include "SelectionCommands.h"
 #include "SettingsLocation.h"
+#include "Translate.h"
 #include "Usage.h"
 
 #include <ostream>
@@ -25,7 +26,7 @@ int RunCommand(const std::string& command, TContext& c) {
     if (command == "list") return ListCommand(c);
     if (command == "add") return AddCommand(c);
     if (command == "remove") return RemoveCommand(c);
-    throw EUsage("unknown command '" + command + "'");
+    throw EUsage(FormatText(TranslateCore("unknown command '%s'"), {command}));
 }
 
 // Without a command, or with next's flags first, it picks as next does.
@@ -34,7 +35,7 @@ bool ImpliesNext(const std::vector<std::string>& args, std::size_t at) {
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, const TOutputTerminal& terminal) {
     const TGlobalOptions options = ParseGlobalOptions(args);
     const std::string settings = options.Settings ? Absolute(*options.Settings) : std::string();
     if (options.Help) {
@@ -51,21 +52,22 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
                      {args.begin() + static_cast<std::ptrdiff_t>(at), args.end()},
                      in,
                      out,
-                     err};
+                     err,
+                     terminal};
     return RunCommand(command, context);
 }
 
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, const cli::TOutputTerminal& terminal) {
     int code = ExitFailed;
     try {
-        code = RunCommandLine(args, in, out, err);
+        code = RunCommandLine(args, in, out, err, terminal);
         // Whatever the command, output that did not arrive is a failure.
         RequireWritten(out);
     } catch (const EUsage& e) {
-        Tell(err, std::string(e.what()) + " (see karbules-cli --help)");
+        Tell(err, FormatText(TranslateCore("%s (see karbules-cli --help)"), {e.what()}));
         code = ExitUsage;
     } catch (const std::exception& e) {
         Tell(err, e.what());

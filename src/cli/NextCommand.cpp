@@ -8,6 +8,7 @@
 #include "NextOptions.h"
 #include "Session.h"
 #include "TerminalText.h"
+#include "Translate.h"
 #include "Usage.h"
 #include "UsualFunctions.h"
 
@@ -18,23 +19,35 @@ namespace karbules::cli {
 
 namespace {
 
-void PrintKarbule(std::ostream& out, const TStringList& lines) {
+void PrintKarbule(std::ostream& out, const TStringList& lines, const TKarbuleForm& form) {
     for (const auto& line : lines)
-        out << line << '\n';
+        out << KarbuleLineText(line, form) << '\n';
+}
+
+// Decoded for a UTF-8 locale unless --raw asks for the bytes; controls
+// made harmless for a terminal, kept for a pipe or a file.
+TKarbuleForm FormFor(const TOutputTerminal& terminal, bool raw) {
+    TKarbuleForm form;
+    form.Decode = !raw && IsUtf8Charset(terminal.Charset);
+    form.ShowControls = terminal.IsTerminal;
+    form.EightBitControls = IsSingleByteCharset(terminal.Charset);
+    return form;
 }
 
 std::string NoFitText(const TNextOptions& options) {
-    const char* kind = options.Length == TLengthFilter::Short ? "of at most" : "longer than";
-    const auto bytes = static_cast<std::int64_t>(options.Divide);
-    return "No karbule " + std::string(kind) + " " + CountText(bytes, "byte", "bytes") +
-           " found in " + std::to_string(MaxFilterDraws) + " draws";
+    const auto bytes = CountText(static_cast<std::int64_t>(options.Divide), "byte", "bytes");
+    const char* text = options.Length == TLengthFilter::Short
+                           ? N_("No karbule of at most %s found in %s draws")
+                           : N_("No karbule longer than %s found in %s draws");
+    return FormatText(TranslateCore(text), {bytes, std::to_string(MaxFilterDraws)});
 }
 
 class TNext {
 public:
     TNext(TContext& c, TNextOptions options)
         : FContext(c), FOptions(std::move(options)),
-          FRandom(FOptions.Seed ? *FOptions.Seed : SeedFromClock()), FSession(c.IniFileName) {}
+          FRandom(FOptions.Seed ? *FOptions.Seed : SeedFromClock()), FSession(c.IniFileName),
+          FForm(FormFor(c.Terminal, FOptions.Raw)) {}
 
     int Run() {
         if (FOptions.ListFiles) return ListSelection();
@@ -47,7 +60,7 @@ private:
     // Shows the source after the karbule has reached standard output: the
     // path alone on its line, not a message, so that scripts can read it.
     void Shown(const TStringList& lines, const std::string& karbuleFile) {
-        PrintKarbule(FContext.Out, lines);
+        PrintKarbule(FContext.Out, lines, FForm);
         RequireWritten(FContext.Out);
         if (FOptions.ShowSource)
             FContext.Err << CollectionSource(karbuleFile, CollectionsFolder()) << '\n';
@@ -70,10 +83,11 @@ private:
 
     int NoFiles() const {
         // The window's notice points to its menus; a terminal has commands.
-        Tell(FContext.Err, FOptions.Rot13Only
-                               ? "No ROT13 (\"-o\") karbule files are selected"
-                               : "No karbule files are selected; add some with karbules-cli add "
-                                 "PATH..., or index and select them");
+        Tell(FContext.Err,
+             TranslateCore(FOptions.Rot13Only
+                               ? N_("No ROT13 (\"-o\") karbule files are selected")
+                               : N_("No karbule files are selected; add some with karbules-cli "
+                                    "add PATH..., or index and select them")));
         return ExitFailed;
     }
 
@@ -128,31 +142,38 @@ private:
     }
 
     int Search() {
+        TSearchQuery query;
+        query.Pattern = *FOptions.Pattern;
+        query.IgnoreCase = FOptions.IgnoreCase;
+        // A UTF-8 locale types its patterns in UTF-8: "." is one character
+        // and -i folds every letter, not ASCII alone.
+        if (IsUtf8Charset(FContext.Terminal.Charset)) query.Encoding = TPatternEncoding::Utf8;
         std::unique_ptr<TKarbuleMatcher> matcher;
         try {
-            matcher = std::make_unique<TKarbuleMatcher>(*FOptions.Pattern, FOptions.IgnoreCase);
+            matcher = std::make_unique<TKarbuleMatcher>(query);
         } catch (const EBadPattern& e) {
             throw EUsage(e.what());
         }
         const auto files = FilesToSearch();
         if (files.empty()) return NoFiles();
         const std::string linkFolder = CollectionsFolder();
+        std::vector<std::string> sources; // each file's, named once
+        for (const auto& file : files)
+            sources.push_back(CollectionSource(file, linkFolder));
         int matches = 0;
-        for (const auto& file : files) {
-            const std::string source = CollectionSource(file, linkFolder);
-            const bool finished = SearchKarbuleFile(file, *matcher, [&](const TStringList& lines) {
-                if (!FitsLength(lines, FOptions)) return true;
-                PrintKarbule(FContext.Out, lines);
-                FContext.Out << "%\n";
-                FContext.Err << source << '\n';
-                ++matches;
-                return FContext.Out.good();
-            });
-            if (!finished) break;
-        }
+        TSearchEvents events;
+        events.OnMatch = [&](const TSearchMatch& match) {
+            if (!FitsLength(match.Lines, FOptions)) return true;
+            PrintKarbule(FContext.Out, match.Lines, FForm);
+            FContext.Out << "%\n";
+            FContext.Err << sources[match.FileIndex] << '\n';
+            ++matches;
+            return FContext.Out.good();
+        };
+        SearchKarbules(files, *matcher, events);
         RequireWritten(FContext.Out);
         if (matches > 0) return ExitOk;
-        Tell(FContext.Err, "No karbule matches " + *FOptions.Pattern);
+        Tell(FContext.Err, FormatText(TranslateCore("No karbule matches %s"), {*FOptions.Pattern}));
         return ExitFailed;
     }
 
@@ -160,6 +181,7 @@ private:
     TNextOptions FOptions;
     TMersenneRandom FRandom;
     TSession FSession;
+    TKarbuleForm FForm;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "NextOptions.h"
 
 #include "CliContext.h"
+#include "Translate.h"
 #include "UsualFunctions.h"
 
 #include <getopt.h>
@@ -10,6 +11,7 @@ namespace karbules::cli {
 namespace {
 
 constexpr int SeedOption = 1000;
+constexpr int RawOption = 1001;
 
 const option LongOptions[] = {
     {"short", no_argument, nullptr, 's'},
@@ -23,20 +25,22 @@ const option LongOptions[] = {
     {"match", required_argument, nullptr, 'm'},
     {"ignore-case", no_argument, nullptr, 'i'},
     {"seed", required_argument, nullptr, SeedOption},
+    {"raw", no_argument, nullptr, RawOption},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
 
 std::int64_t WholeNumber(const char* text, const std::string& option) {
     const auto value = ParseInt64(text ? text : "");
-    if (!value || *value < 0) throw EUsage(option + " needs a whole number of 0 or more");
+    if (!value || *value < 0)
+        throw EUsage(FormatText(TranslateCore("%s needs a whole number of 0 or more"), {option}));
     return *value;
 }
 
 // The option the parser stopped at, for a message.
 std::string Offending(char** argv) {
     const std::string word = argv[optind - 1];
-    if (optopt == 0 || optopt == SeedOption || word.rfind("--", 0) == 0)
+    if (optopt == 0 || optopt >= SeedOption || word.rfind("--", 0) == 0)
         return word.substr(0, word.find('='));
     return std::string("-") + static_cast<char>(optopt);
 }
@@ -96,21 +100,25 @@ TNextOptions ParseNextOptions(const std::vector<std::string>& args) {
         case 'h':
             options.Help = true;
             break;
+        case RawOption:
+            options.Raw = true;
+            break;
         case SeedOption:
             options.Seed = static_cast<std::uint64_t>(WholeNumber(optarg, "--seed"));
             break;
         case ':':
-            throw EUsage(Offending(argv.data()) + " needs a value");
+            throw EUsage(FormatText(TranslateCore("%s needs a value"), {Offending(argv.data())}));
         default:
-            throw EUsage("unknown option " + Offending(argv.data()));
+            throw EUsage(FormatText(TranslateCore("unknown option %s"), {Offending(argv.data())}));
         }
     }
     // getopt_long moved the files behind the flags.
     for (int i = optind; i < static_cast<int>(copies.size()); ++i)
         options.Files.emplace_back(argv[static_cast<std::size_t>(i)]);
-    if (options.IgnoreCase && !options.Pattern) throw EUsage("-i goes with -m PATTERN");
+    if (options.IgnoreCase && !options.Pattern)
+        throw EUsage(TranslateCore("-i goes with -m PATTERN"));
     if (options.ListFiles && !options.Files.empty())
-        throw EUsage("-f lists the selected files; it takes no FILE");
+        throw EUsage(TranslateCore("-f lists the selected files; it takes no FILE"));
     return options;
 }
 

@@ -21,6 +21,7 @@ struct TNextOptions {
     bool Rot13Only = false;             // -o (-a undoes it)
     std::optional<std::string> Pattern; // -m
     bool IgnoreCase = false;            // -i
+    bool Raw = false;                   // --raw: the file's bytes, not decoded
     bool Help = false;
     std::optional<std::uint64_t> Seed;
     std::vector<std::string> Files; // karbule files to pick from instead

@@ -5,6 +5,7 @@
 #include "KarbuleError.h"
 #include "Session.h"
 #include "TerminalText.h"
+#include "Translate.h"
 #include "UsualFunctions.h"
 
 #include <istream>
@@ -15,7 +16,7 @@ namespace karbules::cli {
 namespace {
 
 void RequireArguments(const TContext& c, const char* what) {
-    if (c.Args.empty()) throw EUsage(std::string("missing ") + what);
+    if (c.Args.empty()) throw EUsage(TranslateCore(what));
 }
 
 std::vector<std::string> AbsoluteArguments(const TContext& c) {
@@ -25,19 +26,31 @@ std::vector<std::string> AbsoluteArguments(const TContext& c) {
     return files;
 }
 
+// "y" or "yes" in any letter case, or the short or long yes of the user's
+// language.
+bool IsYes(const std::string& answer) {
+    // TRANSLATORS: the short answer yes to the reset question, as in [y/N].
+    const std::string shortYes = AsciiLower(TranslateCore("y"));
+    // TRANSLATORS: the long answer yes to the reset question.
+    const std::string longYes = AsciiLower(TranslateCore("yes"));
+    return answer == "y" || answer == "yes" || answer == shortYes || answer == longYes;
+}
+
 } // namespace
 
 std::string NotAKarbuleFileLine(const std::string& karbuleFile) {
-    return karbuleFile + " does not appear to be a karbule file (no line holding only %)";
+    return FormatText(
+        TranslateCore("%s does not appear to be a karbule file (no line holding only %%)"),
+        {karbuleFile});
 }
 
 std::string SelectedText(const TFileList& list) {
     const auto count = static_cast<std::int64_t>(list.IndexFiles.size());
-    return "Selected " + CountText(count, "index file", "index files");
+    return PluralText(count, "Selected %d index file", "Selected %d index files");
 }
 
 int IndexCommand(TContext& c) {
-    RequireArguments(c, "karbule file");
+    RequireArguments(c, N_("missing karbule file"));
     const auto files = AbsoluteArguments(c);
     int created = 0;
     int result = ExitOk;
@@ -56,12 +69,12 @@ int IndexCommand(TContext& c) {
         Tell(c.Err, e.what());
         return ExitFailed;
     }
-    c.Out << "Created " << CountText(created, "index", "indexes") << '\n';
+    c.Out << PluralText(created, "Created %d index", "Created %d indexes") << '\n';
     return result;
 }
 
 int SelectCommand(TContext& c) {
-    RequireArguments(c, "index file");
+    RequireArguments(c, N_("missing index file"));
     TSession session(c.IniFileName);
     c.Out << SelectedText(session.Select(AbsoluteArguments(c))) << '\n';
     return ExitOk;
@@ -69,29 +82,32 @@ int SelectCommand(TContext& c) {
 
 int ResetCommand(TContext& c) {
     const bool confirmed = c.Args.size() == 1 && c.Args[0] == "--yes";
-    if (!c.Args.empty() && !confirmed) throw EUsage("reset takes only --yes");
+    if (!c.Args.empty() && !confirmed) throw EUsage(TranslateCore("reset takes only --yes"));
     if (!confirmed) {
         // A question is no output: standard output may be a file or a pipe.
-        c.Err << "karbules-cli: " << ResetQuestionText << " [y/N] " << std::flush;
+        // TRANSLATORS: the answers the question takes, yes first; "y" and
+        // "yes" are taken in every language.
+        c.Err << "karbules-cli: " << TranslateCore(ResetQuestionText) << TranslateCore(" [y/N] ")
+              << std::flush;
         std::string answer;
         // Without an answer the question's line still ends.
         if (!std::getline(c.In, answer)) c.Err << '\n';
         answer = AsciiLower(TrimBlanks(answer));
-        if (answer != "y" && answer != "yes") return ExitOk;
+        if (!IsYes(answer)) return ExitOk;
     }
     TSession(c.IniFileName).Reset();
-    c.Out << "Every karbule file starts afresh\n";
+    c.Out << TranslateCore("Every karbule file starts afresh") << '\n';
     return ExitOk;
 }
 
 int ListCommand(TContext& c) {
-    if (!c.Args.empty()) throw EUsage("list takes no arguments");
+    if (!c.Args.empty()) throw EUsage(TranslateCore("list takes no arguments"));
     TSession session(c.IniFileName);
     TStoredOptions options;
     session.ReadOptions(options);
     const TFileList& list = LoadList(session, c.Err);
     if (list.IndexFiles.empty())
-        c.Out << "No karbule files selected\n";
+        c.Out << TranslateCore("No karbule files selected") << '\n';
     else
         PrintFileList(c.Out, session, list, options.Settings.Pondered);
     return ExitOk;

@@ -1,11 +1,20 @@
+#include "CliContext.h"
 #include "FdOutput.h"
 #include "KarbulesCli.h"
+#include "SettingsLocation.h"
+#include "Translate.h"
 
+#include <clocale>
 #include <csignal>
 #include <iostream>
+#include <langinfo.h>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    // Messages in the user's language and character set; the settings and
+    // the list's columns do not depend on it.
+    std::setlocale(LC_ALL, "");
+    karbules::BindCoreTranslations(karbules::ExecutablePath(), karbules::TCatalogueCharset::Locale);
     // A closed pipe is a write error we report, not a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
@@ -20,5 +29,7 @@ int main(int argc, char** argv) {
         std::cerr.unsetf(std::ios::unitbuf);
         std::cerr.tie(nullptr);
     }
-    return karbules::RunCli({argv + 1, argv + argc}, std::cin, out, std::cerr);
+    const karbules::cli::TOutputTerminal terminal{::isatty(STDOUT_FILENO) == 1,
+                                                  ::nl_langinfo(CODESET)};
+    return karbules::RunCli({argv + 1, argv + argc}, std::cin, out, std::cerr, terminal);
 }

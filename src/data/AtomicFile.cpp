@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "KarbuleError.h"
+#include "Translate.h"
 
 #include <cerrno>
 #include <chrono>
@@ -150,7 +151,9 @@ TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
     struct stat existing {};
     FExists = ::lstat(FTarget.c_str(), &existing) == 0;
     if (FExists) {
-        if (!S_ISREG(existing.st_mode)) Fail("not a regular file");
+        if (!S_ISREG(existing.st_mode)) Fail(N_("not a regular file"));
+        // Root too: what it writes there would be the other user's to read.
+        CheckOwnFileInOpenFolder(FPath, FTarget, existing, FFailureText);
         // A read-only file stays read-only for us too, as it would for a direct write.
         if (::access(FTarget.c_str(), W_OK) != 0) Fail(errno);
     }
@@ -166,7 +169,7 @@ TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
     if (!FFd) Fail(errno);
     const uid_t me = ::geteuid();
     if (FExists && me != 0 && existing.st_uid != me)
-        Fail("the file belongs to another user; replacing it would take it from them");
+        Fail(N_("the file belongs to another user; replacing it would take it from them"));
     // Some file systems refuse modes (FAT); the file is then as they make it.
     (void)::fchmod(FFd.Get(), FExists ? (existing.st_mode & 07777) : NewFileMode());
     if (FExists && ::geteuid() == 0) (void)::fchown(FFd.Get(), existing.st_uid, existing.st_gid);
@@ -191,8 +194,7 @@ void TAtomicFileWriter::OpenTemporary(mode_t mode) {
 
 void TAtomicFileWriter::OpenInPlace() {
     // Not truncated yet: the old content stays until the new one is written.
-    FFd = TFileHandle(::open(FTarget.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-    if (!FFd) Fail(errno);
+    FFd = OpenFileForWriting(FPath, TWriteOpen::InPlace, FFailureText).File;
     FInPlace = true;
 }
 
@@ -206,7 +208,7 @@ void TAtomicFileWriter::Fail(int errorNumber) {
 }
 
 void TAtomicFileWriter::Fail(const std::string& reason) {
-    throw EKarbuleError(FFailureText + " " + FPath + ": " + reason);
+    throw EKarbuleError(FileErrorText(FFailureText, FPath, TranslateCore(reason.c_str())));
 }
 
 void TAtomicFileWriter::Write(std::string_view bytes) {

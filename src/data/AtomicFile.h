@@ -25,7 +25,9 @@ enum class TFolderSync { Yes, No };
 //
 // The user's own links are followed, a link planted by another user in a
 // shared folder is refused, and a file of another user is refused rather
-// than replaced by one they could no longer read (root keeps the owner).
+// than replaced by one they could no longer read (root keeps the owner,
+// except in a folder others may write to, where it is refused as well: see
+// OpenFileForWriting for the one rule every writer follows).
 // A writable file in a folder that cannot be written is written in place,
 // but only after the room for the new content is reserved; if a write still
 // fails, the old content is put back.

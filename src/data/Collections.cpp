@@ -2,12 +2,15 @@
 
 #include "IndexFile.h"
 #include "KarbuleError.h"
+#include "PendingLinks.h"
 #include "SettingsLock.h"
+#include "Translate.h"
 #include "UserFolders.h"
 #include "UsualFunctions.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -62,7 +65,7 @@ std::vector<std::string> FolderFiles(const std::string& folder) {
         if (!IsRegularFile(path)) continue;
         (IsLink(path) ? links : files).push_back(path);
     }
-    if (error) RaiseFileError("Cannot read folder", folder, error.value());
+    if (error) RaiseFileError(N_("Cannot read folder"), folder, error.value());
     std::sort(files.begin(), files.end());
     std::sort(links.begin(), links.end());
     files.insert(files.end(), links.begin(), links.end());
@@ -82,20 +85,25 @@ std::vector<fs::path> MissingFolders(const fs::path& folder) {
 
 // A link placed for a file while it is being added: the link (when it is
 // new) and the folders made for it are taken away again unless kept, so a
-// file that is rejected, or fails, leaves nothing of ours behind.
+// file that is rejected, or fails, leaves nothing of ours behind. A new link
+// is noted first (TPendingLinks), so that a kill leaves nothing either.
 class TPlacedLink {
 public:
     // Replaces whatever lies at linkPath (a link or a file of ours) with a
     // link to source, through a temporary name so that it is never missing.
-    TPlacedLink(const std::string& linkPath, const std::string& source) {
+    TPlacedLink(const std::string& linkFolder, const std::string& linkPath,
+                const std::string& source) {
         std::error_code error;
         if (IsLink(linkPath) && fs::read_symlink(linkPath, error) == fs::path(source)) return;
         const fs::path folder = fs::path(linkPath).parent_path();
         FMadeFolders = MissingFolders(folder);
         try {
             fs::create_directories(folder, error);
-            if (error) RaiseFileError("Cannot create folder", folder, error.value());
-            if (!IsLink(linkPath)) FNewLink = linkPath;
+            if (error) RaiseFileError(N_("Cannot create folder"), folder, error.value());
+            if (!IsLink(linkPath)) {
+                FNewLink = linkPath;
+                TPendingLinks::NoteLink(linkFolder, linkPath);
+            }
             Place(linkPath, source);
         } catch (...) {
             Undo();
@@ -116,11 +124,11 @@ private:
         const std::string temporary = linkPath + ".link-" + std::to_string(::getpid());
         fs::remove(temporary, error);
         fs::create_symlink(source, temporary, error);
-        if (error) RaiseFileError("Cannot create link", linkPath, error.value());
+        if (error) RaiseFileError(N_("Cannot create link"), linkPath, error.value());
         fs::rename(temporary, linkPath, error);
         if (error) {
             fs::remove(temporary, error);
-            RaiseFileError("Cannot create link", linkPath, error.value());
+            RaiseFileError(N_("Cannot create link"), linkPath, error.value());
         }
     }
 
@@ -140,7 +148,12 @@ private:
 class TCollectionAdder {
 public:
     TCollectionAdder(std::string linkFolder, const std::vector<std::string>& selected)
-        : FLinkFolder(std::move(linkFolder)) {
+        : FLinkFolder(std::move(linkFolder)), FMissingFolders(MissingFolders(FLinkFolder)),
+          FSelectedFiles(selected) {
+        // What an earlier add of this process left unselected, and what
+        // killed ones left, goes first.
+        TPendingLinks::Settle(selected);
+        TPendingLinks::CleanUp(FLinkFolder, selected);
         for (const auto& file : selected) {
             const std::string target = Target(file);
             if (target.empty()) continue;
@@ -165,13 +178,23 @@ public:
             return;
         }
         if (!fs::exists(path, error)) {
-            FOutcome.Failures.push_back("Cannot open file " + path + ": No such file or directory");
+            FOutcome.Failures.push_back(
+                FileErrorText(N_("Cannot open file"), path, std::strerror(ENOENT)));
             return;
         }
         AddFile(path);
     }
 
-    TAddOutcome Outcome() { return std::move(FOutcome); }
+    TAddOutcome Outcome() {
+        // Nothing to select: no note waits for a selection, and the folders
+        // made for it go again if they hold nothing.
+        if (FOutcome.IndexFiles.empty()) {
+            TPendingLinks::Settle(FSelectedFiles);
+            for (const auto& folder : FMissingFolders)
+                if (::rmdir(folder.c_str()) != 0) break;
+        }
+        return std::move(FOutcome);
+    }
 
 private:
     void AddFile(const std::string& path) {
@@ -206,7 +229,7 @@ private:
     void IndexOne(const std::string& path) {
         const std::string karbuleFile = UsablePath(path);
         std::optional<TPlacedLink> link;
-        if (karbuleFile != path) link.emplace(karbuleFile, path);
+        if (karbuleFile != path) link.emplace(FLinkFolder, karbuleFile, path);
         const TIndexResult result = CreateIndex(karbuleFile);
         if (result.Separators == 0) {
             FOutcome.NotKarbuleFiles.push_back(path);
@@ -219,6 +242,8 @@ private:
     }
 
     std::string FLinkFolder;
+    std::vector<fs::path> FMissingFolders; // deepest first
+    std::vector<std::string> FSelectedFiles;
     std::set<std::string> FSeen;
     std::map<std::string, std::set<std::string>> FSelected; // target -> selected names
     TAddOutcome FOutcome;
@@ -241,11 +266,22 @@ bool Names(const std::string& path, const std::string& indexFile, const std::str
     return !target.empty() && target == Target(karbuleFile);
 }
 
+bool IsOwnLink(const std::string& karbuleFile, const std::string& linkFolder) {
+    return UnderFolder(karbuleFile, linkFolder) && IsLink(karbuleFile);
+}
+
+std::vector<std::string> KarbuleFilesOf(const std::vector<std::string>& indexFiles) {
+    std::vector<std::string> files;
+    for (const auto& indexFile : indexFiles)
+        files.push_back(RemoveExt(indexFile));
+    return files;
+}
+
 // Our own link and its index, once the file is out of the selection, and
 // the folders under linkFolder that held nothing else.
 void DeleteOwnFiles(const std::string& indexFile, const std::string& linkFolder) {
     const std::string karbuleFile = RemoveExt(indexFile);
-    if (!UnderFolder(karbuleFile, linkFolder) || !IsLink(karbuleFile)) return;
+    if (!IsOwnLink(karbuleFile, linkFolder)) return;
     std::error_code ignored;
     fs::remove(indexFile, ignored);
     fs::remove(karbuleFile, ignored);
@@ -287,14 +323,24 @@ TAddOutcome AddCollections(const std::vector<std::string>& paths, const std::str
 }
 
 TFileList AddToSelection(TIniFile& ini, const std::vector<std::string>& indexFiles) {
-    // The selection read and written as one step: another copy's change
-    // made meanwhile is kept.
-    const TSettingsLock lock(ini.FileName());
-    ini.ReloadIfChanged();
-    std::vector<std::string> files = LoadFileList(ini, nullptr).IndexFiles;
-    for (const auto& file : indexFiles)
-        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
-    return SelectKarbuleFiles(ini, files);
+    TFileList list;
+    try {
+        // The selection read and written as one step: another copy's change
+        // made meanwhile is kept.
+        const TSettingsLock lock(ini.FileName());
+        ini.ReloadIfChanged();
+        std::vector<std::string> files = LoadFileList(ini, nullptr).IndexFiles;
+        for (const auto& file : indexFiles)
+            if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+        TPendingLinks::NoteSettings(ini.FileName());
+        list = SelectKarbuleFiles(ini, files);
+    } catch (...) {
+        // Not selected: the links made for them go now, not at the next add.
+        TPendingLinks::Settle({});
+        throw;
+    }
+    TPendingLinks::Done();
+    return list;
 }
 
 TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>& paths,
@@ -302,6 +348,7 @@ TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>
     const TSettingsLock lock(ini.FileName());
     ini.ReloadIfChanged();
     const std::vector<std::string> selected = LoadFileList(ini, nullptr).IndexFiles;
+    TPendingLinks::CleanUp(linkFolder, KarbuleFilesOf(selected));
     std::vector<bool> drop(selected.size(), false);
     TRemoveOutcome outcome;
     for (const auto& given : paths) {
@@ -323,14 +370,27 @@ TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>
         outcome.List = LoadFileList(ini, nullptr);
         return outcome;
     }
-    outcome.List = SelectKarbuleFiles(ini, kept);
+    // Noted first: a kill between the selection and the deletes leaves the
+    // links to the next add or remove.
+    for (const auto& file : dropped)
+        if (IsOwnLink(RemoveExt(file), linkFolder))
+            TPendingLinks::NoteLink(linkFolder, RemoveExt(file));
+    TPendingLinks::NoteSettings(ini.FileName());
+    try {
+        outcome.List = SelectKarbuleFiles(ini, kept);
+    } catch (...) {
+        TPendingLinks::Settle(KarbuleFilesOf(selected));
+        throw;
+    }
     for (const auto& file : dropped)
         DeleteOwnFiles(file, linkFolder);
+    TPendingLinks::Done();
     return outcome;
 }
 
 std::string AddedCollectionsText(int count) {
-    return "Added " + std::to_string(count) + " karbule files";
+    // TRANSLATORS: the English text keeps "files" for every count.
+    return PluralText(count, "Added %d karbule files", "Added %d karbule files");
 }
 
 } // namespace karbules

@@ -3,6 +3,7 @@
 #include "KarbuleError.h"
 #include "LineReader.h"
 #include "Picking.h"
+#include "Translate.h"
 
 namespace karbules {
 
@@ -25,11 +26,12 @@ std::size_t Below(TRandom& random, std::size_t count) {
 
 TDirectPicker::TDirectPicker(std::vector<std::string> karbuleFiles)
     : FFiles(std::move(karbuleFiles)) {
-    if (FFiles.empty()) throw EKarbuleError("No karbule file to pick from");
+    if (FFiles.empty()) throw EKarbuleError(TranslateCore("No karbule file to pick from"));
     for (const auto& file : FFiles) {
         auto lines = Separators(file);
         if (lines.empty())
-            throw EKarbuleError("The file " + file + " doesn't appear to be a karbule file");
+            throw EKarbuleError(FormatText(
+                TranslateCore("The file %s doesn't appear to be a karbule file"), {file}));
         // The top of the file and one karbule after each separator.
         FKarbules += lines.size() + 1;
         FSeparators.push_back(std::move(lines));

@@ -2,6 +2,7 @@
 
 #include "KarbuleError.h"
 #include "Settings.h"
+#include "Translate.h"
 
 #include <limits>
 
@@ -29,9 +30,10 @@ TFileList LoadFileList(const TIniFile& ini, std::string* warning) {
     if (warning) warning->clear();
     if (count > MaxIndexFiles) {
         if (warning)
-            *warning = "The settings file " + ini.FileName() + " lists " + std::to_string(count) +
-                       " karbule files; only the first " + std::to_string(MaxIndexFiles) +
-                       " are used";
+            *warning =
+                FormatText(TranslateCore("The settings file %s lists %s karbule files; "
+                                         "only the first %s are used"),
+                           {ini.FileName(), std::to_string(count), std::to_string(MaxIndexFiles)});
         count = MaxIndexFiles;
     }
     for (int i = 0; i < count; ++i) {
@@ -63,8 +65,9 @@ std::vector<std::int64_t> LiftToFloor(std::vector<std::int64_t> weights, std::in
 TFileList SelectKarbuleFiles(TIniFile& ini, const std::vector<std::string>& indexFiles) {
     const int n = static_cast<int>(indexFiles.size());
     if (n > MaxIndexFiles)
-        throw EKarbuleError("Too many index files selected: " + std::to_string(n) + "; at most " +
-                            std::to_string(MaxIndexFiles) + " can be used");
+        throw EKarbuleError(
+            FormatText(TranslateCore("Too many index files selected: %s; at most %s can be used"),
+                       {std::to_string(n), std::to_string(MaxIndexFiles)}));
 
     // Count first: a file that cannot be read stops the command before
     // anything in memory or in the settings file has changed.
@@ -74,11 +77,14 @@ TFileList SelectKarbuleFiles(TIniFile& ini, const std::vector<std::string>& inde
         const auto lines = CountStringListLines(file);
         // Every later pick from it would fail: refuse it now, while nothing changed.
         if (lines == 0)
-            throw EKarbuleError("The index file " + file +
-                                " holds no lines; create the index of its karbule file again");
+            throw EKarbuleError(FormatText(
+                TranslateCore(
+                    "The index file %s holds no lines; create the index of its karbule file again"),
+                {file}));
         if (lines > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) ||
             total + static_cast<std::int64_t>(lines) > std::numeric_limits<std::int32_t>::max())
-            throw EKarbuleError("Too many karbules in the selected index files (" + file + ")");
+            throw EKarbuleError(FormatText(
+                TranslateCore("Too many karbules in the selected index files (%s)"), {file}));
         weights.push_back(static_cast<std::int64_t>(lines));
         total += static_cast<std::int64_t>(lines);
     }
@@ -102,7 +108,8 @@ TFileList SelectKarbuleFiles(TIniFile& ini, const std::vector<std::string>& inde
 }
 
 std::string SelectedIndexFilesText(int count) {
-    return "Selected " + std::to_string(count) + " index files";
+    // TRANSLATORS: the English text keeps "files" for every count.
+    return PluralText(count, "Selected %d index files", "Selected %d index files");
 }
 
 } // namespace karbules

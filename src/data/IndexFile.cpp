@@ -3,8 +3,10 @@
 #include "AtomicFile.h"
 #include "LineReader.h"
 #include "PickCache.h"
+#include "Translate.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace karbules {
@@ -15,6 +17,50 @@ namespace {
 constexpr std::size_t BatchFiles = 256;
 constexpr std::size_t BlockBytes = 64 * 1024;
 constexpr std::size_t MaxNumberBytes = 22; // 20 digits, CR, LF
+
+// The separators' line numbers, each with its CR LF, made from the one
+// before by adding the difference in decimal: they rise by a few lines at a
+// time, so that is a digit or two of work where formatting each number
+// anew is a division per digit.
+class TRisingNumbers {
+public:
+    TRisingNumbers() {
+        std::memset(FText, '0', sizeof FText);
+        FText[Digits] = '\r';
+        FText[Digits + 1] = '\n';
+    }
+
+    // Writes value, which is not below the one before, and CR LF at out;
+    // always copies MaxNumberBytes, so out must have room for that many.
+    char* Append(std::uint64_t value, char* out) {
+        Add(value - FValue);
+        FValue = value;
+        std::memcpy(out, FText + Digits - FLength, MaxNumberBytes);
+        return out + FLength + 2;
+    }
+
+private:
+    static constexpr int Digits = 20; // enough for any 64-bit number
+
+    void Add(std::uint64_t difference) {
+        int at = Digits - 1;
+        unsigned carry = 0;
+        for (; difference != 0 || carry != 0; --at) {
+            const unsigned digit = static_cast<unsigned>(FText[at] - '0') +
+                                   static_cast<unsigned>(difference % 10) + carry;
+            difference /= 10;
+            carry = digit >= 10 ? 1 : 0;
+            FText[at] = static_cast<char>('0' + digit - 10 * carry);
+        }
+        FLength = std::max(FLength, Digits - 1 - at);
+    }
+
+    // The digits right-aligned in [0, Digits), then CR LF, then room for
+    // the fixed-size copy to read past them.
+    char FText[Digits + MaxNumberBytes];
+    int FLength = 1; // "0"
+    std::uint64_t FValue = 0;
+};
 } // namespace
 
 std::string IndexFileName(const std::string& karbuleFile) {
@@ -30,9 +76,9 @@ struct TBuiltIndex {
     TLineMarks marks;
 };
 
-TBuiltIndex BuildIndex(const std::string& karbuleFile) {
+TBuiltIndex BuildIndex(const std::string& karbuleFile, const std::string& indexFile) {
     TBuiltIndex built;
-    built.result.IndexFile = IndexFileName(karbuleFile);
+    built.result.IndexFile = indexFile;
     TLineReader reader(karbuleFile);
     // Numbers are formatted into a block that goes to the writer whole; the
     // writer is made at the first block, so that a file without separators
@@ -41,21 +87,20 @@ TBuiltIndex BuildIndex(const std::string& karbuleFile) {
     std::size_t used = 0;
     const auto flush = [&] {
         if (!built.writer)
-            built.writer =
-                std::make_unique<TAtomicFileWriter>(built.result.IndexFile, "Cannot create file");
+            built.writer = std::make_unique<TAtomicFileWriter>(built.result.IndexFile,
+                                                               N_("Cannot create file"));
         built.writer->Write(std::string_view(block.get(), used));
         used = 0;
     };
-    // The same pass yields the marks that later picks seek by.
+    // The same pass yields the marks that later picks seek by. The identity
+    // is the one the file had when opened: any later change shows in it.
     built.marks.Identity = TFileIdentity::Of(reader.Status());
+    TRisingNumbers numbers;
     built.marks.Lines = reader.ScanLines(
         0,
         [&](std::uint64_t line) {
             if (used + MaxNumberBytes > BlockBytes) flush();
-            char* end = std::to_chars(block.get() + used, block.get() + BlockBytes, line).ptr;
-            *end++ = '\r';
-            *end++ = '\n';
-            used = static_cast<std::size_t>(end - block.get());
+            used = static_cast<std::size_t>(numbers.Append(line, block.get() + used) - block.get());
             ++built.result.Separators;
         },
         [&](std::uint64_t, std::uint64_t mark) { built.marks.Marks.push_back(mark); });
@@ -63,24 +108,35 @@ TBuiltIndex BuildIndex(const std::string& karbuleFile) {
     return built;
 }
 
-// The index itself was just written, so only the karbule file's marks can
-// be kept (and only when it has not changed lately).
-void RememberMarks(const std::string& karbuleFile, TBuiltIndex& built) {
-    if (!built.writer || built.marks.Identity.ChangedLately()) return;
+// Records what the index was built from, so that a later change of the
+// karbule file is seen whatever its times say, and keeps the karbule file's
+// marks (not when it changed lately). The index itself was just written, so
+// its own marks are not known yet.
+void RememberBuild(const std::string& karbuleFile, TBuiltIndex& built) {
+    if (!built.writer) return;
+    const TFileIdentity& identity = built.marks.Identity;
     TPickCache cache = LoadPickCache(karbuleFile, built.result.IndexFile);
-    // Indexing an unchanged file again finds its marks already kept.
-    if (cache.Karbule.Known && cache.Karbule.Identity == built.marks.Identity) return;
-    built.marks.Known = true;
-    cache.Karbule = std::move(built.marks);
+    // Indexing an unchanged file again finds both already kept.
+    const bool marksKept = cache.Karbule.Known && cache.Karbule.Identity == identity;
+    if (marksKept && cache.Origin.Known && cache.Origin.Karbule == identity) return;
+    cache.Origin = {true, identity};
+    if (!marksKept && !identity.ChangedLately()) {
+        built.marks.Known = true;
+        cache.Karbule = std::move(built.marks);
+    }
     StorePickCache(cache);
 }
 
 } // namespace
 
 TIndexResult CreateIndex(const std::string& karbuleFile) {
-    TBuiltIndex built = BuildIndex(karbuleFile);
+    return CreateIndex(karbuleFile, IndexFileName(karbuleFile));
+}
+
+TIndexResult CreateIndex(const std::string& karbuleFile, const std::string& indexFile) {
+    TBuiltIndex built = BuildIndex(karbuleFile, indexFile);
     if (built.writer) built.writer->Commit();
-    RememberMarks(karbuleFile, built);
+    RememberBuild(karbuleFile, built);
     return built.result;
 }
 
@@ -94,15 +150,20 @@ CreateIndexes(const std::vector<std::string>& karbuleFiles,
         std::vector<TAtomicFileWriter*> writers;
         for (auto& built : batch)
             if (built.writer) writers.push_back(built.writer.get());
-        TAtomicFileWriter::CommitAll(writers);
+        // One file waits for its own sync, not for every dirty file of the
+        // file system as the batch's sync does.
+        if (writers.size() == 1)
+            writers.front()->Commit();
+        else
+            TAtomicFileWriter::CommitAll(writers);
         for (std::size_t i = 0; i < batch.size(); ++i)
-            RememberMarks(files[i], batch[i]);
+            RememberBuild(files[i], batch[i]);
         batch.clear();
         files.clear();
     };
     for (const auto& file : karbuleFiles) {
         try {
-            batch.push_back(BuildIndex(file));
+            batch.push_back(BuildIndex(file, IndexFileName(file)));
             files.push_back(file);
             results.push_back(batch.back().result);
             onEach(file, results.back());
@@ -119,11 +180,16 @@ CreateIndexes(const std::vector<std::string>& karbuleFiles,
 }
 
 std::string NotAKarbuleFileText(const std::string& karbuleFile) {
-    return "The file\r" + karbuleFile + "\rdon't appear to be a karbule file";
+    // The message box breaks its lines at CR, which the catalogue may not
+    // hold: the text is translated with LF.
+    std::string pattern = TranslateCore("The file\n%s\ndon't appear to be a karbule file");
+    std::replace(pattern.begin(), pattern.end(), '\n', '\r');
+    return FormatText(pattern, {karbuleFile});
 }
 
 std::string CreatedIndexesText(int count) {
-    return "Created " + std::to_string(count) + " indexes successfully";
+    // TRANSLATORS: the English text keeps "indexes" for every count.
+    return PluralText(count, "Created %d indexes successfully", "Created %d indexes successfully");
 }
 
 } // namespace karbules

@@ -20,6 +20,8 @@ struct TIndexResult {
 // by CR LF. A file without separators gets no index file. An existing index
 // is replaced whole only once the new one is complete.
 TIndexResult CreateIndex(const std::string& karbuleFile);
+// The same with the index written to indexFile, wherever that lies.
+TIndexResult CreateIndex(const std::string& karbuleFile, const std::string& indexFile);
 
 // Builds the indexes of several karbule files in order, calling onEach
 // (file, result) as each is built, and puts them in place in batches: all of

@@ -2,31 +2,77 @@
 
 #include "AtomicFile.h"
 #include "KarbuleError.h"
+#include "LineScanner.h"
 #include "SafeFile.h"
-#include "StringList.h"
+#include "Translate.h"
 #include "UsualFunctions.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
 
 namespace karbules {
 
 namespace {
 
-constexpr auto npos = std::string::npos;
-const std::string ByteOrderMark = "\xEF\xBB\xBF";
+constexpr auto NoLine = TIniText::NoLine;
 
 bool HasLineBreak(const std::string& text) {
-    return text.find_first_of("\r\n") != npos;
+    return text.find_first_of("\r\n") != std::string::npos;
 }
 
-template <typename Lines> bool SameLines(const Lines& a, const Lines& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].Text != b[i].Text) return false;
-    return true;
+// True when nothing is there at all: a first start. Anything else that
+// stops a read (no permission, a folder on the way that cannot be entered)
+// must not be taken for a file without settings, or the next write would
+// replace what the user has.
+bool IsMissing(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+[[noreturn]] void RefuseLongLine(const std::string& path, const std::string& text,
+                                 std::size_t lineStart) {
+    std::uint64_t lineNumber = 1;
+    std::string_view line;
+    for (TLineCursor cursor(text.data(), lineStart, TTextEnd::AtLastByte); cursor.Next(line);)
+        ++lineNumber;
+    RaiseLineTooLong(path, lineNumber, MaxLineBytes,
+                     std::string_view(text).substr(lineStart, MaxQuotedBytes + 1));
+}
+
+// The whole file, read from the open handle; a line longer than MaxLineBytes
+// is refused as soon as that many of its bytes are in, so that it never
+// costs more memory than that.
+std::string ReadCapped(const std::string& path, int fd, std::uint64_t sizeHint) {
+    constexpr std::size_t Chunk = std::size_t(1) << 16;
+    std::string text;
+    // Room for the file as it stood, up to a bound: a huge file of one line
+    // must not claim its size before its first megabyte is refused.
+    text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(sizeHint, 2 * MaxLineBytes)) +
+                 Chunk);
+    std::size_t lineStart = 0;
+    for (;;) {
+        const std::size_t from = text.size();
+        text.resize(from + Chunk);
+        const ssize_t n = ::read(fd, text.data() + from, Chunk);
+        if (n < 0 && errno == EINTR) {
+            text.resize(from);
+            continue;
+        }
+        if (n < 0) RaiseFileError(N_("Cannot read file"), path, errno);
+        text.resize(from + static_cast<std::size_t>(n));
+        // Every line that ends in these bytes, and the one they leave open.
+        for (std::size_t at = from;;) {
+            const std::size_t end = at + FindLineEnd(text.data() + at, text.size() - at);
+            if (end - lineStart > MaxLineBytes) RefuseLongLine(path, text, lineStart);
+            if (end == text.size()) break;
+            lineStart = at = end + 1;
+        }
+        if (n == 0) break;
+    }
+    return text;
 }
 
 } // namespace
@@ -35,59 +81,21 @@ TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
     Load();
 }
 
-TIniFile::TLine TIniFile::ParseLine(std::string text, std::size_t from) {
-    TLine line;
-    const std::string_view body = std::string_view(text).substr(from);
-    const std::string_view trimmed = TrimBlanks(body);
-    std::string_view name;
-    if (!trimmed.empty() && trimmed.front() == '[') {
-        const auto close = trimmed.rfind(']');
-        if (close != std::string_view::npos) {
-            line.Kind = TLineKind::Section;
-            name = trimmed.substr(1, close - 1);
-        }
-    } else if (!trimmed.empty() && trimmed.front() != ';' && trimmed.front() != '#') {
-        const auto equals = trimmed.find('=');
-        if (equals != std::string_view::npos) {
-            line.Kind = TLineKind::Key;
-            name = trimmed.substr(0, equals);
-            line.Value = std::string(TrimBlanks(trimmed.substr(equals + 1)));
-        }
-    }
-    line.Name = AsciiLower(name);
-    line.Trimmed = AsciiLower(TrimBlanks(name));
-    line.Text = std::move(text);
-    return line;
-}
-
 void TIniFile::Load() {
-    FLines.clear();
-    FKeysBuilt = false;
+    FText.Parse({});
     FLoaded = {};
-    CheckPathText(FFileName, "Cannot open file");
-    // Missing or unreadable: no settings yet, every read gives its default.
-    if (::access(FFileName.c_str(), R_OK) != 0) return;
+    CheckPathText(FFileName, N_("Cannot open file"));
+    if (IsMissing(FFileName)) return;
     TFileHandle file = OpenRegularFile(FFileName);
     FLoaded = StampOfOpenFile(file.Get());
-    std::string text;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) RaiseFileError("Cannot read file", FFileName, errno);
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    TStringList lines = SplitLines(text, TTextEnd::AtLastByte);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].size() > MaxLineBytes)
-            RaiseLineTooLong(FFileName, i + 1, MaxLineBytes, lines[i]);
-    text.clear();
-    FLines.reserve(lines.size());
-    for (auto& line : lines) {
-        // A byte-order mark from an editor must not hide the first heading.
-        const std::size_t from = FLines.empty() && line.rfind(ByteOrderMark, 0) == 0 ? 3 : 0;
-        FLines.push_back(ParseLine(std::move(line), from));
+    std::string text = ReadCapped(FFileName, file.Get(), FLoaded.Size);
+    try {
+        FText.Parse(std::move(text));
+    } catch (const std::length_error&) {
+        FLoaded = {};
+        throw EKarbuleError(
+            FormatText(TranslateCore("Cannot read file %s: it holds more than %s lines"),
+                       {FFileName, std::to_string(TIniText::MaxLines)}));
     }
 }
 
@@ -97,99 +105,21 @@ bool TIniFile::ReloadIfChanged() {
     return true;
 }
 
-namespace {
-
-// Exact names first; a trimmed match only when none is exact and the name
-// asked for has no blanks around it itself.
-template <typename Matches>
-std::size_t FindName(std::size_t first, std::size_t last, const std::string& wanted,
-                     bool allowTrimmed, Matches&& matches) {
-    const std::string lower = AsciiLower(wanted);
-    for (std::size_t i = first; i < last; ++i)
-        if (matches(i, lower, false)) return i;
-    if (!allowTrimmed || TrimBlanks(wanted).size() != wanted.size()) return npos;
-    for (std::size_t i = first; i < last; ++i)
-        if (matches(i, lower, true)) return i;
-    return npos;
-}
-
-} // namespace
-
-std::pair<std::size_t, std::size_t> TIniFile::FindSection(const std::string& section) const {
-    // Section names are paths we wrote: "a " and "a" are two files.
-    const auto i = FindName(0, FLines.size(), section, false,
-                            [this](std::size_t at, const std::string& lower, bool) {
-                                const TLine& line = FLines[at];
-                                return line.Kind == TLineKind::Section && line.Name == lower;
-                            });
-    if (i == npos) return {npos, npos};
-    std::size_t end = i + 1;
-    while (end < FLines.size() && FLines[end].Kind != TLineKind::Section)
-        ++end;
-    return {i + 1, end};
-}
-
-std::string TIniFile::KeyOf(const std::string& lowerSection, const std::string& lowerKey) {
-    std::string entry = lowerSection;
-    entry += '\0';
-    entry += lowerKey;
-    return entry;
-}
-
-void TIniFile::BuildKeys() const {
-    FKeys.clear();
-    FTrimmedKeys.clear();
-    std::unordered_set<std::string> seenSections;
-    const std::string* section = nullptr; // of the first section of its name
-    for (std::size_t i = 0; i < FLines.size(); ++i) {
-        const TLine& line = FLines[i];
-        if (line.Kind == TLineKind::Section) {
-            section = seenSections.insert(line.Name).second ? &line.Name : nullptr;
-        } else if (line.Kind == TLineKind::Key && section) {
-            // The first of a name wins.
-            FKeys.emplace(KeyOf(*section, line.Name), i);
-            FTrimmedKeys.emplace(KeyOf(*section, line.Trimmed), i);
-        }
-    }
-    FKeysBuilt = true;
-}
-
-std::size_t TIniFile::FindKey(const std::string& section, const std::string& key) const {
-    if (!FKeysBuilt) BuildKeys();
-    // Section names are paths we wrote: "a " and "a" are two files.
-    const std::string entry = KeyOf(AsciiLower(section), AsciiLower(key));
-    if (const auto found = FKeys.find(entry); found != FKeys.end()) return found->second;
-    // Our key names have no blanks around them; a hand edit "Count = 3"
-    // must still count.
-    if (TrimBlanks(key).size() != key.size()) return npos;
-    const auto found = FTrimmedKeys.find(entry);
-    return found == FTrimmedKeys.end() ? npos : found->second;
-}
-
-void TIniFile::KeyInserted(std::size_t heading, std::size_t at) {
-    if (!FKeysBuilt) return;
-    for (auto* keys : {&FKeys, &FTrimmedKeys})
-        for (auto& entry : *keys)
-            if (entry.second >= at) ++entry.second;
-    FKeys.emplace(KeyOf(FLines[heading].Name, FLines[at].Name), at);
-    FTrimmedKeys.emplace(KeyOf(FLines[heading].Name, FLines[at].Trimmed), at);
-}
-
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
-    return FindKey(section, key) != npos;
+    return FText.FindKey(section, key) != NoLine;
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
-    const auto i = FindKey(section, key);
-    return i == npos ? defaultValue : FLines[i].Value;
+    const auto line = FText.FindKey(section, key);
+    return line == NoLine ? defaultValue : std::string(FText.Value(line));
 }
 
 std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
                                    std::int32_t defaultValue) const {
-    const auto i = FindKey(section, key);
-    if (i == npos) return defaultValue;
-    return ParseInt32(FLines[i].Value).value_or(defaultValue);
+    const auto line = FText.FindKey(section, key);
+    if (line == NoLine) return defaultValue;
+    return ParseInt32(std::string(FText.Value(line))).value_or(defaultValue);
 }
 
 bool TIniFile::ReadBool(const std::string& section, const std::string& key,
@@ -198,50 +128,16 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key,
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < FLines.size(); ++i) {
-        if (FLines[i].Kind != TLineKind::Section) continue;
-        const std::size_t from = i == 0 && FLines[i].Text.rfind(ByteOrderMark, 0) == 0 ? 3 : 0;
-        const std::string_view trimmed = TrimBlanks(std::string_view(FLines[i].Text).substr(from));
-        names.emplace_back(trimmed.substr(1, trimmed.rfind(']') - 1));
-    }
-    return names;
+    return FText.Sections();
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
     // A line break would split the entry and could smuggle in other keys.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
-        throw EKarbuleError("Unable to write to " + FFileName +
-                            ": a setting cannot hold a line break");
-    Update([&](TIniFile& self) { self.ApplyWrite(section, key, value); });
-}
-
-void TIniFile::ApplyWrite(const std::string& section, const std::string& key,
-                          const std::string& value) {
-    std::string text = key + "=" + value;
-    const auto existing = FindKey(section, key);
-    if (existing != npos) {
-        TLine line = ParseLine(std::move(text));
-        // A hand-edited name with blanks around it is written anew without them.
-        if (line.Name != FLines[existing].Name) FKeysBuilt = false;
-        FLines[existing] = std::move(line);
-    } else {
-        const auto [first, last] = FindSection(section);
-        if (first == npos) {
-            FLines.push_back(ParseLine("[" + section + "]"));
-            FLines.push_back(ParseLine(std::move(text)));
-            FKeysBuilt = false; // rare: once per new section
-        } else {
-            // After the section's last non-blank line, before any gap.
-            std::size_t at = last;
-            while (at > first && TrimBlanks(FLines[at - 1].Text).empty())
-                --at;
-            FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(at),
-                          ParseLine(std::move(text)));
-            KeyInserted(first - 1, at);
-        }
-    }
+        throw EKarbuleError(FileErrorText(N_("Unable to write to"), FFileName,
+                                          TranslateCore("a setting cannot hold a line break")));
+    Update([&](TIniFile& self) { self.FText.Write(section, key, value); });
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key,
@@ -254,28 +150,11 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-    Update([&](TIniFile& self) {
-        for (auto i = self.FindKey(section, key); i != npos; i = self.FindKey(section, key)) {
-            self.FLines.erase(self.FLines.begin() + static_cast<std::ptrdiff_t>(i));
-            self.FKeysBuilt = false;
-        }
-    });
+    Update([&](TIniFile& self) { self.FText.DeleteKey(section, key); });
 }
 
 void TIniFile::DeleteKeyEverywhere(const std::string& key) {
-    Update([&](TIniFile& self) {
-        const std::string lower = AsciiLower(key);
-        bool inSection = false;
-        std::vector<TLine> kept;
-        for (auto& line : self.FLines) {
-            inSection = inSection || line.Kind == TLineKind::Section;
-            const bool match = line.Kind == TLineKind::Key && inSection &&
-                               (line.Name == lower || line.Trimmed == lower);
-            if (!match) kept.push_back(std::move(line));
-        }
-        self.FLines = std::move(kept);
-        self.FKeysBuilt = false;
-    });
+    Update([&](TIniFile& self) { self.FText.DeleteKeyEverywhere(key); });
 }
 
 void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync folderSync) {
@@ -286,28 +165,24 @@ void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync 
     const TSettingsLock lock(FFileName);
     // Someone else may have written since we read: start from their file.
     if (StampOf(FFileName) != FLoaded) Load();
-    const auto before = FLines;
     FBatching = true;
     try {
         writes(*this);
         FBatching = false;
-        if (!SameLines(before, FLines)) Save(folderSync);
+        if (FText.Changed()) Save(folderSync);
     } catch (...) {
         FBatching = false;
-        FLines = before;
-        FKeysBuilt = false;
+        FText.Revert();
         throw;
     }
     FLoaded = StampOf(FFileName);
 }
 
 void TIniFile::Save(TFolderSync folderSync) {
-    std::string text;
-    for (const auto& line : FLines) {
-        text += line.Text;
-        text += "\r\n";
-    }
-    WriteFileAtomically(FFileName, text, "Unable to write to", folderSync);
+    std::string text = FText.Render();
+    WriteFileAtomically(FFileName, text, N_("Unable to write to"), folderSync);
+    // What is on disk now is what the next batch starts from.
+    FText.Parse(std::move(text));
 }
 
 } // namespace karbules

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "AtomicFile.h"
+#include "IniText.h"
 #include "SettingsLock.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace karbules {
@@ -23,9 +23,12 @@ namespace karbules {
 // The file is read when the object is made. Each write takes the settings
 // lock, reads the file again, applies only its own change and replaces the
 // file atomically, keeping every other line where it was: another copy of
-// the program writing meanwhile loses nothing. A missing or unreadable file
-// reads as empty; a file that is not a regular file, or that holds a line
-// longer than MaxLineBytes, is refused with an error naming it.
+// the program writing meanwhile loses nothing. A missing file reads as empty
+// (a first start). A file that cannot be read, that is not a regular file,
+// or that holds a line longer than MaxLineBytes is refused with an error
+// naming it and the reason, and nothing is written over it. Reading and
+// writing cost time and memory in proportion to the file's size; reading
+// stops at the first line over the limit.
 class TIniFile {
 public:
     explicit TIniFile(std::string fileName);
@@ -66,39 +69,13 @@ public:
                 TFolderSync folderSync = TFolderSync::Yes);
 
 private:
-    enum class TLineKind { Other, Section, Key };
-    struct TLine {
-        std::string Text; // the line as it stands in the file
-        TLineKind Kind = TLineKind::Other;
-        std::string Name;    // section or key name as written, in lower case
-        std::string Trimmed; // the same without surrounding blanks
-        std::string Value;   // a key's value, trimmed
-    };
-
-    static TLine ParseLine(std::string text, std::size_t from = 0);
     void Load();
-    // [first, last) lines of the first section of that name; first is npos
-    // when there is none. first is the line after the heading.
-    std::pair<std::size_t, std::size_t> FindSection(const std::string& section) const;
-    std::size_t FindKey(const std::string& section, const std::string& key) const;
-    // Keys are found through maps of "section\0key" (both in lower case) to
-    // their line, one by the name as written and one by the name without
-    // blanks around it, built at the first lookup after a read and kept up as
-    // keys are added; any other change drops them.
-    static std::string KeyOf(const std::string& lowerSection, const std::string& lowerKey);
-    void BuildKeys() const;
-    // A key line added at `at` to the section whose heading is line `heading`.
-    void KeyInserted(std::size_t heading, std::size_t at);
-    void ApplyWrite(const std::string& section, const std::string& key, const std::string& value);
     void Save(TFolderSync folderSync);
 
     std::string FFileName;
-    std::vector<TLine> FLines;
-    TFileStamp FLoaded; // the file as it was when FLines were read
+    TIniText FText;
+    TFileStamp FLoaded; // the file as it was when FText was read
     bool FBatching = false;
-    mutable std::unordered_map<std::string, std::size_t> FKeys;
-    mutable std::unordered_map<std::string, std::size_t> FTrimmedKeys;
-    mutable bool FKeysBuilt = false;
 };
 
 } // namespace karbules

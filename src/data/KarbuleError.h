@@ -24,7 +24,13 @@ public:
 // ECannotOpen.
 [[noreturn]] void RaiseCannotOpen(const std::string& path, int errorNumber);
 
-// "<what> <path>: <system reason>" for other input/output failures.
+// "<what> <path>: <system reason>" for other input/output failures; what is
+// a text marked with N_(), translated here.
 [[noreturn]] void RaiseFileError(const std::string& what, const std::string& path, int errorNumber);
+
+// "<what> <path>: <reason>" in the user's language: what (marked with N_())
+// is translated here, reason is given translated.
+std::string FileErrorText(const std::string& what, const std::string& path,
+                          const std::string& reason);
 
 } // namespace karbules

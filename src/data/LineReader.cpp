@@ -1,6 +1,7 @@
 #include "LineReader.h"
 
 #include "KarbuleError.h"
+#include "Translate.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,7 +39,7 @@ bool TLineReader::Fill() {
             FNulSeen = FEnd < static_cast<std::size_t>(n);
             return FEnd > 0;
         }
-        if (errno != EINTR) Fail("Cannot read file", errno);
+        if (errno != EINTR) Fail(N_("Cannot read file"), errno);
     }
 }
 
@@ -62,10 +63,10 @@ bool TLineReader::MoveToMark(std::uint64_t mark, std::uint64_t lineNumber) {
     char before = '\n';
     if (mark > 0) {
         const ssize_t n = ::pread(FFd, &before, 1, static_cast<off_t>(mark - 1));
-        if (n < 0) Fail("Cannot read file", errno);
+        if (n < 0) Fail(N_("Cannot read file"), errno);
         if (n != 1 || !IsLineEndByte(before)) return false;
     }
-    if (::lseek(FFd, static_cast<off_t>(mark), SEEK_SET) < 0) Fail("Cannot read file", errno);
+    if (::lseek(FFd, static_cast<off_t>(mark), SEEK_SET) < 0) Fail(N_("Cannot read file"), errno);
     FBufferOffset = mark;
     FPos = FEnd = 0;
     FNulSeen = false;

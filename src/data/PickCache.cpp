@@ -8,16 +8,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <string_view>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace karbules {
 
 namespace {
 
-constexpr char Magic[8] = {'K', 'R', 'B', 'M', 'A', 'R', 'K', '1'};
+// 2: the index's origin follows the marks.
+constexpr char Magic[8] = {'K', 'R', 'B', 'M', 'A', 'R', 'K', '2'};
 // Far beyond the marks of any text file; anything larger is not ours.
 constexpr std::size_t MaxCacheBytes = 64 << 20;
 
@@ -30,11 +34,23 @@ std::uint64_t Fnv1a(const char* data, std::size_t size) {
     return hash;
 }
 
-std::string CacheFileOf(const std::string& folder, const std::string& karbuleFile) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.marks",
+std::string HashOf(const std::string& karbuleFile) {
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx",
                   static_cast<unsigned long long>(Fnv1a(karbuleFile.data(), karbuleFile.size())));
-    return folder + "/" + name;
+    return name;
+}
+
+std::string CacheFileOf(const std::string& folder, const std::string& karbuleFile) {
+    return folder + "/" + HashOf(karbuleFile) + ".marks";
+}
+
+// A temporary file of ours: the record's hash, "-", the writer's process id.
+bool IsTemporaryName(std::string_view name) {
+    constexpr std::size_t HashDigits = 16;
+    if (name.size() < HashDigits + 2 || name[HashDigits] != '-') return false;
+    return name.find_first_not_of("0123456789abcdef") == HashDigits &&
+           name.find_first_not_of("0123456789", HashDigits + 1) == std::string_view::npos;
 }
 
 class TWriter {
@@ -44,19 +60,25 @@ public:
         Word(text.size());
         FBytes += text;
     }
-    void Part(const TLineMarks& part) {
-        Word(part.Known);
-        const auto& id = part.Identity;
+    void Identity(const TFileIdentity& id) {
         for (std::uint64_t v :
              {id.Device, id.Inode, id.Size, static_cast<std::uint64_t>(id.ModifiedSec),
               static_cast<std::uint64_t>(id.ModifiedNsec),
               static_cast<std::uint64_t>(id.ChangedSec),
               static_cast<std::uint64_t>(id.ChangedNsec)})
             Word(v);
+    }
+    void Part(const TLineMarks& part) {
+        Word(part.Known);
+        Identity(part.Identity);
         Word(part.Lines);
         Word(part.Marks.size());
         for (std::uint64_t mark : part.Marks)
             Word(mark);
+    }
+    void Origin(const TIndexOrigin& origin) {
+        Word(origin.Known);
+        Identity(origin.Karbule);
     }
     std::string Finish() {
         Word(Fnv1a(FBytes.data(), FBytes.size()));
@@ -92,10 +114,8 @@ public:
         FAt += size;
         return text;
     }
-    TLineMarks Part() {
-        TLineMarks part;
-        part.Known = Word() == 1;
-        auto& id = part.Identity;
+    TFileIdentity Identity() {
+        TFileIdentity id;
         id.Device = Word();
         id.Inode = Word();
         id.Size = Word();
@@ -103,6 +123,12 @@ public:
         id.ModifiedNsec = static_cast<std::int64_t>(Word());
         id.ChangedSec = static_cast<std::int64_t>(Word());
         id.ChangedNsec = static_cast<std::int64_t>(Word());
+        return id;
+    }
+    TLineMarks Part() {
+        TLineMarks part;
+        part.Known = Word() == 1;
+        part.Identity = Identity();
         part.Lines = Word();
         const std::uint64_t count = Word();
         if (!FOk || count > (FBytes.size() - FAt) / 8) {
@@ -114,6 +140,13 @@ public:
             mark = Word();
         if (!Sensible(part)) part = TLineMarks{};
         return part;
+    }
+    TIndexOrigin Origin() {
+        TIndexOrigin origin;
+        origin.Known = Word() == 1;
+        origin.Karbule = Identity();
+        if (!FOk || !origin.Known) return {};
+        return origin;
     }
 
 private:
@@ -157,6 +190,39 @@ bool WriteAll(int fd, const std::string& bytes) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// A temporary file held locked for as long as it is being written, so that
+// RemoveAbandonedPickCacheFiles can tell a killed write's file from a live
+// one; -1 when none can be had. The folder is made for it.
+int OpenTemporary(const std::string& folder, const std::string& path) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ::mkdir(folder.c_str(), 0700);
+        // The name holds our process id: a file already there is one that a
+        // killed process of the same id left.
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == ENOENT) continue; // the folder went meanwhile
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        ::close(fd);
+        return -1;
+    }
+    return -1;
+}
+
+// Unlinks one temporary unless a live write holds it locked. Between its
+// open and its lock a writer may lose its file: that only loses its record.
+void RemoveIfAbandoned(int folderFd, const char* name) {
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        held.st_uid == ::geteuid() && ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+        ::unlinkat(folderFd, name, 0);
+    ::close(fd);
 }
 
 } // namespace
@@ -206,9 +272,12 @@ TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& inde
     const std::string storedIndex = reader.Text();
     TLineMarks karbule = reader.Part();
     TLineMarks index = reader.Part();
+    const TIndexOrigin origin = reader.Origin();
     if (!reader.ok()) return cache;
     cache.Karbule = std::move(karbule);
-    if (storedIndex == indexFile) cache.Index = std::move(index);
+    if (storedIndex != indexFile) return cache;
+    cache.Index = std::move(index);
+    cache.Origin = origin;
     return cache;
 }
 
@@ -217,12 +286,13 @@ void StorePickCache(const TPickCache& cache) {
     const auto keep = [](const TLineMarks& part) {
         return part.Known && !part.Identity.ChangedLately();
     };
-    if (!keep(cache.Karbule) && !keep(cache.Index)) return;
+    if (!keep(cache.Karbule) && !keep(cache.Index) && !cache.Origin.Known) return;
     TWriter writer;
     writer.Text(cache.KarbuleFile);
     writer.Text(cache.IndexFile);
     for (const TLineMarks* part : {&cache.Karbule, &cache.Index})
         writer.Part(keep(*part) ? *part : TLineMarks{});
+    writer.Origin(cache.Origin);
     const std::string bytes = writer.Finish();
 
     // The folder names the user's files: theirs alone to read.
@@ -230,12 +300,37 @@ void StorePickCache(const TPickCache& cache) {
     std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
     ::mkdir(folder.c_str(), 0700);
     const std::string target = CacheFileOf(folder, cache.KarbuleFile);
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const std::string writing = PickCacheTemporaryFolder();
+    const std::string temp =
+        writing + "/" + HashOf(cache.KarbuleFile) + "-" + std::to_string(::getpid());
+    const int fd = OpenTemporary(writing, temp);
     if (fd < 0) return;
-    const bool written = WriteAll(fd, bytes);
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), target.c_str()) != 0)
-        ::unlink(temp.c_str());
+    // Renamed while still locked, so that no cleaner takes it for abandoned.
+    if (!WriteAll(fd, bytes) || ::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
+    ::close(fd);
+    // Gone unless another write is under way.
+    ::rmdir(writing.c_str());
+}
+
+std::string PickCacheTemporaryFolder() {
+    return PickCacheFolder() + "/writing";
+}
+
+void RemoveAbandonedPickCacheFiles() {
+    const std::string folder = PickCacheTemporaryFolder();
+    // The usual case: no folder, as no write is under way; one syscall.
+    if (::rmdir(folder.c_str()) == 0 || (errno != ENOTEMPTY && errno != EEXIST)) return;
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0) return;
+    DIR* dir = ::fdopendir(folderFd);
+    if (!dir) {
+        ::close(folderFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTemporaryName(entry->d_name)) RemoveIfAbandoned(::dirfd(dir), entry->d_name);
+    ::closedir(dir);
+    ::rmdir(folder.c_str());
 }
 
 } // namespace karbules

@@ -5,6 +5,8 @@
 #include "LineReader.h"
 #include "PickCache.h"
 #include "SafeFile.h"
+#include "StaleIndex.h"
+#include "Translate.h"
 #include "UsualFunctions.h"
 
 #include <algorithm>
@@ -20,17 +22,18 @@ const std::string RoundKey = "Round";
 std::int64_t CumulativeValue(const TFileList& list, std::size_t i, const std::string& iniFileName) {
     const auto value = ParseInt64(list.CumulativeValues[i]);
     if (!value)
-        throw EKarbuleError("'" + QuoteStart(list.CumulativeValues[i]) +
-                            "' is not a valid integer value (Value" + std::to_string(i) + " in " +
-                            iniFileName + ")");
+        throw EKarbuleError(
+            FormatText(TranslateCore("'%s' is not a valid integer value (Value%s in %s)"),
+                       {QuoteStart(list.CumulativeValues[i]), std::to_string(i), iniFileName}));
     return *value;
 }
 
 std::int64_t SeparatorLine(const std::string& line, std::int32_t at, const std::string& indexFile) {
     const auto value = ParseInt64(line);
     if (!value)
-        throw EKarbuleError("'" + QuoteStart(line) + "' is not a valid line number (line " +
-                            std::to_string(at + 1) + " of " + indexFile + ")");
+        throw EKarbuleError(
+            FormatText(TranslateCore("'%s' is not a valid line number (line %s of %s)"),
+                       {QuoteStart(line), std::to_string(at + 1), indexFile}));
     return *value;
 }
 
@@ -81,8 +84,10 @@ int ChooseIndexPosition(const TFileList& list, bool pondered, TRandom& random,
     for (std::size_t i = 0; i < list.CumulativeValues.size(); ++i)
         if (CumulativeValue(list, i, iniFileName) < r) b = static_cast<int>(i) + 1;
     if (b >= count)
-        throw EKarbuleError("The cumulative values in " + iniFileName +
-                            " end below \"Total karbules\"; select the karbule files again");
+        throw EKarbuleError(FormatText(TranslateCore("The cumulative values in %s end below "
+                                                     "\"Total karbules\"; select the karbule "
+                                                     "files again"),
+                                       {iniFileName}));
     return b;
 }
 
@@ -102,9 +107,11 @@ TProgress Advance(TProgress shown, std::size_t indexLines) {
     // The stored position is a 32-bit number: a walk cannot go further.
     if (following > std::numeric_limits<std::int32_t>::max() &&
         static_cast<std::uint64_t>(following) < indexLines)
-        throw EKarbuleError("An index file of " + std::to_string(indexLines) +
-                            " lines is too long: the walk can store no position past " +
-                            std::to_string(std::numeric_limits<std::int32_t>::max()));
+        throw EKarbuleError(FormatText(
+            TranslateCore(
+                "An index file of %s lines is too long: the walk can store no position past %s"),
+            {std::to_string(indexLines),
+             std::to_string(std::numeric_limits<std::int32_t>::max())}));
     next.Index = static_cast<std::int32_t>(
         std::min<std::int64_t>(following, std::numeric_limits<std::int32_t>::max()));
     if (static_cast<std::uint64_t>(following) >= indexLines) {
@@ -190,20 +197,41 @@ std::uint64_t ReadIndex(TLineReader& index, TLineMarks& marks, bool& dirty, std:
     return marks.Lines;
 }
 
-// Stands the karbule reader after the separator on line `separator`.
-void PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& dirty,
-                       std::uint64_t separator) {
-    if (marks.Fits(karbule.Status()) && PassSeparator(karbule, marks, separator)) return;
+// Stands the karbule reader after the separator on line `separator`; false,
+// with the file's number of lines in `lines`, when the file has no such line.
+bool PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& dirty,
+                       std::uint64_t separator, std::uint64_t& lines) {
+    if (marks.Fits(karbule.Status())) {
+        lines = marks.Lines;
+        if (separator >= lines) return false;
+        if (PassSeparator(karbule, marks, separator)) return true;
+    }
     // Marks that lead elsewhere than a separator are never trusted again.
     marks = TLineMarks{};
     if (TFileIdentity::Of(karbule.Status()).ChangedLately()) {
         karbule.MoveToMark(0, 0);
-        karbule.SkipLines(separator + 1);
-        return;
+        lines = karbule.SkipLines(separator + 1);
+        return lines == separator + 1;
     }
     marks = ScanMarks(karbule);
     dirty = true;
+    lines = marks.Lines;
+    if (separator >= lines) return false;
     PassSeparator(karbule, marks, separator);
+    return true;
+}
+
+// An index line that leads past the end of its karbule file: the file
+// changed in a way its times did not show, or the index was made for
+// another file. Showing nothing would hide that.
+[[noreturn]] void RaiseIndexMisfit(const std::string& indexFile, const std::string& karbuleFile,
+                                   std::int32_t at, std::int64_t separator, std::uint64_t lines) {
+    throw EKarbuleError(FormatText(
+        TranslateCore("The index file %1$s no longer fits its karbule file %2$s: line %3$s of the "
+                      "index leads to line %4$s, past the end of the file's %5$s lines; create "
+                      "the index again (karbules-cli index %2$s, or File, Create indexes...)"),
+        {indexFile, karbuleFile, std::to_string(at + 1), std::to_string(separator),
+         std::to_string(lines)}));
 }
 
 } // namespace
@@ -216,41 +244,53 @@ TStringList ReadKarbule(const std::string& karbuleFile, std::int64_t separatorLi
 
 TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, bool pondered,
                         TRandom& random) {
-    if (list.IndexFiles.empty()) throw EKarbuleError(NoKarbuleFilesText);
+    if (list.IndexFiles.empty()) throw EKarbuleError(TranslateCore(NoKarbuleFilesText));
     return PickKarbule(TIniFile(iniFileName), list, pondered, random);
 }
 
 TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondered,
                         TRandom& random) {
-    if (list.IndexFiles.empty()) throw EKarbuleError(NoKarbuleFilesText);
+    if (list.IndexFiles.empty()) throw EKarbuleError(TranslateCore(NoKarbuleFilesText));
+    RemoveAbandonedPickCacheFiles();
     const std::string& iniFileName = ini.FileName();
     const int b = ChooseIndexPosition(list, pondered, random, iniFileName);
     const std::string& indexFile = list.IndexFiles[static_cast<std::size_t>(b)];
     if (indexFile.find('\0') != std::string::npos)
-        throw EKarbuleError("File" + std::to_string(b) + " in " + iniFileName +
-                            " is no file name: it holds a byte 0x00; select the karbule files "
-                            "again");
+        throw EKarbuleError(FormatText(TranslateCore("File%s in %s is no file name: it holds a "
+                                                     "byte 0x00; select the karbule files again"),
+                                       {std::to_string(b), iniFileName}));
     TPickResult result;
     result.KarbuleFile = RemoveExt(indexFile);
     const TProgress stored = ReadProgress(ini, result.KarbuleFile);
 
+    // Only the chosen file's index is checked: the choice weighs the files
+    // by the settings file's values, not by their indexes.
+    TUsableIndex usable = UsableIndex(indexFile);
     // The cache takes both files' line marks, so that the index line and the
     // karbule are reached from the nearest mark instead of from the top.
-    TPickCache cache = LoadPickCache(result.KarbuleFile, indexFile);
+    TPickCache& cache = usable.Cache;
     bool dirty = false;
-    TLineReader index(indexFile, TTextEnd::AtNul);
+    TLineReader index(usable.IndexFile, TTextEnd::AtNul);
     std::string indexLine;
     const std::uint64_t indexLines = ReadIndex(index, cache.Index, dirty, stored.Index, indexLine);
-    if (indexLines == 0) throw EKarbuleError("The index file " + indexFile + " holds no lines");
+    if (indexLines == 0)
+        throw EKarbuleError(
+            FormatText(TranslateCore("The index file %s holds no lines"), {usable.IndexFile}));
     result.Shown = ProgressInRange(stored, indexLines);
     if (result.Shown.Index >= 0 && result.Shown.Index != stored.Index)
         ReadIndex(index, cache.Index, dirty, result.Shown.Index, indexLine);
     const std::int64_t separator =
-        result.Shown.Index == -1 ? -1 : SeparatorLine(indexLine, result.Shown.Index, indexFile);
+        result.Shown.Index == -1 ? -1
+                                 : SeparatorLine(indexLine, result.Shown.Index, usable.IndexFile);
 
     TLineReader karbule(result.KarbuleFile);
-    if (separator >= 0)
-        PassSeparatorLine(karbule, cache.Karbule, dirty, static_cast<std::uint64_t>(separator));
+    std::uint64_t karbuleLines = 0;
+    if (separator >= 0 && !PassSeparatorLine(karbule, cache.Karbule, dirty,
+                                             static_cast<std::uint64_t>(separator), karbuleLines)) {
+        if (dirty) StorePickCache(cache);
+        RaiseIndexMisfit(usable.IndexFile, result.KarbuleFile, result.Shown.Index, separator,
+                         karbuleLines);
+    }
     result.Lines = ReadKarbuleLines(karbule, IsRot13File(result.KarbuleFile));
     if (dirty) StorePickCache(cache);
     result.Status = "Showing a karbule from " + result.KarbuleFile;

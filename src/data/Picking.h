@@ -3,6 +3,7 @@
 #include "FileList.h"
 #include "Random.h"
 #include "StringList.h"
+#include "Translate.h"
 
 #include <cstdint>
 #include <string>
@@ -57,7 +58,9 @@ TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile);
 
 // One pick, without storing anything: chooses an index file and reads the
 // karbule due in its karbule file; Next holds the progress to store once the
-// karbule is shown. The list must not be empty.
+// karbule is shown. The list must not be empty. The chosen file's index is
+// built again first when stale (see UsableIndex); an index line that leads
+// past the end of the karbule file is an error.
 TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, bool pondered,
                         TRandom& random);
 // The same with the settings already read, so that a command parses them once.
@@ -75,12 +78,12 @@ void StoreProgress(const std::string& iniFileName, const TPickResult& pick);
 TStringList ReadKarbule(const std::string& karbuleFile, std::int64_t separatorLine, bool rot13);
 
 // Also the title of the notification at login, so it lives beside the text.
-inline const char* const NoKarbuleFilesCaption = "No karbule files";
-inline const char* const NoKarbuleFilesText =
+inline const char* const NoKarbuleFilesCaption = N_("No karbule files");
+inline const char* const NoKarbuleFilesText = N_(
     "There is no karbule files selected. To add files to the karbule files list, first create an "
     "index for each file using \"File/Create indexes\" and then select the all the indexes you "
-    "want to use with \"File/Select karbule files\".";
+    "want to use with \"File/Select karbule files\".");
 inline const char* const NoKarbuleFilesStatus =
-    "Go to \"File/Create indexes\" to create indexes for the karbule files";
+    N_("Go to \"File/Create indexes\" to create indexes for the karbule files");
 
 } // namespace karbules

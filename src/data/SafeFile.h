@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace karbules {
 
@@ -51,10 +52,45 @@ TFileHandle OpenRegularFile(const std::string& path);
 
 // Follows the links that end path, one by one, and gives the path they lead
 // to (path itself when it is no link). A link owned by another user in a
-// sticky folder anyone may write to, such as /tmp, is not followed unless
-// that user also owns the folder: it may have been planted there to make us
-// read or replace some other file. Throws "<what> <path>: <reason>".
+// folder others may write to (see OthersMayWriteIn), such as /tmp, is not
+// followed unless that user also owns the folder: it may have been planted
+// there to make us read or replace some other file. Throws "<what> <path>:
+// <reason>".
 std::string ResolveFileLinks(const std::string& path, const std::string& what);
+
+// True when users other than the folder's owner may create, rename or
+// delete entries in it: it is writable by its group or by everyone, sticky
+// or not. Anything there may have been placed by someone else.
+bool OthersMayWriteIn(const struct stat& folder);
+
+// Throws "<what> <path>: the file belongs to another user ..." when the file
+// (as fstat or lstat gave it) is not the user's own and lies in a folder
+// others may write to: whatever we put into it would be theirs to read.
+// target is the file path names with links followed.
+void CheckOwnFileInOpenFolder(const std::string& path, const std::string& target,
+                              const struct stat& file, const std::string& what);
+
+enum class TWriteOpen {
+    Append,         // an existing file, each write at its end
+    AppendOrCreate, // the same, made (empty) when missing
+    InPlace,        // an existing file, read and written where we choose
+};
+
+struct TWritableFile {
+    TFileHandle File;
+    std::string Target; // path with the user's own links followed
+    struct stat Status {};
+    bool Created = false;
+};
+
+// Opens a file for writing under one rule for every writer: the user's own
+// links are followed, a link planted by another user is not (as in
+// ResolveFileLinks), the last part is opened without following a link, a
+// new file is made only where nothing stands (so a link slipped in meanwhile
+// is never followed), a FIFO, device or folder is refused without waiting on
+// it, and a file of another user in a folder others may write to is
+// refused (CheckOwnFileInOpenFolder). Throws "<what> <path>: <reason>".
+TWritableFile OpenFileForWriting(const std::string& path, TWriteOpen how, const std::string& what);
 
 // Throws "<what> <path>: <reason>" when path holds a byte 0x00, which the
 // system would take for its end and so name another file.

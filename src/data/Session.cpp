@@ -1,6 +1,5 @@
 #include "Session.h"
 
-#include "StaleIndex.h"
 #include "UsualFunctions.h"
 
 #include <utility>
@@ -68,7 +67,7 @@ TNextOutcome TSession::Next(const TNextRequest& request, TRandom& random) {
     const TFileList list = Candidates(request);
     if (list.IndexFiles.empty()) return {TNextStatus::NothingSelected, {}};
     const bool pondered = Pondered(request);
-    RefreshStaleIndexes(list);
+    // Each pick rebuilds the index of the file it chose when stale.
     for (int draw = 0; draw < MaxFilterDraws; ++draw) {
         TPickResult pick = PickKarbule(*FIni, list, pondered, random);
         if (!request.Fits || request.Fits(pick.Lines))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IniFile.h"
+#include "Translate.h"
 
 #include <cstdint>
 #include <string>
@@ -63,6 +64,6 @@ std::int32_t ReadStartupDelay(const std::string& iniFileName);
 void ResetKarbules(TIniFile& ini);
 
 inline const char* const ResetQuestionText =
-    "Do you want to reset the viewed karbules? (All the karbules will be shown again)";
+    N_("Do you want to reset the viewed karbules? (All the karbules will be shown again)");
 
 } // namespace karbules

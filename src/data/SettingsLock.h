@@ -8,9 +8,15 @@ namespace karbules {
 // Holds the advisory lock that every read-modify-write of a settings file
 // takes, so that two copies of the program (two windows, a window and a
 // terminal) never undo each other's changes or show the same karbule twice.
-// The lock is an flock on the settings file's folder: it needs no file of
-// its own and holds for the file across its atomic replacement. Within one
-// process the lock nests: an inner lock on the same folder costs nothing.
+// The lock is an flock on ".<name>.lock" beside the settings file (after its
+// links): a file of its own, because the atomic writer replaces the settings
+// file, and a lock on a replaced file excludes nobody. It is made when
+// missing, never through a link, and must be a regular file of the user's
+// own (or root's); otherwise the lock is refused with an error naming it. In a folder
+// the user may not add to, the settings file itself is locked: it is then
+// written in place, so the lock holds across the write. Where neither can be
+// opened, nothing can be written, and no lock is needed. Within one process
+// the lock nests: an inner lock on the same file costs nothing.
 class TSettingsLock {
 public:
     static constexpr std::chrono::milliseconds DefaultWait{10000};
@@ -19,12 +25,14 @@ public:
     // "The settings file <path> is in use by another program ...".
     explicit TSettingsLock(const std::string& settingsFile,
                            std::chrono::milliseconds wait = DefaultWait);
+    // The lock file of a settings file, links followed.
+    static std::string LockFileOf(const std::string& settingsFile);
     ~TSettingsLock();
     TSettingsLock(const TSettingsLock&) = delete;
     TSettingsLock& operator=(const TSettingsLock&) = delete;
 
 private:
-    std::string FFolder; // empty when no lock could be taken
+    std::string FLocked; // the file locked; empty when no lock is needed
 };
 
 // What identifies one state of a file on disk: a write by anyone changes it.

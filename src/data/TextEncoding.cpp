@@ -26,23 +26,90 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+// Reads the character that starts at bytes[i] into code and moves i past it;
+// false when no valid UTF-8 sequence starts there.
+bool ReadCodePoint(std::string_view bytes, std::size_t& i, std::uint32_t& code) {
+    const TLead lead = LeadOf(static_cast<unsigned char>(bytes[i]));
+    if (lead.Follow < 0 || bytes.size() - i - 1 < static_cast<std::size_t>(lead.Follow))
+        return false;
+    code = lead.Bits;
+    for (int k = 1; k <= lead.Follow; ++k) {
+        const auto byte = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+        if (!IsContinuation(byte)) return false;
+        code = (code << 6) | (byte & 0x3Fu);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (code < lead.Smallest || surrogate || code > 0x10FFFF) return false;
+    i += 1 + static_cast<std::size_t>(lead.Follow);
+    return true;
+}
+
+void AppendUtf8(std::string& text, std::uint32_t code) {
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Windows-1252's characters for 0x80..0x9F; the five it leaves undefined
+// keep their Latin-1 code point.
+constexpr std::uint16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+std::uint32_t Windows1252Char(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? Windows1252High[byte - 0x80] : byte;
+}
+
+// The byte Windows-1252 writes the character as, or -1.
+int Windows1252Byte(std::uint32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code < 0x100)) return static_cast<int>(code);
+    for (int k = 0; k < 32; ++k)
+        if (Windows1252High[k] == code) return 0x80 + k;
+    return -1;
+}
+
 } // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
-    while (i < bytes.size()) {
-        const TLead lead = LeadOf(static_cast<unsigned char>(bytes[i]));
-        if (lead.Follow < 0 || bytes.size() - i - 1 < static_cast<std::size_t>(lead.Follow))
-            return false;
-        std::uint32_t code = lead.Bits;
-        for (int k = 1; k <= lead.Follow; ++k) {
-            const auto byte = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-            if (!IsContinuation(byte)) return false;
-            code = (code << 6) | (byte & 0x3Fu);
-        }
-        const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-        if (code < lead.Smallest || surrogate || code > 0x10FFFF) return false;
-        i += 1 + static_cast<std::size_t>(lead.Follow);
+    std::uint32_t code = 0;
+    while (i < bytes.size())
+        if (!ReadCodePoint(bytes, i, code)) return false;
+    return true;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const char c : bytes)
+        AppendUtf8(text, Windows1252Char(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool Utf8ToWindows1252(std::string_view text, std::string& bytes) {
+    bytes.clear();
+    bytes.reserve(text.size());
+    std::size_t i = 0;
+    std::uint32_t code = 0;
+    while (i < text.size()) {
+        if (!ReadCodePoint(text, i, code)) return false;
+        const int byte = Windows1252Byte(code);
+        if (byte < 0) return false;
+        bytes += static_cast<char>(byte);
     }
     return true;
 }
@@ -63,7 +130,7 @@ std::string Latin1ToUtf8(std::string_view bytes) {
 }
 
 std::string LineToUtf8(std::string_view line) {
-    return IsValidUtf8(line) ? std::string(line) : Latin1ToUtf8(line);
+    return IsValidUtf8(line) ? std::string(line) : Windows1252ToUtf8(line);
 }
 
 std::string KarbuleToUtf8(const TStringList& lines) {

@@ -2,8 +2,8 @@
 
 #include "AtomicFile.h"
 #include "KarbuleError.h"
+#include "UserFolders.h"
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <filesystem>
@@ -54,10 +54,8 @@ QString EscapeStringValue(const QString& value) {
 } // namespace
 
 QString AutostartEntryPath() {
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    return configHome + QStringLiteral("/autostart/karbules.desktop");
+    return QFile::decodeName(QByteArray::fromStdString(ConfigHome())) +
+           QStringLiteral("/autostart/karbules.desktop");
 }
 
 QString AutostartExecValue(const QString& executablePath, bool notify) {

@@ -5,8 +5,8 @@
 namespace karbules {
 
 // The per-user autostart entry that starts the program at login with
-// "-delay": $XDG_CONFIG_HOME/autostart/karbules.desktop, where an unset or
-// relative XDG_CONFIG_HOME means ~/.config.
+// "-delay": autostart/karbules.desktop in the user's configuration folder
+// (ConfigHome: $XDG_CONFIG_HOME, else ~/.config).
 QString AutostartEntryPath();
 
 // The Exec value: the executable quoted by the Desktop Entry rules, then

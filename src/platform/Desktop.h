@@ -92,6 +92,9 @@ public:
     // Whether a program may place its own window (X11 lets it; Wayland moves
     // a window only when the program hands a drag over to the compositor).
     virtual bool CanPlaceWindows() const { return true; }
+    // Whether a program may bring its own minimised window back and raise it
+    // (X11 lets it; on Wayland only a window mapped afresh comes back).
+    virtual bool CanRestoreWindows() const { return true; }
 };
 
 } // namespace karbules

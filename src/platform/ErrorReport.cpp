@@ -1,5 +1,7 @@
 #include "ErrorReport.h"
 
+#include <QCoreApplication>
+
 namespace karbules {
 
 QString ErrorReportText(const QString& message) {
@@ -9,8 +11,8 @@ QString ErrorReportText(const QString& message) {
 
 void ShowErrorReport(QWidget* owner, TDesktop& desktop, const QString& message) {
     try {
-        desktop.MessageBox(owner, QStringLiteral("Karbules"), ErrorReportText(message),
-                           TMsgIcon::Error, TMsgButtons::Ok);
+        desktop.MessageBox(owner, QCoreApplication::translate("TfMain", "Karbules"),
+                           ErrorReportText(message), TMsgIcon::Error, TMsgButtons::Ok);
     } catch (...) {
         // Nothing is left to report with; the program goes on.
     }

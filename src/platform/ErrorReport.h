@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <exception>
 #include <utility>
@@ -26,7 +27,7 @@ template <typename Work> bool RunGuarded(QWidget* owner, TDesktop& desktop, Work
     } catch (const std::exception& error) {
         ShowErrorReport(owner, desktop, QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ShowErrorReport(owner, desktop, QStringLiteral("Unknown error"));
+        ShowErrorReport(owner, desktop, QCoreApplication::translate("TfMain", "Unknown error"));
     }
     return false;
 }

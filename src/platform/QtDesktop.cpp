@@ -244,4 +244,8 @@ bool TQtDesktop::CanPlaceWindows() const {
     return !OnWayland();
 }
 
+bool TQtDesktop::CanRestoreWindows() const {
+    return !OnWayland();
+}
+
 } // namespace karbules

@@ -32,6 +32,7 @@ public:
     QColor SystemColor(TSystemColor which) const override;
     bool CanStayOnTop() const override;
     bool CanPlaceWindows() const override;
+    bool CanRestoreWindows() const override;
 };
 
 // The pieces of TQtDesktop that can be checked without running a modal loop.

@@ -43,6 +43,7 @@ public:
     bool AutostartFails = false;
     bool StaysOnTop = true;                  // false: a desktop such as Wayland
     bool PlacesWindows = true;               // false: a desktop such as Wayland
+    bool RestoresWindows = true;             // false: a desktop such as Wayland
     QMap<TSystemColor, QColor> SystemColors; // missing ones answer grey
 
     QList<TCall> CallsOf(const QString& kind) const;
@@ -64,6 +65,7 @@ public:
     QColor SystemColor(TSystemColor which) const override;
     bool CanStayOnTop() const override { return StaysOnTop; }
     bool CanPlaceWindows() const override { return PlacesWindows; }
+    bool CanRestoreWindows() const override { return RestoresWindows; }
 
     QColor CustomColors[CustomColorCount];
 

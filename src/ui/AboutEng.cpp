@@ -1,7 +1,9 @@
 #include "AboutEng.h"
 
+#include "AccessibleText.h"
 #include "Emblem.h"
 #include "ErrorReport.h"
+#include "FixedDialog.h"
 #include "FormLayout.h"
 #include "KarbulesVersion.h"
 
@@ -28,18 +30,29 @@ QString WebAddress() {
 }
 
 QString AuthorCaption() {
-    return QStringLiteral("Copyright (C) %1 the Karbules developers");
+    return TfAbout::tr("Copyright (C) %1 the Karbules developers");
 }
 
 QString TermsOfUse() {
-    return QStringLiteral("Karbules is free software under the MIT licence: you may use, "
-                          "copy, change and give it away, as long as the copyright notice "
-                          "and the licence (the file LICENSE) go with it.");
+    return TfAbout::tr("Karbules is free software under the MIT licence: you may use, "
+                       "copy, change and give it away, as long as the copyright notice "
+                       "and the licence (the file LICENSE) go with it.");
 }
 
 QString Disclaimer() {
-    return QStringLiteral("Karbules comes without any warranty. Its developers are not liable "
-                          "for any damage or loss that comes from using it.");
+    return TfAbout::tr("Karbules comes without any warranty. Its developers are not liable "
+                       "for any damage or loss that comes from using it.");
+}
+
+// Enter or Space on a link opens it, as a click does; so Enter there does
+// not reach the OK button.
+bool IsOpenKey(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return plain && !key->isAutoRepeat() &&
+           (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            key->key() == Qt::Key_Space);
 }
 
 bool IsLeftClick(QObject* watched, QEvent* event) {
@@ -53,12 +66,14 @@ bool IsLeftClick(QObject* watched, QEvent* event) {
 } // namespace
 
 QString VersionText(int major, int minor, const QString& suffix) {
-    return QString::asprintf("Version %d.%.2d%s", major, minor, suffix.toUtf8().constData());
+    return TfAbout::tr("Version %1")
+        .arg(QString::asprintf("%d.%.2d%s", major, minor, suffix.toUtf8().constData()));
 }
 
-TfAbout::TfAbout(QWidget* owner, karbules::TDesktop& desktop) : QDialog(owner), FDesktop(desktop) {
+TfAbout::TfAbout(QWidget* owner, karbules::TDesktop& desktop)
+    : QDialog(owner, FixedDialogFlags()), FDesktop(desktop) {
     setObjectName(QStringLiteral("fAbout"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     QFont font = this->font();
     font.setPointSize(8);
     setFont(font);
@@ -91,19 +106,18 @@ void TfAbout::CreateControls() {
     lblName = CreateLabel("lblName", QString(), QPoint(70, 20));
     lblVersion = CreateLabel("lblVersion", QStringLiteral("Version %d.%.2d%s"), QPoint(70, 40));
     lblAuthor = CreateLabel("lblAuthor", AuthorCaption(), QPoint(25, 65));
-    lblEmail = CreateLabel("lblEmail", QStringLiteral("E-mail:"), QPoint(95, 95));
+    lblEmail = CreateLabel("lblEmail", tr("E-mail:"), QPoint(95, 95));
     edEmail = CreateLink("edEmail", EmailAddress(), QRect(140, 90, 151, 21));
-    lblWWW = CreateLabel("lblWWW", QStringLiteral("WWW:"), QPoint(95, 115));
+    lblWWW = CreateLabel("lblWWW", tr("WWW:"), QPoint(95, 115));
     edWWW = CreateLink("edWWW", WebAddress(), QRect(140, 110, 151, 21));
     lblSendEMail = CreateWrappingLabel(
-        "lblSendEMail",
-        QStringLiteral("If you have any suggestion, you find a bug, etc.,  send me an e-mail!"),
+        "lblSendEMail", tr("If you have any suggestion, you find a bug, etc.,  send me an e-mail!"),
         QRect(27, 140, 344, 13));
     lblInfo = CreateWrappingLabel("lblInfo", TermsOfUse(), QRect(27, 160, 344, 41));
     lblResponsibility =
         CreateWrappingLabel("lblResponsibility", Disclaimer(), QRect(27, 207, 344, 39));
 
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK = new QPushButton(tr("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(158, 275, 75, 25);
     btnOK->setDefault(true);
@@ -111,6 +125,16 @@ void TfAbout::CreateControls() {
 
     setTabOrder(btnOK, edEmail);
     setTabOrder(edEmail, edWWW);
+    DescribeLinks();
+}
+
+// The links' labels name them for a screen reader, which also learns how a
+// keyboard opens them.
+void TfAbout::DescribeLinks() {
+    lblEmail->setBuddy(edEmail);
+    lblWWW->setBuddy(edWWW);
+    SetAccessible(edEmail, tr("E-mail"), tr("Press Enter to write an e-mail to this address"));
+    SetAccessible(edWWW, tr("Web address"), tr("Press Enter to open this page in the browser"));
 }
 
 QLabel* TfAbout::CreateLabel(const char* name, const QString& text, const QPoint& place) {
@@ -159,15 +183,17 @@ void TfAbout::FormCreate() {
 }
 
 bool TfAbout::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == edEmail || watched == edWWW) && IsLeftClick(watched, event)) {
-        karbules::RunGuarded(this, FDesktop, [&] {
-            if (watched == edEmail)
-                edEmailClick();
-            else
-                edWWWClick();
-        });
-    }
-    return QDialog::eventFilter(watched, event);
+    if (watched != edEmail && watched != edWWW) return QDialog::eventFilter(watched, event);
+    const bool key = IsOpenKey(event);
+    if (!key && !IsLeftClick(watched, event)) return QDialog::eventFilter(watched, event);
+    karbules::RunGuarded(this, FDesktop, [&] {
+        if (watched == edEmail)
+            edEmailClick();
+        else
+            edWWWClick();
+    });
+    // A click goes on to the field, which places its cursor; a key ends here.
+    return key || QDialog::eventFilter(watched, event);
 }
 
 // Esc answers like the OK button, which is the cancel button as well.

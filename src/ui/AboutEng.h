@@ -10,7 +10,8 @@ class QLineEdit;
 class QPushButton;
 
 // The About box: the program's name, version and maker, with the maker's
-// e-mail and web address as links.
+// e-mail and web address as links, opened by a click or, once Tab has
+// reached them, by Enter or Space.
 class TfAbout : public QDialog {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ private:
     QLabel* CreateLabel(const char* name, const QString& text, const QPoint& place);
     QLabel* CreateWrappingLabel(const char* name, const QString& text, const QRect& place);
     QLineEdit* CreateLink(const char* name, const QString& text, const QRect& place);
+    void DescribeLinks();
     void FormCreate();
     void edEmailClick();
     void edWWWClick();

@@ -1,15 +1,11 @@
 #include "ByteText.h"
 
+#include "TextEncoding.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
 namespace {
-
-bool IsValidUtf8(const std::string& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    return !decoder.hasError();
-}
 
 // A leading byte-order mark stays in the text, so that it is written back.
 QString FromUtf8KeepingMark(QByteArrayView bytes) {
@@ -17,11 +13,19 @@ QString FromUtf8KeepingMark(QByteArrayView bytes) {
     return decoder.decode(bytes);
 }
 
+QString FromUtf8(const std::string& text) {
+    return FromUtf8KeepingMark(QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
+// The core's rule decides, so the windows and the terminal read a line alike.
+TTextEncoding EncodingOfLine(const std::string& bytes) {
+    return karbules::IsValidUtf8(bytes) ? TTextEncoding::Utf8 : TTextEncoding::Windows1252;
+}
+
 } // namespace
 
 QString DecodeBytes(const std::string& bytes) {
-    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
-    return IsValidUtf8(bytes) ? FromUtf8KeepingMark(view) : QString::fromLatin1(view);
+    return FromUtf8(karbules::LineToUtf8(bytes));
 }
 
 TShownLines DecodeLines(const karbules::TStringList& lines) {
@@ -29,10 +33,8 @@ TShownLines DecodeLines(const karbules::TStringList& lines) {
     shown.Lines.reserve(qsizetype(lines.size()));
     shown.Encodings.reserve(qsizetype(lines.size()));
     for (const auto& line : lines) {
-        const QByteArrayView view(line.data(), qsizetype(line.size()));
-        const bool utf8 = IsValidUtf8(line);
-        shown.Lines.append(utf8 ? FromUtf8KeepingMark(view) : QString::fromLatin1(view));
-        shown.Encodings.append(utf8 ? TTextEncoding::Utf8 : TTextEncoding::Latin1);
+        shown.Lines.append(DecodeBytes(line));
+        shown.Encodings.append(EncodingOfLine(line));
     }
     return shown;
 }
@@ -46,8 +48,13 @@ karbules::TStringList EncodeLines(const TShownLines& lines) {
 }
 
 std::string EncodeText(const QString& text, TTextEncoding encoding) {
-    const QByteArray bytes = encoding == TTextEncoding::Utf8 ? text.toUtf8() : text.toLatin1();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
+    const QByteArray utf8 = text.toUtf8();
+    std::string bytes(utf8.constData(), std::size_t(utf8.size()));
+    if (encoding == TTextEncoding::Utf8) return bytes;
+    // A line read as Windows-1252 goes back to its own bytes; a character
+    // typed in that it cannot hold keeps the line in UTF-8 instead of losing it.
+    std::string legacy;
+    return karbules::Utf8ToWindows1252(bytes, legacy) ? legacy : bytes;
 }
 
 std::string PathBytes(const QString& path) {

@@ -6,12 +6,12 @@
 #include <QStringList>
 #include <string>
 
-// Karbule files are bytes. The windows show each line as UTF-8 when its
-// bytes are valid UTF-8 and as Latin-1 (one character a byte) otherwise, and
+// Karbule files are bytes. The windows show each line as the core reads it
+// (UTF-8 when its bytes are valid UTF-8, Windows-1252 otherwise) and
 // remember which, so that what they write back is the very bytes they were
 // given. Line by line, because a favourites file gathers karbules from files
 // in either encoding.
-enum class TTextEncoding { Utf8, Latin1 };
+enum class TTextEncoding { Utf8, Windows1252 };
 
 // Text shown on screen together with the way back to its bytes: one
 // encoding for each line.
@@ -23,7 +23,7 @@ struct TShownLines {
     TTextEncoding EncodingOf(qsizetype i) const { return Encodings.value(i, TTextEncoding::Utf8); }
 };
 
-// UTF-8 when valid, else Latin-1.
+// UTF-8 when valid, else Windows-1252.
 QString DecodeBytes(const std::string& bytes);
 
 TShownLines DecodeLines(const karbules::TStringList& lines);

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QPainter>
 
 namespace {
 
@@ -22,7 +24,7 @@ public:
 
     void doAction(const QString& action) override {
         if (action == pressAction()) {
-            Panel()->Press();
+            Panel()->PressLater();
             return;
         }
         QAccessibleWidget::doAction(action);
@@ -37,6 +39,11 @@ QAccessibleInterface* ColorPanelAccessible(const QString& className, QObject* ob
     return new TColorPanelAccessible(static_cast<TColorPanel*>(object));
 }
 
+// Black on light colours, white on dark ones: the focus frame shows on any.
+QColor ContrastingColor(const QColor& color) {
+    return color.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 } // namespace
 
 TColorPanel::TColorPanel(QWidget* parent) : QFrame(parent) {
@@ -49,7 +56,8 @@ TColorPanel::TColorPanel(QWidget* parent) : QFrame(parent) {
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab only: a click opens the colour dialog, which takes the focus anyway.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QColor TColorPanel::Color() const {
@@ -60,4 +68,33 @@ void TColorPanel::SetColor(const QColor& color) {
     QPalette colors = palette();
     colors.setColor(QPalette::Window, color);
     setPalette(colors);
+}
+
+void TColorPanel::PressLater() {
+    // Dropped with the panel should it go first.
+    QMetaObject::invokeMethod(this, &TColorPanel::Press, Qt::QueuedConnection);
+}
+
+// Space and Enter press the panel, as they press a button; Enter therefore
+// does not reach the dialog's default button while a panel has the focus.
+void TColorPanel::keyPressEvent(QKeyEvent* event) {
+    const bool pressKey = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                          event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (pressKey && plain && !event->isAutoRepeat()) {
+        Press();
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void TColorPanel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QPen pen(ContrastingColor(Color()), 1, Qt::DashLine);
+    painter.setPen(pen);
+    const int inset = frameWidth() + 1;
+    painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
 }

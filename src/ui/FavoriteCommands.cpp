@@ -8,13 +8,16 @@
 #include "TopmostPause.h"
 #include "UsualFunctions.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 using namespace karbules;
 
 namespace {
 
-const QString SelectFavoritesTitle = QStringLiteral("Select favorites file");
+QString SelectFavoritesTitle() {
+    return QCoreApplication::translate("TfMain", "Select favorites file");
+}
 
 } // namespace
 
@@ -33,7 +36,11 @@ void TFavoriteCommands::mnShowFavoritesClick() {
     FArea.ClearForNew();
     // A file that cannot be read leaves the text area empty; the former
     // text is one "Show previous karbule" away.
-    FArea.ShowLines(DecodeLines(LoadStringList(file)));
+    TFavoritesView view = ReadFavorites(file);
+    // Of a very large file only the latest entries fit; the note says so.
+    if (view.LeftOutBytes > 0)
+        view.Lines.insert(view.Lines.begin(), {FavoritesLeftOutText(view), ""});
+    FArea.ShowLines(DecodeLines(view.Lines));
     FArea.SetStatus(PathText(ShowingFavoritesText(file)));
 }
 
@@ -49,8 +56,8 @@ void TFavoriteCommands::mnEditFavoritesClick() {
 void TFavoriteCommands::mnSelectFavoritesFileClick() {
     const TTopmostPause topmost(FLook);
     TOpenDialogRequest request;
-    request.Title = SelectFavoritesTitle;
-    request.Filter = TextFilesFilter;
+    request.Title = SelectFavoritesTitle();
+    request.Filter = TextFilesFilter();
     request.FileName = FFavoritesFile;
     const auto files = FDesktop.OpenFiles(&FWindow, request);
     if (!files || files->isEmpty()) return;

@@ -1,5 +1,7 @@
 #include "FindDialog.h"
 
+#include "FixedDialog.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,26 +9,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFindDialog::TFindDialog(QWidget* owner) : QDialog(owner, Qt::Dialog) {
+TFindDialog::TFindDialog(QWidget* owner) : QDialog(owner, FixedDialogFlags()) {
     setObjectName(QStringLiteral("dlgFind"));
-    setWindowTitle(QStringLiteral("Find"));
+    setWindowTitle(tr("Find"));
     setModal(false);
     QFont font = QApplication::font();
     font.setPointSize(8);
     setFont(font);
 
-    auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    auto* label = new QLabel(tr("Fi&nd what:"), this);
     edFindText = new QLineEdit(this);
     edFindText->setObjectName(QStringLiteral("edFindText"));
     edFindText->setMaxLength(MaxFindTextLength);
     edFindText->setMinimumWidth(200);
     label->setBuddy(edFindText);
 
-    btnFindNext = new QPushButton(QStringLiteral("Find Next"), this);
+    btnFindNext = new QPushButton(tr("Find Next"), this);
     btnFindNext->setObjectName(QStringLiteral("btnFindNext"));
     // Enter in the field asks for the next match through the default button.
     btnFindNext->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setAutoDefault(false);
 
@@ -62,4 +64,10 @@ void TFindDialog::edFindTextChange() {
 void TFindDialog::btnFindNextClick() {
     if (edFindText->text().isEmpty()) return;
     emit Find();
+    // A message box ("Not found") gives the activation back to the main
+    // window, its owner, when it closes; the search goes on from here, so
+    // that the next Enter asks again.
+    if (!isVisible()) return;
+    activateWindow();
+    raise();
 }

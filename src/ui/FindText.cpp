@@ -1,5 +1,7 @@
 #include "FindText.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Only A to Z are folded: the find compares other letters as they are.
@@ -45,6 +47,7 @@ std::optional<int> FindNextOffset(const QList<TTextLine>& lines, int selectionSt
 }
 
 QString NotFoundText(const QString& findText) {
-    return QStringLiteral("\"%1\" not found between current position and end of text.")
+    return QCoreApplication::translate("TfMain",
+                                       "\"%1\" not found between current position and end of text.")
         .arg(findText);
 }

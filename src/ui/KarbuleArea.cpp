@@ -6,6 +6,7 @@
 #include "TextAreaLines.h"
 #include "TextZoom.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -87,12 +88,14 @@ TKarbuleArea::TKarbuleArea(QWidget& window) {
 }
 
 void TKarbuleArea::Describe() {
-    SetAccessible(mmKarbule, QStringLiteral("Karbule"),
-                  QStringLiteral("The karbule shown, or the favorites; read-only"));
-    SetAccessible(pnlStatus, QStringLiteral("Status bar"),
-                  QStringLiteral("The outcome of the last command"));
+    SetAccessible(
+        mmKarbule, QCoreApplication::translate("TfMain", "Karbule"),
+        QCoreApplication::translate("TfMain", "The karbule shown, or the favorites; read-only"));
+    SetAccessible(pnlStatus, QCoreApplication::translate("TfMain", "Status bar"),
+                  QCoreApplication::translate("TfMain", "The outcome of the last command"));
     // The status label is named by its text, as labels are.
-    lblStatus->setAccessibleDescription(QStringLiteral("The outcome of the last command"));
+    lblStatus->setAccessibleDescription(
+        QCoreApplication::translate("TfMain", "The outcome of the last command"));
 }
 
 void TKarbuleArea::ShowNew(const TShownLines& lines, const QString& status) {

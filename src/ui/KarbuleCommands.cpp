@@ -6,6 +6,7 @@
 #include "MainUseCases.h"
 #include "MessageCaptions.h"
 #include "TopmostPause.h"
+#include "Translate.h"
 #include "WaitCursor.h"
 
 #include <QPlainTextEdit>
@@ -19,10 +20,15 @@ namespace {
 // How long the first pick's progress waits for the window's first paint.
 constexpr int PendingProgressWait = 1000;
 
-const QString SelectFilesTitle = QStringLiteral("Select files");
-const QString KarbuleFilesFilter = QStringLiteral("Karbule files (*.*)|*.*");
-const QString IndexFilesFilter =
-    QStringLiteral("Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*");
+QString SelectFilesTitle() {
+    return TKarbuleCommands::tr("Select files");
+}
+QString KarbuleFilesFilter() {
+    return TKarbuleCommands::tr("Karbule files (*.*)|*.*");
+}
+QString IndexFilesFilter() {
+    return TKarbuleCommands::tr("Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*");
+}
 
 std::vector<std::string> PathsOf(const QStringList& files) {
     std::vector<std::string> paths;
@@ -44,10 +50,10 @@ TKarbuleCommands::TKarbuleCommands(QWidget& window, TDesktop& desktop, TRandom& 
 void TKarbuleCommands::ShowRandomKarbule() {
     const std::optional<TPickResult> pick = FUseCases.Next(FSettings.Pondered, FRandom);
     if (!pick) {
-        FDesktop.MessageBox(&FWindow, QString::fromUtf8(NoKarbuleFilesCaption),
-                            QString::fromUtf8(NoKarbuleFilesText), TMsgIcon::Information,
-                            TMsgButtons::Ok);
-        FArea.SetStatus(QString::fromUtf8(NoKarbuleFilesStatus));
+        FDesktop.MessageBox(&FWindow, QString::fromUtf8(TranslateCore(NoKarbuleFilesCaption)),
+                            QString::fromUtf8(TranslateCore(NoKarbuleFilesText)),
+                            TMsgIcon::Information, TMsgButtons::Ok);
+        FArea.SetStatus(QString::fromUtf8(TranslateCore(NoKarbuleFilesStatus)));
         return;
     }
     try {
@@ -93,14 +99,14 @@ void TKarbuleCommands::mnShowAnotherClick() {
 
 void TKarbuleCommands::mnShowPreviousClick() {
     FArea.SwapWithPrevious();
-    FArea.SetStatus(QStringLiteral("Showing previous karbule"));
+    FArea.SetStatus(tr("Showing previous karbule"));
 }
 
 void TKarbuleCommands::mnResetKarbulesClick() {
     FUseCases.StorePending();
-    const TMsgAnswer answer =
-        FDesktop.MessageBox(&FWindow, ResetQuestionCaption, QString::fromUtf8(ResetQuestionText),
-                            TMsgIcon::Question, TMsgButtons::YesNo);
+    const TMsgAnswer answer = FDesktop.MessageBox(
+        &FWindow, ResetQuestionCaption(), QString::fromUtf8(TranslateCore(ResetQuestionText)),
+        TMsgIcon::Question, TMsgButtons::YesNo);
     if (answer != TMsgAnswer::Yes) return;
     FUseCases.Reset();
 }
@@ -117,7 +123,7 @@ std::optional<QStringList> TKarbuleCommands::RunSelectDialog(const QString& titl
 
 void TKarbuleCommands::mnCreateIndexesClick() {
     const TTopmostPause topmost(FLook);
-    const auto files = RunSelectDialog(SelectFilesTitle, KarbuleFilesFilter);
+    const auto files = RunSelectDialog(SelectFilesTitle(), KarbuleFilesFilter());
     if (!files) return;
     const TWaitCursor wait;
     int count = 0;
@@ -127,7 +133,7 @@ void TKarbuleCommands::mnCreateIndexesClick() {
             ++count;
             return;
         }
-        FDesktop.MessageBox(&FWindow, NotAKarbuleFileCaption, PathText(NotAKarbuleFileText(path)),
+        FDesktop.MessageBox(&FWindow, NotAKarbuleFileCaption(), PathText(NotAKarbuleFileText(path)),
                             TMsgIcon::Warning, TMsgButtons::Ok);
     });
     FArea.SetStatus(PathText(CreatedIndexesText(count)));
@@ -135,7 +141,7 @@ void TKarbuleCommands::mnCreateIndexesClick() {
 
 void TKarbuleCommands::mnSelectKarbuleFileClick() {
     const TTopmostPause topmost(FLook);
-    const auto files = RunSelectDialog(SelectFilesTitle, IndexFilesFilter);
+    const auto files = RunSelectDialog(SelectFilesTitle(), IndexFilesFilter());
     if (!files) return;
     const TWaitCursor wait;
     const std::vector<std::string> paths = PathsOf(*files);
@@ -147,19 +153,19 @@ void TKarbuleCommands::mnSelectKarbuleFileClick() {
 // usable and added to the selection, as karbules-cli add does.
 void TKarbuleCommands::mnAddCollectionsClick() {
     const TTopmostPause topmost(FLook);
-    const auto folder = FDesktop.ChooseFolder(&FWindow, QStringLiteral("Add collections"));
+    const auto folder = FDesktop.ChooseFolder(&FWindow, tr("Add collections"));
     if (!folder) return;
     const TWaitCursor wait;
     const TAddOutcome outcome = FUseCases.AddCollections({PathBytes(*folder)});
     if (!outcome.IndexFiles.empty()) FUseCases.AddToSelection(outcome.IndexFiles);
     FArea.SetStatus(PathText(AddedCollectionsText(int(outcome.IndexFiles.size()))));
     for (const auto& file : outcome.NotKarbuleFiles)
-        FDesktop.MessageBox(&FWindow, NotAKarbuleFileCaption, PathText(NotAKarbuleFileText(file)),
+        FDesktop.MessageBox(&FWindow, NotAKarbuleFileCaption(), PathText(NotAKarbuleFileText(file)),
                             TMsgIcon::Warning, TMsgButtons::Ok);
     if (outcome.Failures.empty()) return;
     QStringList failures;
     for (const auto& failure : outcome.Failures)
         failures << PathText(failure);
-    FDesktop.MessageBox(&FWindow, QStringLiteral("Error"), failures.join(u'\r'), TMsgIcon::Error,
+    FDesktop.MessageBox(&FWindow, tr("Error"), failures.join(u'\r'), TMsgIcon::Error,
                         TMsgButtons::Ok);
 }

@@ -2,6 +2,7 @@
 
 #include "AboutEng.h"
 #include "ByteText.h"
+#include "CollectionsDialog.h"
 #include "Emblem.h"
 #include "ErrorReport.h"
 #include "FavoriteCommands.h"
@@ -14,10 +15,13 @@
 #include "MainMenus.h"
 #include "Options.h"
 #include "PlatformWording.h"
+#include "SearchCommands.h"
 #include "SettingsLocation.h"
 #include "ShowTextD3.h"
 #include "TextCommands.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -30,7 +34,9 @@ namespace {
 constexpr int ClientWidth = 592;
 constexpr int ClientHeight = 404;
 
-const QString AppTitle = QStringLiteral("Karbules");
+QString AppTitle() {
+    return TfMain::tr("Karbules");
+}
 
 QFont DialogFont() {
     // The desktop's sans serif at 8 points stands in for "MS Sans Serif".
@@ -39,14 +45,26 @@ QFont DialogFont() {
     return font;
 }
 
+// A screen reader looks for a frame or window to announce; a plain
+// top-level widget would be a "filler".
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("TfMain")) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 } // namespace
 
 TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QString executablePath,
                QWidget* parent)
     : QWidget(parent, Qt::Window), FDesktop(desktop), FRandom(random),
       FExecutablePath(std::move(executablePath)), FUseCases(PathBytes(iniFileName)) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(MainWindowAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
     setObjectName(QStringLiteral("fMain"));
-    setWindowTitle(AppTitle);
+    setWindowTitle(AppTitle());
     setFont(DialogFont());
     setWindowIcon(KarbulesIcon());
     setAutoFillBackground(true);
@@ -76,6 +94,7 @@ void TfMain::CreateParts() {
                                                    *FLook, FSettings);
     FText = std::make_unique<TTextCommands>(*this, FDesktop, *FArea, *FLook);
     FFavorites = std::make_unique<TFavoriteCommands>(*this, FDesktop, *FArea, *FLook);
+    FSearch = std::make_unique<TSearchCommands>(*this, FDesktop, FUseCases, *FArea);
     new TInactiveWindowKeys(*this, FArea->Text());
 }
 
@@ -106,10 +125,12 @@ void TfMain::ConnectCommands() {
 
     ConnectItem(m.mnShowAnother, [&karbules] { karbules.mnShowAnotherClick(); });
     ConnectItem(m.mnShowPrevious, [&karbules] { karbules.mnShowPreviousClick(); });
+    ConnectItem(m.mnSearchCollections, [this] { FSearch->mnSearchCollectionsClick(); });
     ConnectItem(m.mnAppendKarbule, [&favorites] { favorites.mnAppendKarbuleClick(); });
     ConnectItem(m.mnShowFavorites, [&favorites] { favorites.mnShowFavoritesClick(); });
     ConnectItem(m.mnEditFavorites, [&favorites] { favorites.mnEditFavoritesClick(); });
     ConnectItem(m.mnResetKarbules, [&karbules] { karbules.mnResetKarbulesClick(); });
+    ConnectItem(m.mnCollections, [this] { mnCollectionsClick(); });
 
     ConnectItem(m.mnAlwaysOnTop, [this] { mnAlwaysOnTopClick(); });
     ConnectItem(m.mnTerminalStyle, [this] { mnTerminalStyleClick(); });
@@ -152,7 +173,7 @@ void TfMain::LoadSettings() {
     FSettings = options.Settings;
     FArea->SetTextSize(options.TextSize);
     if (!warning.empty())
-        FDesktop.MessageBox(this, AppTitle, PathText(warning), TMsgIcon::Information,
+        FDesktop.MessageBox(this, AppTitle(), PathText(warning), TMsgIcon::Information,
                             TMsgButtons::Ok);
 }
 
@@ -165,9 +186,9 @@ void TfMain::OfferStayOnTop() {
     FStoredAlwaysOnTop = item->isChecked();
     item->setChecked(false);
     item->setEnabled(false);
-    item->setToolTip(
-        QStringLiteral("This desktop (Wayland) does not let a program keep its window above "
-                       "the others. The setting is kept for desktops that do."));
+    // Options says it too, for the keyboard and screen readers.
+    item->setToolTip(StayOnTopUnavailableText());
+    item->setStatusTip(StayOnTopUnavailableText());
     FMenus->PopupOptions->setToolTipsVisible(true);
 }
 
@@ -211,8 +232,8 @@ void TfMain::FormDestroy() {
         // Any failure of the entry gets the one box below.
     }
     RunGuarded(this, FDesktop, [this] {
-        FDesktop.MessageBox(this, QStringLiteral("Error"), wording::AutostartErrorText(),
-                            TMsgIcon::Error, TMsgButtons::Ok);
+        FDesktop.MessageBox(this, tr("Error"), wording::AutostartErrorText(), TMsgIcon::Error,
+                            TMsgButtons::Ok);
     });
 }
 
@@ -251,12 +272,16 @@ void TfMain::mnOptionsClick() {
     FLook->ApplyColors();
 }
 
+void TfMain::mnCollectionsClick() {
+    ShowCollections(this, FDesktop, FUseCases, FSettings.Pondered, FLook.get());
+}
+
 void TfMain::mnViewReadmeClick() {
     // The viewer opens at the karbule's text size, and a change made there
     // holds here as well.
     int textSize = FArea->TextSize();
-    ShowTextFile(this, FDesktop, QStringLiteral("Readme"),
-                 PathText(ReadmeFilePath(PathBytes(FExecutablePath))), &textSize);
+    ShowTextFile(this, FDesktop, tr("Readme"), PathText(ReadmeFilePath(PathBytes(FExecutablePath))),
+                 &textSize);
     FArea->SetTextSize(textSize);
 }
 

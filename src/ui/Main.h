@@ -19,6 +19,7 @@ class TKarbuleCommands;
 class TMainBar;
 class TMainLook;
 class TMainMenus;
+class TSearchCommands;
 class TTextCommands;
 
 // The main window: the bar with its menus, the text area that shows the
@@ -78,6 +79,7 @@ private:
     void mnAlwaysOnTopClick();
     void mnTerminalStyleClick();
     void mnOptionsClick();
+    void mnCollectionsClick();
     void mnViewReadmeClick();
     void mnAboutClick();
 
@@ -96,4 +98,5 @@ private:
     std::unique_ptr<TKarbuleCommands> FKarbules;
     std::unique_ptr<TTextCommands> FText;
     std::unique_ptr<TFavoriteCommands> FFavorites;
+    std::unique_ptr<TSearchCommands> FSearch;
 };

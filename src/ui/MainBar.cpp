@@ -3,6 +3,7 @@
 #include "AccessibleText.h"
 #include "CommandKeys.h"
 #include "Emblem.h"
+#include "FormLayout.h"
 #include "RoleColor.h"
 #include "TitleButton.h"
 
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -47,48 +49,51 @@ void TMainBar::CreateItems() {
     imgIcon->resize(20, ItemHeight);
     imgIcon->installEventFilter(this);
 
-    btnFile = CreateMenuButton("btnFile", QStringLiteral("&File"), 31);
-    btnEdit = CreateMenuButton("btnEdit", QStringLiteral("&Edit"), 31);
-    btnKarbules = CreateMenuButton("btnKarbules", QStringLiteral("Ka&rbules"), 54);
-    btnOptions = CreateMenuButton("btnOptions", QStringLiteral("&Options"), 50);
-    btnHelp = CreateMenuButton("btnHelp", QStringLiteral("&Help"), 35);
+    btnFile = CreateMenuButton("btnFile", tr("&File"), 31);
+    btnEdit = CreateMenuButton("btnEdit", tr("&Edit"), 31);
+    btnKarbules = CreateMenuButton("btnKarbules", tr("Ka&rbules"), 54);
+    btnOptions = CreateMenuButton("btnOptions", tr("&Options"), 50);
+    btnHelp = CreateMenuButton("btnHelp", tr("&Help"), 35);
 
+    // Buttons grown for a longer translation take their room from the
+    // empty stretch, so the title controls stay at the bar's end.
+    int grown = 0;
+    for (const QToolButton* button : {btnFile, btnEdit, btnKarbules, btnOptions, btnHelp})
+        grown += button->width();
+    grown -= 31 + 31 + 54 + 50 + 35;
     btnBigSeparator = new QWidget(this);
     btnBigSeparator->setObjectName(QStringLiteral("btnBigSeparator"));
-    btnBigSeparator->resize(331, ItemHeight);
+    btnBigSeparator->resize(std::max(0, 331 - grown), ItemHeight);
     btnBigSeparator->setCursor(Qt::SizeAllCursor);
     btnBigSeparator->installEventFilter(this);
 
     btnMinimize = new TTitleButton(TTitleButton::TGlyph::Minimize, this);
     btnMinimize->setObjectName(QStringLiteral("btnMinimize"));
-    btnMinimize->setToolTip(QStringLiteral("Minimize (Esc)"));
+    btnMinimize->setToolTip(tr("Minimize (Esc)"));
     btnMinimize->resize(18, ItemHeight);
 
     btnClose = new TTitleButton(TTitleButton::TGlyph::Close, this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setToolTip(QStringLiteral("Close"));
+    btnClose->setToolTip(tr("Close"));
     btnClose->resize(18, ItemHeight);
 }
 
 void TMainBar::DescribeItems() {
-    SetAccessible(this, QStringLiteral("Menu bar"),
-                  QStringLiteral("The program's menus; drag its empty part to move the window"));
-    SetAccessible(imgIcon, QStringLiteral("Karbules emblem"),
-                  QStringLiteral("A double-click closes the window"));
-    SetAccessible(btnFile, QStringLiteral("File"),
-                  QStringLiteral("Save the karbule, create indexes, select karbule files, exit"));
-    SetAccessible(btnEdit, QStringLiteral("Edit"),
-                  QStringLiteral("Copy, select all, find and search again"));
-    SetAccessible(btnKarbules, QStringLiteral("Karbules"),
-                  QStringLiteral("Show another or the previous karbule, and the favorites"));
-    SetAccessible(btnOptions, QStringLiteral("Options"),
-                  QStringLiteral("Always on top, terminal style, favorites file and options"));
-    SetAccessible(btnHelp, QStringLiteral("Help"), QStringLiteral("The read-me file and About"));
-    SetAccessible(btnBigSeparator, QStringLiteral("Move the window"),
-                  QStringLiteral("Drag with the mouse to move the window"));
-    SetAccessible(btnMinimize, QStringLiteral("Minimize"),
-                  QStringLiteral("Minimizes the window (Esc)"));
-    SetAccessible(btnClose, QStringLiteral("Close"), QStringLiteral("Closes Karbules"));
+    SetAccessible(this, tr("Menu bar"),
+                  tr("The program's menus; drag its empty part to move the window"));
+    SetAccessible(imgIcon, tr("Karbules emblem"), tr("A double-click closes the window"));
+    SetAccessible(btnFile, tr("File"),
+                  tr("Save the karbule, create indexes, select karbule files, exit"));
+    SetAccessible(btnEdit, tr("Edit"), tr("Copy, select all, find and search again"));
+    SetAccessible(btnKarbules, tr("Karbules"),
+                  tr("Show another or the previous karbule, and the favorites"));
+    SetAccessible(btnOptions, tr("Options"),
+                  tr("Always on top, terminal style, favorites file and options"));
+    SetAccessible(btnHelp, tr("Help"), tr("The read-me file and About"));
+    SetAccessible(btnBigSeparator, tr("Move the window"),
+                  tr("Drag with the mouse to move the window"));
+    SetAccessible(btnMinimize, tr("Minimize"), tr("Minimizes the window (Esc)"));
+    SetAccessible(btnClose, tr("Close"), tr("Closes Karbules"));
 }
 
 QToolButton* TMainBar::CreateMenuButton(const char* name, const QString& caption, int width) {
@@ -100,7 +105,8 @@ QToolButton* TMainBar::CreateMenuButton(const char* name, const QString& caption
     button->setShortcut(QKeySequence());
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->resize(width, ItemHeight);
+    // The English width, or more where a translation needs it.
+    button->resize(std::max(width, CaptionWidth(*button)), ItemHeight);
     return button;
 }
 

@@ -1,31 +1,44 @@
 #include "MainMenus.h"
 
+#include "CheckItemAccessible.h"
 #include "CommandKeys.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
+#include <utility>
 
 TMainMenus::TMainMenus(QWidget& window) : FWindow(window) {
+    InstallCheckItemAccessible();
     CreateFileMenu();
     CreateEditMenu();
     CreateKarbulesMenu();
     CreateOptionsMenu();
     CreateHelpMenu();
+    NamePopups();
+}
+
+// A menu has no title of its own: a screen reader names it after the bar
+// button it pops up from.
+void TMainMenus::NamePopups() {
+    const std::pair<QMenu*, QString> popups[] = {
+        {PopupFile, tr("File")},       {PopupEdit, tr("Edit")}, {PopupKarbules, tr("Karbules")},
+        {PopupOptions, tr("Options")}, {PopupHelp, tr("Help")},
+    };
+    for (const auto& [popup, name] : popups)
+        popup->setAccessibleName(name);
 }
 
 void TMainMenus::CreateFileMenu() {
     PopupFile = CreatePopup("PopupFile");
-    mnSaveKarbule = AddItem(PopupFile, "mnSaveKarbule", QStringLiteral("Save &karbule..."),
-                            CtrlWithAny(Qt::Key_S));
+    mnSaveKarbule =
+        AddItem(PopupFile, "mnSaveKarbule", tr("Save &karbule..."), CtrlWithAny(Qt::Key_S));
     AddSeparator(PopupFile, "N1");
-    mnCreateIndexes = AddItem(PopupFile, "mnCreateIndexes", QStringLiteral("&Create indexes..."));
-    mnSelectKarbuleFile =
-        AddItem(PopupFile, "mnSelectKarbuleFile", QStringLiteral("&Select karbule files..."));
-    mnAddCollections =
-        AddItem(PopupFile, "mnAddCollections", QStringLiteral("&Add collections..."));
+    mnCreateIndexes = AddItem(PopupFile, "mnCreateIndexes", tr("&Create indexes..."));
+    mnSelectKarbuleFile = AddItem(PopupFile, "mnSelectKarbuleFile", tr("&Select karbule files..."));
+    mnAddCollections = AddItem(PopupFile, "mnAddCollections", tr("&Add collections..."));
     AddSeparator(PopupFile, "N2");
-    mnExit = AddItem(PopupFile, "mnExit", QStringLiteral("E&xit"), AnyModifiers(Qt::Key_Q));
+    mnExit = AddItem(PopupFile, "mnExit", tr("E&xit"), AnyModifiers(Qt::Key_Q));
 }
 
 void TMainMenus::CreateEditMenu() {
@@ -33,54 +46,55 @@ void TMainMenus::CreateEditMenu() {
     // Ctrl+C is the text area's own key, which copies the same selection:
     // the item only shows it. Bound to no widget of the window, it never
     // takes the key from the text area.
-    mnCopy = AddItem(PopupEdit, "mnCopy", QStringLiteral("&Copy"));
+    mnCopy = AddItem(PopupEdit, "mnCopy", tr("&Copy"));
     mnCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    mnSelectAll =
-        AddItem(PopupEdit, "mnSelectAll", QStringLiteral("Select &all"), CtrlWithAny(Qt::Key_A));
+    mnSelectAll = AddItem(PopupEdit, "mnSelectAll", tr("Select &all"), CtrlWithAny(Qt::Key_A));
     AddSeparator(PopupEdit, "N4");
-    mnFind = AddItem(PopupEdit, "mnFind", QStringLiteral("&Find..."), CtrlWithAny(Qt::Key_F));
-    mnSearchAgain = AddItem(PopupEdit, "mnSearchAgain", QStringLiteral("&Search again"),
-                            AnyModifiers(Qt::Key_F3));
+    mnFind = AddItem(PopupEdit, "mnFind", tr("&Find..."), CtrlWithAny(Qt::Key_F));
+    mnSearchAgain =
+        AddItem(PopupEdit, "mnSearchAgain", tr("&Search again"), AnyModifiers(Qt::Key_F3));
 }
 
 void TMainMenus::CreateKarbulesMenu() {
     PopupKarbules = CreatePopup("PopupKarbules");
-    mnShowAnother = AddItem(PopupKarbules, "mnShowAnother", QStringLiteral("Show another &karbule"),
+    mnShowAnother = AddItem(PopupKarbules, "mnShowAnother", tr("Show another &karbule"),
                             AnyModifiers(Qt::Key_Space));
-    mnShowPrevious =
-        AddItem(PopupKarbules, "mnShowPrevious", QStringLiteral("Show &previous karbule"),
-                AnyModifiers(Qt::Key_Backspace));
+    mnShowPrevious = AddItem(PopupKarbules, "mnShowPrevious", tr("Show &previous karbule"),
+                             AnyModifiers(Qt::Key_Backspace));
+    // Ctrl+M: "match", as karbules-cli -m; no other command uses M.
+    mnSearchCollections = AddItem(PopupKarbules, "mnSearchCollections",
+                                  tr("&Search collections..."), CtrlWithAny(Qt::Key_M));
     AddSeparator(PopupKarbules, "N7");
-    mnAppendKarbule =
-        AddItem(PopupKarbules, "mnAppendKarbule", QStringLiteral("&Append karbule to favorites"),
-                CtrlWithAny(Qt::Key_D));
-    mnShowFavorites = AddItem(PopupKarbules, "mnShowFavorites", QStringLiteral("Show favo&rites"),
-                              CtrlWithAny(Qt::Key_R));
-    mnEditFavorites =
-        AddItem(PopupKarbules, "mnEditFavorites", QStringLiteral("&Edit favorites..."));
+    mnAppendKarbule = AddItem(PopupKarbules, "mnAppendKarbule", tr("&Append karbule to favorites"),
+                              CtrlWithAny(Qt::Key_D));
+    mnShowFavorites =
+        AddItem(PopupKarbules, "mnShowFavorites", tr("Show favo&rites"), CtrlWithAny(Qt::Key_R));
+    mnEditFavorites = AddItem(PopupKarbules, "mnEditFavorites", tr("&Edit favorites..."));
     AddSeparator(PopupKarbules, "N3");
-    mnResetKarbules = AddItem(PopupKarbules, "mnResetKarbules", QStringLiteral("&Reset karbules"));
+    mnResetKarbules = AddItem(PopupKarbules, "mnResetKarbules", tr("&Reset karbules"));
+    // Ctrl+L: the list of files; no other command uses L.
+    mnCollections =
+        AddItem(PopupKarbules, "mnCollections", tr("&Collections..."), CtrlWithAny(Qt::Key_L));
 }
 
 void TMainMenus::CreateOptionsMenu() {
     PopupOptions = CreatePopup("PopupOptions");
-    mnAlwaysOnTop = AddItem(PopupOptions, "mnAlwaysOnTop", QStringLiteral("&Always on top"));
-    mnTerminalStyle = AddItem(PopupOptions, "mnTerminalStyle", QStringLiteral("&Terminal style"));
+    mnAlwaysOnTop = AddItem(PopupOptions, "mnAlwaysOnTop", tr("&Always on top"));
+    mnTerminalStyle = AddItem(PopupOptions, "mnTerminalStyle", tr("&Terminal style"));
     for (QAction* check : {mnAlwaysOnTop, mnTerminalStyle}) {
         check->setCheckable(true);
         check->setChecked(true);
     }
     AddSeparator(PopupOptions, "N6");
     mnSelectFavoritesFile =
-        AddItem(PopupOptions, "mnSelectFavoritesFile", QStringLiteral("Select fa&vorites file..."));
-    mnOptions =
-        AddItem(PopupOptions, "mnOptions", QStringLiteral("&Options..."), CtrlWithAny(Qt::Key_O));
+        AddItem(PopupOptions, "mnSelectFavoritesFile", tr("Select fa&vorites file..."));
+    mnOptions = AddItem(PopupOptions, "mnOptions", tr("&Options..."), CtrlWithAny(Qt::Key_O));
 }
 
 void TMainMenus::CreateHelpMenu() {
     PopupHelp = CreatePopup("PopupHelp");
-    mnViewReadme = AddItem(PopupHelp, "mnViewReadme", QStringLiteral("View &Readme..."));
-    mnAbout = AddItem(PopupHelp, "mnAbout", QStringLiteral("&About..."));
+    mnViewReadme = AddItem(PopupHelp, "mnViewReadme", tr("View &Readme..."));
+    mnAbout = AddItem(PopupHelp, "mnAbout", tr("&About..."));
 }
 
 QMenu* TMainMenus::CreatePopup(const char* name) {

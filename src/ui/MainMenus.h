@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QList>
 
@@ -14,6 +15,8 @@ class QWidget;
 // The members are the items themselves, named as the tests and scripts find
 // them (by object name).
 class TMainMenus {
+    Q_DECLARE_TR_FUNCTIONS(TMainMenus)
+
 public:
     explicit TMainMenus(QWidget& window);
 
@@ -33,10 +36,12 @@ public:
     QMenu* PopupKarbules = nullptr;
     QAction* mnShowAnother = nullptr;
     QAction* mnShowPrevious = nullptr;
+    QAction* mnSearchCollections = nullptr;
     QAction* mnAppendKarbule = nullptr;
     QAction* mnShowFavorites = nullptr;
     QAction* mnEditFavorites = nullptr;
     QAction* mnResetKarbules = nullptr;
+    QAction* mnCollections = nullptr;
 
     QMenu* PopupOptions = nullptr;
     QAction* mnAlwaysOnTop = nullptr;
@@ -54,6 +59,7 @@ private:
     void CreateKarbulesMenu();
     void CreateOptionsMenu();
     void CreateHelpMenu();
+    void NamePopups();
     QMenu* CreatePopup(const char* name);
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                      const QList<QKeySequence>& keys = {});

@@ -1,5 +1,7 @@
 #include "MainUseCases.h"
 
+#include "UsualFunctions.h"
+
 using namespace karbules;
 
 TMainUseCases::TMainUseCases(std::string iniFileName) : FSession(std::move(iniFileName)) {}
@@ -54,4 +56,27 @@ void TMainUseCases::AddToSelection(const std::vector<std::string>& indexFiles) {
 
 void TMainUseCases::Reset() {
     FSession.Reset();
+}
+
+std::vector<std::string> TMainUseCases::KarbuleFilesToSearch() {
+    std::vector<std::string> files;
+    for (const auto& indexFile : FSession.Selection().IndexFiles)
+        files.push_back(RemoveExt(indexFile));
+    return files;
+}
+
+TRemoveOutcome TMainUseCases::Remove(const std::vector<std::string>& paths) {
+    return FSession.Remove(paths);
+}
+
+void TMainUseCases::ResetProgress(const std::vector<std::string>& karbuleFiles) {
+    FSession.StorePending();
+    // The session reads the file again at its next use, as after any other
+    // copy's write.
+    TIniFile ini(FileName());
+    karbules::ResetProgress(ini, karbuleFiles);
+}
+
+TCollectionsView TMainUseCases::Collections(bool pondered) {
+    return ViewCollections(FSession, pondered);
 }

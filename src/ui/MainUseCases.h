@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Collections.h"
+#include "CollectionsView.h"
 #include "IndexFile.h"
 #include "Picking.h"
 #include "Random.h"
@@ -59,6 +60,16 @@ public:
     void AddToSelection(const std::vector<std::string>& indexFiles);
     // Starts the walk of every karbule file afresh.
     void Reset();
+
+    // The selected karbule files, as the file now says: what a search
+    // across the collections reads.
+    std::vector<std::string> KarbuleFilesToSearch();
+    // Takes files out of the selection, as karbules-cli remove does.
+    karbules::TRemoveOutcome Remove(const std::vector<std::string>& paths);
+    // Starts the walk of these karbule files afresh, leaving the others.
+    void ResetProgress(const std::vector<std::string>& karbuleFiles);
+    // The selection with each file's count, chance and walk, as the file now says.
+    karbules::TCollectionsView Collections(bool pondered);
 
 private:
     karbules::TSession FSession;

@@ -3,6 +3,7 @@
 #include "ColorConvert.h"
 #include "ColorPanel.h"
 #include "ErrorReport.h"
+#include "FixedDialog.h"
 #include "FormLayout.h"
 #include "NumberEdit.h"
 #include "PlatformWording.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int ClientWidth = 332;
 constexpr int ClientHeight = 248;
+constexpr int StayOnTopNoteHeight = 40;
 
 // The colour dialog's custom slots are named A to P: A..H form the upper
 // row and I..P the lower, and Qt numbers its slots down each column.
@@ -76,19 +78,18 @@ QPushButton* CreateButton(QWidget* parent, const char* name, const QString& capt
 } // namespace
 
 TfOptions::TfOptions(QWidget* owner, TDesktop& desktop)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
-      FDesktop(desktop) {
+    : QDialog(owner, FixedDialogFlags()), FDesktop(desktop) {
     setObjectName(QStringLiteral("fOptions"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     QFont font = this->font();
     font.setPointSize(8);
     setFont(font);
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
+    DescribeStayOnTop();
     DescribeColorPanels();
     FitFormFont(*this);
+    GrowToCaptions(*this);
     CentreOnScreen(*this, owner);
     FormCreate();
 }
@@ -101,10 +102,9 @@ void TfOptions::CreateControls() {
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setGeometry(5, 5, 322, 201);
 
-    cbKarbulesPondered =
-        CreateCheckBox(this, "cbKarbulesPondered",
-                       QStringLiteral("&Karbules appearing probability according to files size"),
-                       QRect(15, 15, 271, 17));
+    cbKarbulesPondered = CreateCheckBox(
+        this, "cbKarbulesPondered", tr("&Karbules appearing probability according to files size"),
+        QRect(15, 15, 271, 17));
     cbStartWithWindows = CreateCheckBox(this, "cbStartWithWindows", wording::StartAtLoginCaption(),
                                         QRect(15, 40, 271, 17));
 
@@ -114,39 +114,63 @@ void TfOptions::CreateControls() {
     edDelay->setGeometry(270, 60, 46, 21);
     lblDelay->setBuddy(edDelay);
 
-    cbNotifyAtLogin =
-        CreateCheckBox(this, "cbNotifyAtLogin",
-                       QStringLiteral("Show a &notification at login instead of the window"),
-                       QRect(15, 90, 301, 17));
+    cbNotifyAtLogin = CreateCheckBox(this, "cbNotifyAtLogin",
+                                     tr("Show a &notification at login instead of the window"),
+                                     QRect(15, 90, 301, 17));
 
-    lblBgColor =
-        CreateLabel("lblBgColor", QStringLiteral("Background color:"), QRect(15, 120, 87, 13));
+    lblBgColor = CreateLabel("lblBgColor", tr("Background color:"), QRect(15, 120, 87, 13));
     pnlBgColor = CreateColorPanel("pnlBgColor", QRect(130, 115, 41, 21));
-    lblFontColor =
-        CreateLabel("lblFontColor", QStringLiteral("Font color:"), QRect(195, 120, 50, 13));
+    lblFontColor = CreateLabel("lblFontColor", tr("Font color:"), QRect(195, 120, 50, 13));
     pnlFontColor = CreateColorPanel("pnlFontColor", QRect(275, 115, 41, 21));
-    lblBarBgColor = CreateLabel("lblBarBgColor", QStringLiteral("Bar background color:"),
-                                QRect(15, 150, 105, 13));
+    lblBarBgColor =
+        CreateLabel("lblBarBgColor", tr("Bar background color:"), QRect(15, 150, 105, 13));
     pnlBarBgColor = CreateColorPanel("pnlBarBgColor", QRect(130, 145, 41, 21));
     lblBarFontColor =
-        CreateLabel("lblBarFontColor", QStringLiteral("Bar font color:"), QRect(195, 150, 66, 13));
+        CreateLabel("lblBarFontColor", tr("Bar font color:"), QRect(195, 150, 66, 13));
     pnlBarFontColor = CreateColorPanel("pnlBarFontColor", QRect(275, 145, 41, 21));
-    lblInactiveColor = CreateLabel("lblInactiveColor", QStringLiteral("Bar inactive color:"),
-                                   QRect(15, 180, 85, 13));
+    lblInactiveColor =
+        CreateLabel("lblInactiveColor", tr("Bar inactive color:"), QRect(15, 180, 85, 13));
     pnlBarInactiveColor = CreateColorPanel("pnlBarInactiveColor", QRect(130, 175, 41, 21));
 
-    btnOK = CreateButton(this, "btnOK", QStringLiteral("&OK"), QRect(79, 215, 75, 25));
+    btnOK = CreateButton(this, "btnOK", tr("&OK"), QRect(79, 215, 75, 25));
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    btnCancel = CreateButton(this, "btnCancel", QStringLiteral("&Cancel"), QRect(179, 215, 75, 25));
+    btnCancel = CreateButton(this, "btnCancel", tr("&Cancel"), QRect(179, 215, 75, 25));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setTabOrder(cbKarbulesPondered, cbStartWithWindows);
     setTabOrder(cbStartWithWindows, edDelay);
     setTabOrder(edDelay, cbNotifyAtLogin);
-    setTabOrder(cbNotifyAtLogin, btnOK);
+    // The colour panels row by row, so that a keyboard reaches them too.
+    QWidget* previous = cbNotifyAtLogin;
+    for (QWidget* panel :
+         {pnlBgColor, pnlFontColor, pnlBarBgColor, pnlBarFontColor, pnlBarInactiveColor}) {
+        setTabOrder(previous, panel);
+        previous = panel;
+    }
+    setTabOrder(previous, btnOK);
     setTabOrder(btnOK, btnCancel);
     cbKarbulesPondered->setFocus();
+}
+
+QString StayOnTopUnavailableText() {
+    return TfOptions::tr("This desktop (Wayland) does not let a program keep its window above "
+                         "the others. The setting is kept for desktops that do.");
+}
+
+// Where "Always on top" cannot work, its menu item is disabled, and a menu
+// shows a disabled item's reason only as a tooltip, to the mouse. The
+// dialog says it in a line the keyboard reaches and a screen reader reads.
+void TfOptions::DescribeStayOnTop() {
+    if (FDesktop.CanStayOnTop()) return;
+    auto* label = new QLabel(tr("Always on top: %1").arg(StayOnTopUnavailableText()), this);
+    label->setObjectName(QStringLiteral("lblStayOnTop"));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    label->setFocusPolicy(Qt::TabFocus);
+    label->setGeometry(10, ClientHeight, ClientWidth - 20, StayOnTopNoteHeight);
+    setTabOrder(btnCancel, label);
+    setFixedSize(ClientWidth, ClientHeight + StayOnTopNoteHeight + 6);
 }
 
 QLabel* TfOptions::CreateLabel(const char* name, const QString& caption, const QRect& geometry) {
@@ -157,8 +181,8 @@ QLabel* TfOptions::CreateLabel(const char* name, const QString& caption, const Q
 }
 
 // A raised panel without caption whose background is its colour; a click
-// on it, or a screen reader's press, opens the colour dialog. It takes no
-// keyboard focus, so Tab passes it by.
+// on it, Space or Enter while it has the focus, or a screen reader's press,
+// opens the colour dialog.
 QFrame* TfOptions::CreateColorPanel(const char* name, const QRect& geometry) {
     auto* panel = new TColorPanel(this);
     panel->setObjectName(QLatin1String(name));
@@ -175,17 +199,21 @@ void TfOptions::DescribeColorPanels() {
         const char* Name;
         const char* Description;
     } panels[] = {
-        {pnlBgColor, "Background color", "Background of the karbule text in the terminal style"},
-        {pnlFontColor, "Font color", "Color of the karbule text in the terminal style"},
-        {pnlBarBgColor, "Bar background color", "Background of the menu bar while active"},
-        {pnlBarFontColor, "Bar font color", "Color of the menu bar's captions and frame lines"},
-        {pnlBarInactiveColor, "Bar inactive color",
-         "Background of the menu bar while another program is active"},
+        {pnlBgColor, QT_TR_NOOP("Background color"),
+         QT_TR_NOOP("Background of the karbule text in the terminal style")},
+        {pnlFontColor, QT_TR_NOOP("Font color"),
+         QT_TR_NOOP("Color of the karbule text in the terminal style")},
+        {pnlBarBgColor, QT_TR_NOOP("Bar background color"),
+         QT_TR_NOOP("Background of the menu bar while active")},
+        {pnlBarFontColor, QT_TR_NOOP("Bar font color"),
+         QT_TR_NOOP("Color of the menu bar's captions and frame lines")},
+        {pnlBarInactiveColor, QT_TR_NOOP("Bar inactive color"),
+         QT_TR_NOOP("Background of the menu bar while another program is active")},
     };
     for (const auto& each : panels) {
-        each.Panel->setAccessibleName(QString::fromLatin1(each.Name));
-        each.Panel->setAccessibleDescription(QString::fromLatin1(each.Description) +
-                                             QStringLiteral("; press to choose it"));
+        each.Panel->setAccessibleName(tr(each.Name));
+        each.Panel->setAccessibleDescription(
+            tr("%1; press to choose it").arg(tr(each.Description)));
     }
 }
 

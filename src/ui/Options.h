@@ -30,6 +30,7 @@ protected:
 
 private:
     void CreateControls();
+    void DescribeStayOnTop();
     QFrame* CreateColorPanel(const char* name, const QRect& geometry);
     void DescribeColorPanels();
     QLabel* CreateLabel(const char* name, const QString& caption, const QRect& geometry);
@@ -58,6 +59,9 @@ private:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 };
+
+// Why "Always on top" is disabled where the desktop keeps no window on top.
+QString StayOnTopUnavailableText();
 
 // Shows the dialog modally; returns its result (QDialog::Accepted or Rejected).
 using TOptionsRunner = std::function<int(TfOptions&)>;

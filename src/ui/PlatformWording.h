@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The texts that name the system the program starts with. A Windows build
@@ -10,23 +11,25 @@ namespace wording {
 
 #ifdef _WIN32
 inline QString StartAtLoginCaption() {
-    return QStringLiteral("&Start with Windows");
+    return QCoreApplication::translate("TfOptions", "&Start with Windows");
 }
 inline QString DelayCaption() {
-    return QStringLiteral("&Delay when the program starts with Windows (in ms):");
+    return QCoreApplication::translate("TfOptions",
+                                       "&Delay when the program starts with Windows (in ms):");
 }
 inline QString AutostartErrorText() {
-    return QStringLiteral("Error while writing in the Windows Registry.");
+    return QCoreApplication::translate("TfOptions", "Error while writing in the Windows Registry.");
 }
 #else
 inline QString StartAtLoginCaption() {
-    return QStringLiteral("&Start at login");
+    return QCoreApplication::translate("TfOptions", "&Start at login");
 }
 inline QString DelayCaption() {
-    return QStringLiteral("&Delay when the program starts at login (in ms):");
+    return QCoreApplication::translate("TfOptions",
+                                       "&Delay when the program starts at login (in ms):");
 }
 inline QString AutostartErrorText() {
-    return QStringLiteral("Error while writing the autostart entry.");
+    return QCoreApplication::translate("TfOptions", "Error while writing the autostart entry.");
 }
 #endif
 

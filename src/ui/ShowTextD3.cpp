@@ -6,6 +6,7 @@
 #include "Settings.h"
 #include "StringList.h"
 #include "TextZoom.h"
+#include "Translate.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -33,7 +34,7 @@ TfShowText::TfShowText(QWidget* owner) : QDialog(owner) {
     mmText->setFont(textFont);
     FTextZoom = new TTextZoom(mmText, karbules::DefaultTextSize, 12 - karbules::DefaultTextSize);
 
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose = new QPushButton(tr("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(246, 385, 75, 25);
     btnClose->setDefault(true);
@@ -45,10 +46,18 @@ TfShowText::TfShowText(QWidget* owner) : QDialog(owner) {
 
 bool TfShowText::LoadFile(const QString& fileName) {
     karbules::TStringList lines;
+    const std::string path = PathBytes(fileName);
+    FOpenError.clear();
     try {
-        lines = karbules::LoadStringList(PathBytes(fileName));
-    } catch (const karbules::ECannotOpen&) {
-        return false; // the caller reports it in its own words
+        lines = karbules::LoadStringList(path);
+    } catch (const karbules::ECannotOpen& error) {
+        // The caller reports it in its own words, and the reason in ours:
+        // the message after "Cannot open file <path>: ".
+        const std::string message = error.what();
+        const std::string start = karbules::FileErrorText(N_("Cannot open file"), path, "");
+        FOpenError =
+            PathText(message.rfind(start, 0) == 0 ? message.substr(start.size()) : message);
+        return false;
     }
     mmText->setPlainText(DecodeLines(lines).Lines.join(QLatin1Char('\n')));
     return true;
@@ -75,16 +84,18 @@ void TfShowText::keyPressEvent(QKeyEvent* event) {
 void ShowTextFile(QWidget* owner, karbules::TDesktop& desktop, const QString& caption,
                   const QString& fileName, int* textSize) {
     bool opened = false;
+    QString reason;
     {
         TfShowText viewer(owner);
         viewer.setWindowTitle(caption);
         if (textSize) viewer.SetTextSize(*textSize);
         opened = viewer.LoadFile(fileName);
+        reason = viewer.OpenError();
         if (opened) viewer.exec();
         if (textSize) *textSize = viewer.TextSize();
     }
     if (opened) return;
-    desktop.MessageBox(owner, QStringLiteral("Error"),
-                       QStringLiteral("Error opening  %1").arg(fileName), karbules::TMsgIcon::Error,
-                       karbules::TMsgButtons::Ok);
+    desktop.MessageBox(owner, TfShowText::tr("Error"),
+                       TfShowText::tr("Error opening  %1: %2").arg(fileName, reason),
+                       karbules::TMsgIcon::Error, karbules::TMsgButtons::Ok);
 }

@@ -10,6 +10,7 @@
 #include "TextAreaLines.h"
 #include "TopmostPause.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -17,7 +18,9 @@ using namespace karbules;
 
 namespace {
 
-const QString NotFoundCaption = QStringLiteral("Not found");
+QString NotFoundCaption() {
+    return QCoreApplication::translate("TfMain", "Not found");
+}
 
 } // namespace
 
@@ -65,7 +68,7 @@ void TTextCommands::FindNext() {
     const std::optional<int> found =
         FindNextOffset(DisplayedTextLines(text), selectionStart, findText);
     if (!found) {
-        FDesktop.MessageBox(&FWindow, NotFoundCaption, NotFoundText(findText),
+        FDesktop.MessageBox(&FWindow, NotFoundCaption(), NotFoundText(findText),
                             TMsgIcon::Information, TMsgButtons::Ok);
         return;
     }
@@ -79,12 +82,12 @@ void TTextCommands::FindNext() {
 
 void TTextCommands::mnSaveKarbuleClick() {
     TSaveDialogRequest request;
-    request.Filter = TextFilesFilter;
+    request.Filter = TextFilesFilter();
     request.FileName = FSaveFileName;
     const TTopmostPause topmost(FLook);
     const std::optional<QString> file = FDesktop.SaveFile(&FWindow, request);
     if (!file) return;
     FSaveFileName = *file;
     WriteFileAtomically(PathBytes(*file), FArea.ShownBytes(), "Cannot create file");
-    FArea.SetStatus(QStringLiteral("Current karbule save to %1").arg(*file));
+    FArea.SetStatus(QCoreApplication::translate("TfMain", "Current karbule save to %1").arg(*file));
 }

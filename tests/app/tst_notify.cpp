@@ -3,6 +3,7 @@
 #include "FileList.h"
 #include "IndexFile.h"
 #include "IniFile.h"
+#include "NotifyKarbule.h"
 
 #include <QFile>
 #include <QProcess>
@@ -48,6 +49,9 @@ private slots:
     void eachLineDecodedOnItsOwn();
     void noServiceSaysSoAndKeepsTheWalk();
     void noBusSaysSo();
+    void bodyCapped_data();
+    void bodyCapped();
+    void aLongKarbuleIsCutInTheNotification();
 
 private:
     void StartBus();
@@ -193,6 +197,64 @@ void TestNotify::noBusSaysSo() {
     QByteArray err;
     QCOMPARE(RunNotify(&err), 1);
     QVERIFY2(err.contains("No session bus to show a notification on"), err.constData());
+}
+
+// Whole lines where they fit, an ellipsis at the end; only a first line too
+// long on its own is cut.
+void TestNotify::bodyCapped_data() {
+    QTest::addColumn<QString>("karbule");
+    QTest::addColumn<QString>("body");
+    const auto lines = [](int count, int width) {
+        QStringList list;
+        for (int i = 1; i <= count; ++i)
+            list << QString::number(i).leftJustified(width, u'.');
+        return list;
+    };
+    const QString ellipsis = QStringLiteral("\u2026");
+    QTest::newRow("short: whole") << "Well begun\nis half done"
+                                  << "Well begun\nis half done";
+    QTest::newRow("ten lines: whole") << lines(10, 3).join(u'\n') << lines(10, 3).join(u'\n');
+    QTest::newRow("400 characters: whole") << QString(400, u'x') << QString(400, u'x');
+    QTest::newRow("eleven lines: nine, then the ellipsis")
+        << lines(11, 3).join(u'\n') << lines(9, 3).join(u'\n') + u'\n' + ellipsis;
+    QTest::newRow("long lines: as many whole ones as fit")
+        << lines(5, 150).join(u'\n') << lines(2, 150).join(u'\n') + u'\n' + ellipsis;
+    QTest::newRow("one long line: cut at a space")
+        << QStringLiteral("word ").repeated(1120)
+        << QStringLiteral("word ").repeated(78) + QStringLiteral("word") + ellipsis;
+    QTest::newRow("one long word: cut where the cap is")
+        << QString(5600, u'x') << QString(399, u'x') + ellipsis;
+    QTest::newRow("never half a character")
+        << QString(398, u'x') + QStringLiteral("\U0001F600").repeated(10)
+        << QString(398, u'x') + ellipsis;
+}
+
+void TestNotify::bodyCapped() {
+    QFETCH(QString, karbule);
+    QFETCH(QString, body);
+    const QString got = karbules::NotificationBody(karbule);
+    QCOMPARE(got, body);
+    QVERIFY(got.size() <= karbules::NotificationMaxChars);
+    QVERIFY(got.count(u'\n') < karbules::NotificationMaxLines);
+}
+
+// 5,600 characters ran off the screen under a notification daemon.
+void TestNotify::aLongKarbuleIsCutInTheNotification() {
+    StartBus();
+    StartStandIn(false);
+    QByteArray karbule;
+    for (int i = 0; i < 80; ++i)
+        karbule += QByteArray::number(i).leftJustified(69, '-') + '\n';
+    QCOMPARE(karbule.size(), 5600);
+    SelectKarbules(karbule + "%\nsecond\n");
+    QCOMPARE(RunNotify(), 0);
+    const QByteArray record = ReadAll(FRecord);
+    const qsizetype start = record.indexOf("body: ") + 6;
+    const QString body =
+        QString::fromUtf8(record.mid(start, record.indexOf("\nactions: ") - start));
+    QCOMPARE(body, QString::fromLatin1(karbule.left(70 * 5 - 1)) + QStringLiteral("\n\u2026"));
+    // The walk moves on as for any karbule shown.
+    QVERIFY(ReadAll(FDir->filePath(QStringLiteral("Karbules.ini"))).contains("Index=0\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestNotify)

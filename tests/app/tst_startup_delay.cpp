@@ -3,6 +3,8 @@
 
 #include "StartupDelay.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestStartupDelay : public QObject {
@@ -32,6 +34,30 @@ private slots:
         for (const QString& argument : arguments)
             args.push_back(argument.toStdString());
         QCOMPARE(karbules::StartupWait(args, delay).count(), expected);
+    }
+
+    // Read as the options are: a value that is missing or no number is the
+    // default.
+    void stored_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("set") << QByteArray("[General]\r\nStartup delay=1234\r\n") << 1234;
+        QTest::newRow("negative") << QByteArray("[General]\r\nStartup delay=-300\r\n") << -300;
+        QTest::newRow("missing") << QByteArray("[General]\r\nPondered probability=0\r\n") << 5000;
+        QTest::newRow("no number") << QByteArray("[General]\r\nStartup delay=soon\r\n") << 5000;
+        QTest::newRow("in another section") << QByteArray("[Other]\r\nStartup delay=7\r\n") << 5000;
+    }
+
+    void stored() {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("Karbules.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+        file.close();
+        QCOMPARE(karbules::StoredStartupDelay(file.fileName().toStdString()), expected);
     }
 
     void argumentsSkipProgramName() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -149,8 +150,8 @@ TEST_F(CliFaults, AKilledWriteLeavesNoFileBehind) {
     WriteBytes(dir.File("big.txt"), big);
     ASSERT_EQ(Run("index big.txt").code, 0);
     const std::string index = ReadBytes(dir.File("big.txt.ndx"));
-    const std::set<std::string> expected = {"k.txt", "k.txt.ndx", "s.ini", "big.txt",
-                                            "big.txt.ndx"};
+    const std::set<std::string> expected = {"k.txt",   "k.txt.ndx",   "s.ini",
+                                            "big.txt", "big.txt.ndx", ".s.ini.lock"};
     for (const auto& row : table) {
         for (int i = 0; i < 60; ++i) {
             const pid_t child = ::fork();
@@ -180,6 +181,32 @@ TEST_F(CliFaults, AKilledWriteLeavesNoFileBehind) {
 
 // Each row: a command and the special file it meets. A FIFO nobody writes
 // to, an endless device or a folder must be refused at once, naming it.
+// A settings file that can be written but not read: every command fails,
+// naming it and why, and leaves every byte of it.
+TEST_F(CliFaults, AnUnreadableSettingsFileFailsEveryCommandAndIsKept) {
+    Collection("k.txt", 3);
+    ASSERT_EQ(Run("select k.txt.ndx").code, 0);
+    ASSERT_EQ(Run("next").code, 0);
+    const std::string settings = dir.File("s.ini");
+    const std::string old = ReadBytes(settings);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(settings.c_str(), 65534, 65534), 0);
+    }
+    const std::vector<std::string> commands = {"next",         "select k.txt.ndx", "add k.txt",
+                                               "remove k.txt", "reset --yes",      "list"};
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        ::chmod(settings.c_str(), 0200);
+        const std::string tag = "unreadable" + std::to_string(i);
+        const int code = test::RunUnprivileged([&] { return Run(commands[i], tag).code; });
+        const std::string err = ReadBytes(dir.File(tag + ".err"));
+        EXPECT_NE(code, 0) << commands[i];
+        EXPECT_NE(err.find("s.ini: Permission denied"), std::string::npos)
+            << commands[i] << ": " << err;
+        ::chmod(settings.c_str(), 0600);
+        EXPECT_EQ(ReadBytes(settings), old) << commands[i];
+    }
+}
+
 TEST_F(CliFaults, SpecialFilesAreRefusedNotWaitedOn) {
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(dir.File("fifo.txt").c_str(), 0600), 0);
@@ -241,6 +268,40 @@ TEST_F(CliFaults, AnOverlongLineIsRefusedAndQuotedShort) {
     }
 }
 
+// The search reads a huge line or karbule once: a 32 MB line is refused at
+// the line cap, and a 48 MB karbule of short lines is passed over in about
+// a second. Searching them took minutes when every read looked back over
+// all that the karbule held so far; Run's 10 s guard then fails the row.
+TEST_F(CliFaults, AHugeLineOrKarbuleIsSearchedInLinearTime) {
+    const std::string shortLines = [] {
+        const std::string line(50, 'a');
+        std::string text;
+        while (text.size() < (48u << 20))
+            text += line + "\n";
+        return text;
+    }();
+    struct TRow {
+        const char* name;
+        std::string text;
+        int code;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<TRow> table = {
+        {"one 32 MB line", "%\n" + std::string(32u << 20, 'x') + "\n%\nzzz\n%\n", 1, "",
+         ": line 2 is longer than"},
+        {"one 48 MB karbule", "%\n" + shortLines + "%\nzzz\n%\n", 0, "zzz\n%\n", "k.txt\n"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        WriteBytes(dir.File("k.txt"), row.text);
+        const auto run = Run("next -m zzz k.txt");
+        EXPECT_EQ(run.code, row.code);
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_NE(run.err.find(row.err), std::string::npos) << run.err.substr(0, 300);
+    }
+}
+
 // A karbule file whose name ends in a blank walks on like any other, and
 // its section is never written twice.
 TEST_F(CliFaults, ANameEndingInABlankReadsBack) {
@@ -291,12 +352,120 @@ TEST_F(CliFaults, SmallFaultsGiveTheirOwnMessages) {
     }
 }
 
+// An index line that leads past the end of its karbule file: the pick
+// fails, says how to build the index again, and the walk stays.
+TEST_F(CliFaults, AnIndexThatNoLongerFitsItsFileStopsThePick) {
+    WriteBytes(dir.File("k.txt"), "a\n%\nb\n");
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("k.txt").c_str(), old, 0), 0);
+    WriteBytes(dir.File("k.txt.ndx"), "1\r\n2147483648\r\n");
+    ASSERT_EQ(Run("select k.txt.ndx").code, 0);
+    EXPECT_EQ(Run("next").out, "a\n");
+    EXPECT_EQ(Run("next").out, "b\n");
+    const std::string settings = ReadBytes(dir.File("s.ini"));
+    const TRun run = Run("next");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("no longer fits"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("karbules-cli index " + dir.File("k.txt")), std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadBytes(dir.File("s.ini")), settings);
+}
+
 // A repeated key is removed in every copy, so no walk survives a reset.
 TEST_F(CliFaults, ResetRemovesEveryCopyOfARepeatedKey) {
     WriteBytes(dir.File("s.ini"), "[/k]\r\nIndex=3\r\nRound=1\r\nIndex=7\r\n[/k]\r\nRound=2\r\n"
                                   "[General]\r\nCount=0\r\n");
     ASSERT_EQ(Run("reset --yes").code, 0);
     EXPECT_EQ(ReadBytes(dir.File("s.ini")), "[/k]\r\n[/k]\r\n[General]\r\nCount=0\r\n");
+}
+
+// Read-only collections are added through links in the user's collections
+// folder; `add` and `remove` run as a user who cannot write beside them.
+class CliCollectionFaults : public CliFaults {
+protected:
+    void SetUp() override {
+        fs::create_directory(dir.File("sys"));
+        for (int f = 0; f < 30; ++f) {
+            std::string text;
+            for (int i = 0; i < 2000; ++i)
+                text += "saying " + std::to_string(i) + "\n%\n";
+            WriteBytes(dir.File("sys/c" + std::to_string(f)), text);
+        }
+        ::chmod(dir.File("sys").c_str(), 0555);
+    }
+
+    // The command line of karbules-cli with the collections folder in the
+    // test's folder.
+    std::string Command(const std::string& arguments, const std::string& settings = "s.ini") {
+        return "cd '" + dir.Path().string() + "' && XDG_DATA_HOME='" + dir.File("data") +
+               "' exec " KARBULES_CLI " --settings " + settings + " " + arguments + " >" +
+               dir.File("user.out") + " 2>" + dir.File("user.err");
+    }
+
+    // Starts the command as the unprivileged user (nobody when root).
+    pid_t Start(const std::string& arguments, const std::string& settings = "s.ini") {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+            ::execl("/bin/sh", "sh", "-c", Command(arguments, settings).c_str(), nullptr);
+            ::_exit(127);
+        }
+        return child;
+    }
+
+    TRun RunAsUser(const std::string& arguments, const std::string& settings = "s.ini") {
+        int status = 0;
+        ::waitpid(Start(arguments, settings), &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir.File("user.out")),
+                ReadBytes(dir.File("user.err"))};
+    }
+
+    // What lies in the collections folder but folders.
+    std::vector<std::string> Collected() {
+        std::vector<std::string> files;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(dir.File("data/karbules/collections"), error), end;
+             !error && it != end; it.increment(error))
+            if (!it->is_directory()) files.push_back(it->path().string());
+        return files;
+    }
+
+    ~CliCollectionFaults() override { ::chmod(dir.File("sys").c_str(), 0755); }
+};
+
+// kill -9 at any moment of an `add` of 30 collections, then `remove`: nothing
+// is left in the collections folder that no selection holds.
+TEST_F(CliCollectionFaults, AKilledAddLeavesNothingUnselected) {
+    const int kills = 40;
+    int leftovers = 0;
+    for (int i = 0; i < kills; ++i) {
+        const pid_t child = Start("add sys");
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + (i * 7919) % 300000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        RunAsUser("remove sys");
+        const auto left = Collected();
+        if (!left.empty()) ++leftovers;
+    }
+    EXPECT_EQ(leftovers, 0) << "of " << kills << " kills";
+    // And an add that is not killed still adds them all.
+    const TRun added = RunAsUser("add sys");
+    EXPECT_EQ(added.code, 0) << added.err;
+    EXPECT_EQ(added.out, "Added 30 karbule files\nSelected 30 index files\n");
+}
+
+// The selection cannot be written: `add` says nothing was added, and the
+// links it made go again.
+TEST_F(CliCollectionFaults, AnAddWhoseSelectionCannotBeWrittenAddsNothing) {
+    fs::create_directory(dir.File("ro"));
+    ::chmod(dir.File("ro").c_str(), 0555);
+    const TRun added = RunAsUser("add sys", "ro/s.ini");
+    ::chmod(dir.File("ro").c_str(), 0755);
+    EXPECT_EQ(added.code, 1);
+    EXPECT_EQ(added.out.find("Added"), std::string::npos) << added.out;
+    EXPECT_NE(added.err.find("ro/s.ini"), std::string::npos) << added.err;
+    EXPECT_EQ(Collected(), std::vector<std::string>{});
 }
 
 } // namespace

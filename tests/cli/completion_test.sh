@@ -69,6 +69,7 @@ run_table() {
     expect 'karbules-cli -s --se' '--seed'
     expect 'karbules-cli --settings a.ini -c --se' '--seed'
     expect 'karbules-cli next --s' '--seed --short --source'
+    expect 'karbules-cli next --r' '--raw --rot13'
     expect 'karbules-cli next -c --se' '--seed'
     expect 'karbules-cli next -m ' ''
     expect 'karbules-cli -n ' ''

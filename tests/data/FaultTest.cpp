@@ -12,6 +12,7 @@
 #include "SettingsLock.h"
 #include "TestFiles.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace karbules {
 namespace {
@@ -123,15 +125,14 @@ TEST_F(CoreFaults, AFailedFavouritesAppendLeavesNoTornEntry) {
     EXPECT_EQ(code, 0);
 }
 
-// Each row: a file the victim writes in a sticky shared folder, where a
-// stranger has planted a link to the victim's own file.
+// Each row: a file the victim writes in a shared folder, sticky or not,
+// where a stranger has planted a link to the victim's own file.
 TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two other users";
     const fs::path shared = dir.Path() / "shared";
     const fs::path home = dir.Path() / "victim";
     fs::create_directory(shared);
     fs::create_directory(home);
-    ::chmod(shared.c_str(), 01777);
     ::chown(home.c_str(), Nobody, Nobody);
     const std::string precious = (home / ".bashrc").string();
     struct TRow {
@@ -146,32 +147,35 @@ TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
         {"Favorites.txt", true,
          [](const std::string& link) { AppendToFavorites(link, {"a karbule"}); }},
     };
-    for (const auto& row : table) {
-        fs::remove(precious);
-        if (!row.dangling) {
-            WriteBytes(precious, "precious\n");
-            ::chown(precious.c_str(), Nobody, Nobody);
-        }
-        WriteBytes((shared / "k").string(), "a\n%\nb\n");
-        ::chown((shared / "k").c_str(), Nobody, Nobody);
-        const std::string link = (shared / row.name).string();
-        fs::remove(link);
-        fs::create_symlink(precious, link);
-        ASSERT_EQ(::lchown(link.c_str(), Stranger, Stranger), 0);
-        const int code = test::RunUnprivileged([&] {
-            try {
-                row.write(link);
-            } catch (const EKarbuleError& e) {
-                return std::string(e.what()).find(link) != std::string::npos ? 0 : 2;
+    for (const mode_t mode : {mode_t(01777), mode_t(0777)})
+        for (const auto& row : table) {
+            SCOPED_TRACE(mode & S_ISVTX ? "sticky folder" : "folder not sticky");
+            ::chmod(shared.c_str(), mode);
+            fs::remove(precious);
+            if (!row.dangling) {
+                WriteBytes(precious, "precious\n");
+                ::chown(precious.c_str(), Nobody, Nobody);
             }
-            return 1;
-        });
-        EXPECT_EQ(code, 0) << row.name << " (1: written through the link)";
-        if (row.dangling)
-            EXPECT_FALSE(fs::exists(precious)) << row.name;
-        else
-            EXPECT_EQ(ReadBytes(precious), "precious\n") << row.name;
-    }
+            WriteBytes((shared / "k").string(), "a\n%\nb\n");
+            ::chown((shared / "k").c_str(), Nobody, Nobody);
+            const std::string link = (shared / row.name).string();
+            fs::remove(link);
+            fs::create_symlink(precious, link);
+            ASSERT_EQ(::lchown(link.c_str(), Stranger, Stranger), 0);
+            const int code = test::RunUnprivileged([&] {
+                try {
+                    row.write(link);
+                } catch (const EKarbuleError& e) {
+                    return std::string(e.what()).find(link) != std::string::npos ? 0 : 2;
+                }
+                return 1;
+            });
+            EXPECT_EQ(code, 0) << row.name << " (1: written through the link)";
+            if (row.dangling)
+                EXPECT_FALSE(fs::exists(precious)) << row.name;
+            else
+                EXPECT_EQ(ReadBytes(precious), "precious\n") << row.name;
+        }
     // The user's own link in the same folder is still followed.
     const std::string own = (shared / "own.ini").string();
     WriteBytes(precious, "[General]\r\n");
@@ -206,10 +210,141 @@ TEST_F(CoreFaults, AnotherUsersFileIsRefusedNotTakenOver) {
     struct stat st {};
     ASSERT_EQ(::stat(ini.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, Stranger);
-    // Root keeps the owner of what it rewrites.
+    // Root keeps the owner of what it rewrites, in a folder only root may
+    // write to (in an open one it refuses too: see the test below).
+    ::chmod(dir.Path().c_str(), 0755);
     TIniFile(ini).WriteInteger("General", "Count", 2);
     ASSERT_EQ(::stat(ini.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, Stranger);
+}
+
+// Each row: a writer, and a file of that name that another user made,
+// writable by all, in a folder anyone may write to (sticky or not). Nobody
+// writes into it, root neither: what we wrote would be theirs to read. The
+// user's own file beside it is written as ever.
+TEST_F(CoreFaults, AnotherUsersFileInAnOpenFolderIsNotWritten) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a file another user owns and to act as a third";
+    struct TRow {
+        std::string name;
+        std::function<void(const std::string&)> write;
+    };
+    const std::vector<TRow> table = {
+        {"Favorites.txt", [](const std::string& file) { AppendToFavorites(file, {"mine"}); }},
+        {"Karbules.ini",
+         [](const std::string& file) { TIniFile(file).WriteInteger("General", "Count", 1); }},
+    };
+    const fs::path shared = dir.Path() / "shared";
+    fs::create_directory(shared);
+    for (const mode_t mode : {mode_t(01777), mode_t(0777)}) {
+        ::chmod(shared.c_str(), mode);
+        for (const auto& row : table) {
+            SCOPED_TRACE(row.name +
+                         (mode & S_ISVTX ? " in a sticky folder" : " in an open folder"));
+            const std::string file = (shared / row.name).string();
+            WriteBytes(file, "theirs\n");
+            ::chmod(file.c_str(), 0666);
+            ::chown(file.c_str(), Stranger, Stranger);
+            const auto refused = [&] {
+                try {
+                    row.write(file);
+                } catch (const EKarbuleError& e) {
+                    return std::string(e.what()).find(
+                               file + ": the file belongs to another user") != std::string::npos
+                               ? 0
+                               : 2;
+                }
+                return 1;
+            };
+            EXPECT_EQ(test::RunUnprivileged(refused), 0) << "as nobody (1: written)";
+            EXPECT_EQ(refused(), 0) << "as root (1: written)";
+            EXPECT_EQ(ReadBytes(file), "theirs\n");
+
+            fs::remove(file);
+            EXPECT_EQ(test::RunUnprivileged([&] {
+                          row.write(file);
+                          return 0;
+                      }),
+                      0);
+            EXPECT_NE(ReadBytes(file), "");
+            fs::remove(file);
+        }
+    }
+}
+
+// kill -9 in the middle of a favourites append of 8 MB, each time once the
+// file has grown by another part of the entry: the next use of the file
+// (another append, or reading it) finds the entry whole or not at all.
+TEST_F(CoreFaults, AKilledFavouritesAppendLeavesNoTornEntry) {
+    const std::string favorites = dir.File("Favorites.txt");
+    const std::string old = "old\r\n\r\n\r\n\r\n";
+    const std::string big(8 << 20, 'k');
+    const std::string entry = big + "\r\n\r\n\r\n\r\n";
+    const std::string next = "next\r\n\r\n\r\n\r\n";
+    int torn = 0;
+    int completed = 0;
+    const int kills = 20;
+    for (int i = 0; i < kills; ++i) {
+        WriteBytes(favorites, old);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            AppendToFavorites(favorites, {big});
+            ::_exit(0);
+        }
+        const auto grown = static_cast<off_t>(old.size() + entry.size() * i / kills);
+        for (struct stat st{}; ::waitpid(child, nullptr, WNOHANG) == 0;) {
+            if (::stat(favorites.c_str(), &st) == 0 && st.st_size > grown) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+                break;
+            }
+        }
+        // Every other round the next use is a reader.
+        if (i % 2) (void)ReadFavorites(favorites, 64);
+        AppendToFavorites(favorites, {"next"});
+        const std::string now = ReadBytes(favorites);
+        if (now == old + entry + next)
+            ++completed;
+        else if (now != old + next)
+            ++torn;
+    }
+    EXPECT_EQ(torn, 0) << "of " << kills << " kills (" << completed << " appends were whole)";
+}
+
+// The settings cannot be written (a full disk) when add selects what it
+// made usable: the links and indexes made in the collections folder go
+// again, nothing is selected, and the failure is reported.
+TEST_F(CoreFaults, AnAddWhoseSelectionFailsLeavesNoLinks) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string mountPoint = dir.File("small");
+    const std::string sys = dir.File("sys");
+    const std::string links = dir.File("links");
+    fs::create_directory(mountPoint);
+    fs::create_directory(sys);
+    for (const char* name : {"art", "jokes", "proverbs"})
+        WriteBytes(sys + "/" + name, std::string(name) + "\n%\nmore\n");
+    ::chmod(sys.c_str(), 0555); // read-only for nobody: linked, not indexed beside
+    const int code = OnSmallTmpfs(mountPoint, 64, [&] {
+        ::chown(mountPoint.c_str(), Nobody, Nobody);
+        const std::string ini = mountPoint + "/Karbules.ini";
+        return test::RunUnprivileged([&] {
+            FillUp(mountPoint);
+            const TAddOutcome outcome = AddCollections({sys}, links, {});
+            if (outcome.IndexFiles.size() != 3) return 3;
+            TIniFile settings(ini);
+            try {
+                AddToSelection(settings, outcome.IndexFiles);
+                return 1;
+            } catch (const EKarbuleError&) {
+            }
+            std::vector<std::string> left;
+            for (const auto& entry : fs::recursive_directory_iterator(links))
+                if (!entry.is_directory()) left.push_back(entry.path().string());
+            return left.empty() ? 0 : 2;
+        });
+    });
+    if (code == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(code, 0) << "(1: the selection was written; 2: links or indexes left; 3: not added)";
 }
 
 // Another copy changed the selection, and moved our keys down the file,

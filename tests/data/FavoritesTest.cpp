@@ -44,6 +44,63 @@ TEST(Favorites, FailedAppendReportsTheFileAndKeepsWhatItHeld) {
     EXPECT_THROW(AppendToFavorites(dir.File("no/such/folder.txt"), {"x"}), EKarbuleError);
 }
 
+// Each row: a file and how much of it may be read. A larger file is shown
+// from the first entry that starts in its last maxBytes.
+TEST(Favorites, ReadingALargeFileStartsAtAnEntryNearItsEnd) {
+    const std::string one = "one\r\nfirst\r\n\r\n\r\n\r\n";
+    const std::string two = "two\r\n\r\nsecond\r\n\r\n\r\n\r\n"; // a blank line inside
+    const std::string three = "three\r\n\r\n\r\n\r\n";
+    const std::string all = one + two + three;
+    struct TRow {
+        std::string name;
+        std::string bytes;
+        std::size_t maxBytes;
+        std::uint64_t leftOut;
+        TStringList lines;
+    };
+    // The cut, as the offset where the last maxBytes start.
+    const auto last = [&](std::size_t cut) { return all.size() - cut; };
+    const TStringList fromTwo = {"two", "", "second", "", "", "", "three", "", "", ""};
+    const std::string nul = one + two + std::string("th\0ree\r\n", 8);
+    const std::vector<TRow> table = {
+        {"all fits",
+         all,
+         all.size(),
+         0,
+         {"one", "first", "", "", "", "two", "", "second", "", "", "", "three", "", "", ""}},
+        {"cut inside an entry's text", all, last(7), one.size(), fromTwo},
+        {"cut inside the gap before an entry", all, last(15), one.size(), fromTwo},
+        {"cut between CR and LF", all, last(17), one.size(), fromTwo},
+        {"cut right at an entry", all, last(18), one.size(), fromTwo},
+        {"cut inside an entry with a blank line",
+         all,
+         last(20),
+         one.size() + two.size(),
+         {"three", "", "", ""}},
+        {"no gap: from the first whole line", "a\nbb\ncc\ndd\n", 5, 8, {"dd"}},
+        {"a byte 0x00 still ends the text",
+         nul,
+         nul.size() - one.size(),
+         one.size(),
+         {"two", "", "second", "", "", "", "th"}},
+    };
+    test::TTempDir dir;
+    const auto file = dir.File("Favorites.txt");
+    for (const auto& row : table) {
+        WriteBytes(file, row.bytes);
+        const TFavoritesView view = ReadFavorites(file, row.maxBytes);
+        EXPECT_EQ(view.Lines, row.lines) << row.name;
+        EXPECT_EQ(view.LeftOutBytes, row.leftOut) << row.name;
+        EXPECT_EQ(view.FileBytes, row.bytes.size()) << row.name;
+    }
+    TFavoritesView large;
+    large.FileBytes = 200u << 20;
+    large.LeftOutBytes = large.FileBytes - (4u << 20) + 10;
+    EXPECT_EQ(FavoritesLeftOutText(large),
+              "(Earlier favorites left out: the last 4 MB of a 200 MB file are shown.)");
+    EXPECT_THROW(ReadFavorites(dir.File("none.txt")), ECannotOpen);
+}
+
 TEST(Favorites, TxtExtensionInAnyCaseAndOnlyInTheName) {
     const std::vector<std::pair<std::string, bool>> posix = {
         {"/home/u/Favorites.txt", true}, {"/home/u/F.TXT", true},      {"/home/u/F.Txt", true},

@@ -12,6 +12,14 @@ namespace {
 using test::ReadBytes;
 using test::WriteBytes;
 
+// The files in a folder beside the settings lock, which stays once made.
+std::ptrdiff_t FilesBesideTheLock(const std::filesystem::path& folder) {
+    std::ptrdiff_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        count += entry.path().filename() != ".Karbules.ini.lock";
+    return count;
+}
+
 class IniFileTest : public ::testing::Test {
 protected:
     test::TTempDir dir;
@@ -130,7 +138,7 @@ TEST_F(IniFileTest, RefusedWriteSaysSoAndLeavesTheOldFileWhole) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    EXPECT_EQ(FilesBesideTheLock(dir.Path()), 1);
 }
 
 TEST_F(IniFileTest, NulBytesAreKeptWhenTheFileIsRewritten) {
@@ -171,7 +179,7 @@ TEST_F(IniFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
     EXPECT_EQ(code, 0);
     // Shorter than before: nothing of the old content may trail it.
     EXPECT_EQ(ReadBytes(path), "[General]\r\nCount=1\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    EXPECT_EQ(FilesBesideTheLock(dir.Path()), 1);
 }
 
 TEST_F(IniFileTest, ReadOnlySettingsFileIsNotReplacedBehindItsBack) {

@@ -9,11 +9,14 @@
 #include "UsualFunctions.h"
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace karbules {
@@ -61,7 +64,7 @@ protected:
         dir = new test::TTempDir;
         unsigned seed = 1;
         for (const char* name : {"hit", "samesize", "oldtime", "replaced", "grown", "stale",
-                                 "reindexed", "damaged", "forged", "nofolder", "other"}) {
+                                 "reindexed", "damaged", "forged", "nofolder", "other", "killed"}) {
             WriteBytes(KarbuleFile(name), KarbuleText(seed++, Karbules));
             CreateIndex(KarbuleFile(name));
         }
@@ -242,6 +245,71 @@ TEST_F(PickCacheTest, ARecordOfAnotherFileIsNotTaken) {
             fs::copy_file(record, entry.path(), fs::copy_options::overwrite_existing);
     EXPECT_FALSE(Cached(file).Karbule.Known);
     ExpectPicksRight(file);
+}
+
+// Files under the cache folder that are no record of ours.
+std::vector<std::string> Leftovers() {
+    std::vector<std::string> left;
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(PickCacheFolder(), ignored))
+        if (!entry.is_directory() && entry.path().extension() != ".marks")
+            left.push_back(entry.path().string());
+    return left;
+}
+
+// A copy killed while it writes a record leaves its temporary file; the
+// next pick removes it.
+TEST_F(PickCacheTest, WhatAKilledWriteLeftIsGoneAfterTheNextPick) {
+    const auto file = KarbuleFile("killed");
+    TPickCache big;
+    big.KarbuleFile = dir->File("big");
+    big.IndexFile = big.KarbuleFile + ".ndx";
+    big.Karbule.Known = true;
+    big.Karbule.Identity.ModifiedSec = big.Karbule.Identity.ChangedSec = 1000000000;
+    for (std::uint64_t mark = 0; mark < 20000; ++mark)
+        big.Karbule.Marks.push_back(mark * 100);
+    big.Karbule.Identity.Size = big.Karbule.Marks.back();
+    std::mt19937 random(11);
+    for (int kill = 0; kill < 60; ++kill) {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            (void)::write(started[1], "x", 1);
+            for (;;)
+                StorePickCache(big);
+        }
+        char byte;
+        ASSERT_EQ(::read(started[0], &byte, 1), 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        ::close(started[0]);
+        ::close(started[1]);
+    }
+    Pick(file, 10);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+// Another copy's write in progress holds its temporary file locked: a pick
+// leaves it alone, and removes it only once it is abandoned. Files of other
+// names are not ours to remove.
+TEST_F(PickCacheTest, ATemporaryInUseIsLeftAlone) {
+    const auto file = KarbuleFile("hit");
+    const std::string folder = PickCacheTemporaryFolder();
+    fs::create_directories(folder);
+    const std::string inUse = folder + "/0123456789abcdef-12345";
+    const std::string notOurs = folder + "/notes.txt";
+    WriteBytes(inUse, "half a record");
+    WriteBytes(notOurs, "notes");
+    const int held = ::open(inUse.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    Pick(file, 10);
+    EXPECT_TRUE(fs::exists(inUse));
+    ::close(held);
+    Pick(file, 11);
+    EXPECT_FALSE(fs::exists(inUse));
+    EXPECT_TRUE(fs::exists(notOurs));
 }
 
 TEST(PickCacheFiles, FilesChangedLatelyAreNotCached) {

@@ -6,7 +6,9 @@
 #include "TestFiles.h"
 
 #include <deque>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace karbules {
 namespace {
@@ -252,12 +254,19 @@ TEST_F(Walk, BrokenIndexFilesAreErrorsNamingTheFile) {
     EXPECT_EQ(Stored().Index, 1);
 }
 
-TEST_F(Walk, ShortenedKarbuleFileShowsNothingAndStillAdvances) {
+// Shortened after its index was made, the file gets its index built again
+// and the walk goes on within that one. (An index line past the end of a
+// file that does not look changed is an error: IndexFreshnessTest.)
+TEST_F(Walk, ShortenedKarbuleFileHasItsIndexBuiltAgain) {
     MakeFile(5);
     TIniFile(ini).WriteInteger(karbuleFile, "Index", 4);
     WriteBytes(karbuleFile, "top\n%\nk0\n");
+    // Older than the change whatever the clock's grain.
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, list.IndexFiles[0].c_str(), old, 0), 0);
     const auto result = Pick();
-    EXPECT_TRUE(result.Lines.empty());
+    EXPECT_EQ(result.Lines, TStringList{"k0"});
+    EXPECT_EQ(ReadBytes(list.IndexFiles[0]), "1\r\n");
     EXPECT_EQ(Stored().Index, 1);
     EXPECT_EQ(Stored().Round, 1);
 }

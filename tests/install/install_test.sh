@@ -42,12 +42,16 @@ expected=(
   share/karbules/Proverbs.txt
   share/karbules/Proverbs.txt.ndx
   share/karbules/Readme.txt
+  share/locale/de/LC_MESSAGES/karbules.mo
+  share/locale/fr/LC_MESSAGES/karbules.mo
   share/man/man1/karbules-cli.1.gz
 )
 if [ "$gui" = ON ]; then
   expected+=(
     bin/karbules
     share/applications/karbules.desktop
+    share/karbules/translations/karbules_de.qm
+    share/karbules/translations/karbules_fr.qm
     share/metainfo/org.example.Karbules.metainfo.xml
     share/icons/hicolor/scalable/apps/karbules.svg
     share/man/man1/karbules.1.gz

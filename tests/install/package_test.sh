@@ -90,6 +90,10 @@ expected=(
   usr/share/karbules/Proverbs.txt
   usr/share/karbules/Proverbs.txt.ndx
   usr/share/karbules/Readme.txt
+  usr/share/karbules/translations/karbules_de.qm
+  usr/share/karbules/translations/karbules_fr.qm
+  usr/share/locale/de/LC_MESSAGES/karbules.mo
+  usr/share/locale/fr/LC_MESSAGES/karbules.mo
   usr/share/man/man1/karbules-cli.1.gz
   usr/share/man/man1/karbules.1.gz
   usr/share/metainfo/org.example.Karbules.metainfo.xml

@@ -317,6 +317,7 @@ void TestQtDesktop::windowsStayOnTopAndPlaceThemselvesOffWayland() {
     TQtDesktop desktop;
     QVERIFY(desktop.CanStayOnTop());
     QVERIFY(desktop.CanPlaceWindows());
+    QVERIFY(desktop.CanRestoreWindows());
 }
 
 QTEST_MAIN(TestQtDesktop)

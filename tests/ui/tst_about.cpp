@@ -4,6 +4,7 @@
 #include "ModalProbe.h"
 #include "ScriptedDesktop.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,9 @@ private slots:
     void linkFollowsItsText();
     void closingKeys_data();
     void closingKeys();
+    void linkKeys_data();
+    void linkKeys();
+    void linksNamed();
     void focusAndTabOrder();
     void shownModallyAboveTopmostOwner();
     void emblemFillsItsBox();
@@ -264,11 +268,71 @@ void TestAbout::closingKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("focus");
 
-    for (const char* focus : {"btnOK", "edEmail", "edWWW"}) {
-        QTest::addRow("Enter on %s", focus) << int(Qt::Key_Return) << focus;
-        QTest::addRow("keypad Enter on %s", focus) << int(Qt::Key_Enter) << focus;
+    // Enter on a link opens it instead (linkKeys).
+    QTest::newRow("Enter on btnOK") << int(Qt::Key_Return) << "btnOK";
+    QTest::newRow("keypad Enter on btnOK") << int(Qt::Key_Enter) << "btnOK";
+    for (const char* focus : {"btnOK", "edEmail", "edWWW"})
         QTest::addRow("Esc on %s", focus) << int(Qt::Key_Escape) << focus;
+}
+
+void TestAbout::linkKeys_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("url");
+
+    const std::pair<const char*, const char*> links[] = {{"edEmail", "mailto:karbules@example.org"},
+                                                         {"edWWW", "https://example.org"}};
+    const std::pair<const char*, Qt::Key> keys[] = {
+        {"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}};
+    for (const auto& [name, url] : links)
+        for (const auto& [keyName, key] : keys)
+            QTest::addRow("%s on %s", keyName, name) << name << int(key) << url;
+}
+
+// A keyboard opens a link as a click does, and the box stays open.
+void TestAbout::linkKeys() {
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(QString, url);
+    TScriptedDesktop desktop;
+    TfAbout about(nullptr, desktop);
+    ShowActive(about);
+    auto* link = about.findChild<QLineEdit*>(name);
+    link->setFocus();
+
+    QTest::keyClick(link, Qt::Key(key));
+    const auto calls = desktop.CallsOf(QStringLiteral("OpenUrl"));
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().Text, url);
+    QVERIFY(about.isVisible());
+    QCOMPARE(QApplication::focusWidget(), link);
+
+    // With Ctrl or Shift held the key is no press.
+    QTest::keyClick(link, Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(link, Qt::Key(key), Qt::ShiftModifier);
+    QCOMPARE(desktop.CallsOf(QStringLiteral("OpenUrl")).size(), 1);
+}
+
+// A screen reader names each link after its label and says how to open it.
+void TestAbout::linksNamed() {
+    TScriptedDesktop desktop;
+    TfAbout about(nullptr, desktop);
+    const std::pair<const char*, const char*> links[] = {{"edEmail", "lblEmail"},
+                                                         {"edWWW", "lblWWW"}};
+    QStringList names;
+    for (const auto& [name, label] : links) {
+        QAccessibleInterface* access =
+            QAccessible::queryAccessibleInterface(Child<QLineEdit>(about, name));
+        QVERIFY(access);
+        names.append(access->text(QAccessible::Name));
+        QVERIFY2(access->text(QAccessible::Description).contains(QStringLiteral("Enter")), name);
+        QCOMPARE(Child<QLabel>(about, label)->buddy(), Child<QWidget>(about, name));
+        bool labelled = false;
+        for (const auto& [other, relation] : access->relations(QAccessible::Label))
+            labelled = labelled || other->object() == Child<QLabel>(about, label);
+        QVERIFY2(labelled, name);
     }
+    QCOMPARE(names, QStringList({"E-mail", "Web address"}));
 }
 
 void TestAbout::closingKeys() {

@@ -2,6 +2,7 @@
 // "Show favorites" shows, which program "Edit favorites" asks for, and the
 // choice of the file.
 
+#include "Favorites.h"
 #include "TextAreaLines.h"
 #include "tst_main_fixture.h"
 
@@ -256,6 +257,31 @@ private slots:
         QVERIFY(fixture.Desktop.Calls.isEmpty());
         QCOMPARE(TextArea(window.get())->textCursor().position(), 0);
         QCOMPARE(PreviousOf(window.get()), QStringList{"shown before"});
+    }
+
+    // A favourites file larger than what is shown at most: the latest
+    // entries, from the start of one, under a note that earlier ones were
+    // left out; never the whole file.
+    void showHugeFavoritesShowsTheLatestEntries() {
+        TMainFixture fixture;
+        QByteArray bytes;
+        const QByteArray filler(1000, 'x');
+        for (int i = 0; bytes.size() <= qsizetype(karbules::FavoritesShownBytes) + 100000; ++i)
+            bytes += "entry " + QByteArray::number(i) + "\r\n" + filler + "\r\n" + Gap;
+        const QString favorites = fixture.WriteFile(QStringLiteral("fav.txt"), bytes);
+        auto window = OpenShowing(fixture, "shown before", favorites);
+        Run(window.get(), "mnShowFavorites");
+        const QStringList lines = HardLines(*TextArea(window.get()));
+        QVERIFY(lines.size() > 4);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("(Earlier favorites left out: the last 4 MB")),
+                 qPrintable(lines[0]));
+        QCOMPARE(lines[1], QString());
+        QVERIFY2(lines[2].startsWith(QStringLiteral("entry ")), qPrintable(lines[2]));
+        QVERIFY(!lines.contains(QStringLiteral("entry 0")));
+        QCOMPARE(lines.mid(lines.size() - 4), (QStringList{filler, "", "", ""}));
+        QCOMPARE(Status(window.get()),
+                 QStringLiteral("Showing favorites file (") + favorites + QStringLiteral(")"));
+        QVERIFY(fixture.Desktop.Calls.isEmpty());
     }
 
     // A Latin-1 karbule appended to UTF-8 favourites: each line shows in its

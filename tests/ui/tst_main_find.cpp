@@ -54,6 +54,17 @@ std::unique_ptr<TfMain> OpenEmpty(TMainFixture& fixture) {
     return window;
 }
 
+// A desktop whose message box, as a real one does when it closes, leaves
+// its owner's window active.
+class TOwnerActivatingDesktop : public karbules::TScriptedDesktop {
+public:
+    karbules::TMsgAnswer MessageBox(QWidget* owner, const QString& caption, const QString& text,
+                                    TMsgIcon icon, TMsgButtons buttons) override {
+        if (owner) owner->window()->activateWindow();
+        return TScriptedDesktop::MessageBox(owner, caption, text, icon, buttons);
+    }
+};
+
 } // namespace
 
 class TestMainFind : public QObject {
@@ -310,6 +321,30 @@ private slots:
             QCOMPARE(boxes.size(), press);
             QCOMPARE(boxes.last().Caption, QStringLiteral("Not found"));
             QCOMPARE(TextArea(window.get())->textCursor().selectionStart(), 5);
+        }
+    }
+
+    // After "Not found" the Find dialog is the active window again, so that
+    // the next Enter, wherever the keyboard focus now is, asks once more.
+    void enterAgainAfterNotFound() {
+        TMainFixture fixture;
+        TOwnerActivatingDesktop desktop;
+        TfMain window(desktop, fixture.Random, fixture.IniFile(), fixture.Executable);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Show(&window, QStringLiteral("nothing to see"));
+        Run(&window, "mnFind");
+        TFindDialog* dialog = FindDialog(&window);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dialog));
+        FindField(&window)->setText(QStringLiteral("absent"));
+        desktop.Calls.clear();
+        for (int press = 1; press <= 3; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(desktop.CallsOf(QStringLiteral("MessageBox")).size(), press);
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dialog));
+            QTest::qWait(20); // any activation still queued arrives
+            QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dialog));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FindField(&window)));
         }
     }
 

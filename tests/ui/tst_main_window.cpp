@@ -243,12 +243,14 @@ private slots:
                                   << QStringList{
                                          "mnShowAnother=Show another &karbule=Space",
                                          "mnShowPrevious=Show &previous karbule=Backspace",
+                                         "mnSearchCollections=&Search collections...=Ctrl+M",
                                          "N7=-",
                                          "mnAppendKarbule=&Append karbule to favorites=Ctrl+D",
                                          "mnShowFavorites=Show favo&rites=Ctrl+R",
                                          "mnEditFavorites=&Edit favorites...=",
                                          "N3=-",
-                                         "mnResetKarbules=&Reset karbules="};
+                                         "mnResetKarbules=&Reset karbules=",
+                                         "mnCollections=&Collections...=Ctrl+L"};
         QTest::newRow("Options") << "PopupOptions"
                                  << QStringList{"mnAlwaysOnTop=&Always on top=",
                                                 "mnTerminalStyle=&Terminal style=", "N6=-",

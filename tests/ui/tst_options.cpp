@@ -138,6 +138,10 @@ private slots:
     void colorPanels_data();
     void colorPanels();
     void tabOrder();
+    void panelKeys_data();
+    void panelKeys();
+    void panelShowsFocus_data();
+    void panelShowsFocus();
     void standsAboveTopmostOwner();
 
     void fillsFromRecord();
@@ -267,9 +271,10 @@ void TOptionsTest::colorPanels() {
     QVERIFY(panel->autoFillBackground());
     QCOMPARE(panel->frameShadow(), QFrame::Raised);
     QCOMPARE(panel->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+    // Tab reaches it, a click does not take the focus there.
+    QCOMPARE(panel->focusPolicy(), Qt::TabFocus);
 
-    // Out of the Tab order, yet a screen reader finds it by name and presses it.
+    // A screen reader finds it by name and presses it.
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(panel);
     QVERIFY(access);
     QCOMPARE(access->role(), QAccessible::Button);
@@ -281,7 +286,10 @@ void TOptionsTest::colorPanels() {
     const QColor chosen(0x12, 0x34, 0x56);
     FDesktop.ColorAnswers = {chosen};
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(FDesktop.CallsOf(QStringLiteral("ChooseColor")).size(), 1);
+    // The press is answered before the colour dialog runs: the dialog is
+    // modal, and a reader waiting for the answer would give up.
+    QVERIFY(FDesktop.CallsOf(QStringLiteral("ChooseColor")).isEmpty());
+    QTRY_COMPARE(FDesktop.CallsOf(QStringLiteral("ChooseColor")).size(), 1);
     QCOMPARE(panel->palette().color(QPalette::Window), chosen);
     QCOMPARE(access->text(QAccessible::Value), chosen.name());
 }
@@ -298,7 +306,89 @@ void TOptionsTest::tabOrder() {
         widget = widget->nextInFocusChain();
     } while (widget != dialog.focusWidget());
     QCOMPARE(order, QStringList({"cbKarbulesPondered", "cbStartWithWindows", "edDelay",
-                                 "cbNotifyAtLogin", "btnOK", "btnCancel"}));
+                                 "cbNotifyAtLogin", "pnlBgColor", "pnlFontColor", "pnlBarBgColor",
+                                 "pnlBarFontColor", "pnlBarInactiveColor", "btnOK", "btnCancel"}));
+}
+
+void TOptionsTest::panelKeys_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("colorConfirmed");
+
+    QTest::newRow("Space, chosen") << 0 << int(Qt::Key_Space) << true;
+    QTest::newRow("Enter, chosen") << 3 << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter, chosen") << 4 << int(Qt::Key_Enter) << true;
+    QTest::newRow("Enter, colour dialog cancelled") << 1 << int(Qt::Key_Return) << false;
+}
+
+// Space or Enter on a panel that has the focus opens the colour dialog, as
+// a click does; Enter there does not end the Options dialog.
+void TOptionsTest::panelKeys() {
+    QFETCH(int, field);
+    QFETCH(int, key);
+    QFETCH(bool, colorConfirmed);
+
+    TfOptions dialog(FOwner.get(), FDesktop);
+    dialog.LoadSettings(SampleSettings());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* panel = Child<QFrame>(dialog, ColorFields[field].Panel);
+    const QColor old = PanelColor(dialog, ColorFields[field].Panel);
+    const QColor chosen(0x21, 0x43, 0x65);
+    FDesktop.ColorAnswers = {colorConfirmed ? std::optional<QColor>(chosen) : std::nullopt};
+    panel->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), panel);
+
+    QTest::keyClick(panel, Qt::Key(key));
+    const auto calls = FDesktop.CallsOf(QStringLiteral("ChooseColor"));
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].Color, old);
+    QCOMPARE(PanelColor(dialog, ColorFields[field].Panel), colorConfirmed ? chosen : old);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
+
+    // Other keys, and the press keys with a modifier, do not press it.
+    for (const auto& [other, modifiers] :
+         {std::pair{Qt::Key_A, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_Space, Qt::KeyboardModifiers(Qt::ControlModifier)}})
+        QTest::keyClick(panel, other, modifiers);
+    QCOMPARE(FDesktop.CallsOf(QStringLiteral("ChooseColor")).size(), 1);
+}
+
+// The focus shows on the panel itself, dark or light, so a keyboard user
+// sees which colour Space would change.
+void TOptionsTest::panelShowsFocus_data() {
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("black") << QColor(Qt::black);
+    QTest::newRow("white") << QColor(Qt::white);
+    QTest::newRow("mid grey") << QColor(128, 128, 128);
+}
+
+void TOptionsTest::panelShowsFocus() {
+    QFETCH(QColor, color);
+    TfOptions dialog(FOwner.get(), FDesktop);
+    TSettings settings = SampleSettings();
+    settings.WindowBgColor = FromQColor(color);
+    dialog.LoadSettings(settings);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* panel = Child<QFrame>(dialog, "pnlBgColor");
+
+    const QImage unfocused = panel->grab().toImage();
+    panel->setFocus(Qt::TabFocusReason);
+    QVERIFY(panel->hasFocus());
+    const QImage focused = panel->grab().toImage();
+    // Inside the frame the unfocused panel is its colour alone.
+    const QRect inside = panel->contentsRect().adjusted(1, 1, -1, -1);
+    int changed = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            QCOMPARE(unfocused.pixelColor(x, y), color);
+            if (focused.pixelColor(x, y) != color) ++changed;
+        }
+    QVERIFY2(changed >= inside.width(), qPrintable(QString::number(changed)));
 }
 
 void TOptionsTest::standsAboveTopmostOwner() {

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 using karbules::TMsgAnswer;
 using karbules::TMsgButtons;
@@ -240,21 +243,34 @@ void TestShowText::showsFileModally() {
     QVERIFY(owner.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
+// Each row: what stands at the path, and the reason the box gives after it.
+// A FIFO nobody writes to is refused at once, not waited on.
 void TestShowText::unopenableFile_data() {
     QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no such file") << "Readme.txt";
-    QTest::newRow("no such folder") << "gone/Readme.txt";
-    QTest::newRow("a folder of that name") << "folder";
-    QTest::newRow("blanks in the path") << "my programs/Readme.txt";
+    const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("no such file") << "Readme.txt" << missing;
+    QTest::newRow("no such folder") << "gone/Readme.txt" << missing;
+    QTest::newRow("a folder of that name") << "folder"
+                                           << "it is a folder";
+    QTest::newRow("blanks in the path") << "my programs/Readme.txt" << missing;
+    QTest::newRow("a FIFO") << "fifo"
+                            << "not a regular file";
+    QTest::newRow("a link to an endless device") << "zero"
+                                                 << "not a regular file";
 }
 
 void TestShowText::unopenableFile() {
     QFETCH(QString, relativePath);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder")));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("my programs")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600),
+             0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero"))));
     const QString path = dir.filePath(relativePath);
     QWidget owner;
     owner.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -265,7 +281,7 @@ void TestShowText::unopenableFile() {
     const auto& box = desktop.Calls.first();
     QCOMPARE(box.Kind, QStringLiteral("MessageBox"));
     QCOMPARE(box.Caption, QStringLiteral("Error"));
-    QCOMPARE(box.Text, QStringLiteral("Error opening  ") + path);
+    QCOMPARE(box.Text, QStringLiteral("Error opening  ") + path + QStringLiteral(": ") + reason);
     QCOMPARE(box.Icon, TMsgIcon::Error);
     QCOMPARE(box.Buttons, TMsgButtons::Ok);
     QVERIFY(box.OwnerTopmost); // owned by the window that asked

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KarbuleMatcher.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -11,10 +13,12 @@ namespace karbules {
 // stands. Taken only where plainly safe: the literal start of each branch
 // of a pattern without groups or brackets, or else the longest plain run
 // outside groups and brackets of a pattern without a "|" outside groups.
-// Otherwise there is none and Active() is false.
+// Otherwise there is none and Active() is false. Ignoring case, only ASCII
+// literals are taken, and under UTF-8 none with a letter that folds to a
+// character beyond ASCII ("k" to the Kelvin sign, "s" to the long s).
 class TLiteralFilter {
 public:
-    TLiteralFilter(const std::string& pattern, bool ignoreCase);
+    explicit TLiteralFilter(const TSearchQuery& query);
 
     bool Active() const { return !FLiterals.empty(); }
 
@@ -34,11 +38,15 @@ private:
 
     // A plain run the whole pattern requires, where the branches gave none.
     void UseRequiredRun(const std::string& pattern);
+    // Whether memmem (or an ASCII case-blind compare) finds every place
+    // where the pattern may see this literal.
+    bool Usable(const std::string& literal) const;
     std::size_t FindOne(const std::string& literal, const char* data, std::size_t from,
                         std::size_t size) const;
 
     std::vector<TLiteral> FLiterals;
     bool FIgnoreCase;
+    bool FUtf8;
 };
 
 } // namespace karbules

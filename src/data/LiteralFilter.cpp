@@ -104,8 +104,9 @@ bool HasHighBytes(const std::string& text) {
 
 } // namespace
 
-TLiteralFilter::TLiteralFilter(const std::string& pattern, bool ignoreCase)
-    : FIgnoreCase(ignoreCase) {
+TLiteralFilter::TLiteralFilter(const TSearchQuery& query)
+    : FIgnoreCase(query.IgnoreCase), FUtf8(query.Encoding == TPatternEncoding::Utf8) {
+    const std::string& pattern = query.Pattern;
     const bool branches = pattern.find('|') != npos;
     // A "|" inside a group or a bracket would cut the pattern wrongly: a
     // plain run outside them may still be required.
@@ -117,8 +118,7 @@ TLiteralFilter::TLiteralFilter(const std::string& pattern, bool ignoreCase)
     for (;;) {
         const std::size_t bar = rest.find('|');
         const std::string literal = LeadingLiteral(rest.substr(0, bar));
-        // Case folding beyond ASCII is the pattern's business alone.
-        if (literal.size() < ShortestUseful || (ignoreCase && HasHighBytes(literal))) {
+        if (!Usable(literal)) {
             FLiterals.clear();
             if (!branches) UseRequiredRun(pattern);
             return;
@@ -131,8 +131,16 @@ TLiteralFilter::TLiteralFilter(const std::string& pattern, bool ignoreCase)
 
 void TLiteralFilter::UseRequiredRun(const std::string& pattern) {
     const std::string run = RequiredRun(pattern);
-    if (run.size() < ShortestUseful || (FIgnoreCase && HasHighBytes(run))) return;
+    if (!Usable(run)) return;
     FLiterals.push_back({run});
+}
+
+bool TLiteralFilter::Usable(const std::string& literal) const {
+    if (literal.size() < ShortestUseful) return false;
+    if (!FIgnoreCase) return true;
+    // Case folding beyond ASCII is the pattern's business alone.
+    if (HasHighBytes(literal)) return false;
+    return !FUtf8 || literal.find_first_of("KkSs") == npos;
 }
 
 void TLiteralFilter::Reset() {

@@ -1,0 +1,51 @@
+#include "InstanceFolder.h"
+
+#include "KarbuleError.h"
+#include "UserFolders.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace karbules {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& folder, const std::string& reason) {
+    throw EKarbuleError("The folder " + folder + " " + reason +
+                        "; only a folder of the user's own with mode 0700 keeps one window");
+}
+
+std::string ModeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+} // namespace
+
+void MakePrivateFolder(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        RaiseFileError("Unable to create the folder", folder, errno);
+    // lstat: a link planted in the folder's place is refused, not followed.
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) RaiseFileError("Unable to read", folder, errno);
+    if (!S_ISDIR(info.st_mode)) Refuse(folder, "is not a folder");
+    if (info.st_uid != ::geteuid())
+        Refuse(folder, "belongs to another user (uid " + std::to_string(info.st_uid) + ")");
+    if ((info.st_mode & 077) != 0)
+        Refuse(folder, "is open to other users (mode " + ModeText(info.st_mode) + ")");
+}
+
+std::string InstanceFolder() {
+    const std::string folder =
+        (std::filesystem::path(RuntimeFolder()) / "karbules-instance").string();
+    MakePrivateFolder(folder);
+    return folder;
+}
+
+} // namespace karbules

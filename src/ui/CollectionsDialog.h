@@ -1,0 +1,81 @@
+#pragma once
+
+#include "CollectionsView.h"
+#include "Desktop.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TMainLook;
+class TMainUseCases;
+
+// The Collections dialog: the selected karbule files with their number of
+// karbules, their chance of being picked and how far their walk has come,
+// a file that is missing or cannot be read marked with the reason. From it
+// files or a folder are added, chosen files removed, the walks of the
+// chosen files or of all reset and a file's folder opened. Every change
+// goes through the window's use cases, under the settings lock, and the
+// list is read again after it.
+class TfCollections : public QDialog {
+    Q_OBJECT
+
+public:
+    // pondered: as "Karbules probability" says. look, when given, is taken
+    // out of the topmost layer while a file dialog is open.
+    TfCollections(QWidget* owner, karbules::TDesktop& desktop, TMainUseCases& useCases,
+                  bool pondered, TMainLook* look);
+
+    // Reads the selection again and shows it, keeping the chosen files
+    // chosen where they still are.
+    void Refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    QPushButton* CreateButton(const char* name, const QString& caption);
+    void ShowView(const karbules::TCollectionsView& view);
+    QTreeWidgetItem* CreateRow(const karbules::TCollectionRow& row);
+    void ChosenChanged();
+    // The chosen rows' index files and karbule files, in the list's order.
+    QStringList ChosenIndexFiles() const;
+    QStringList ChosenKarbuleFiles() const;
+    // Runs a change inside the error guard and shows the list as it then is,
+    // also when the change failed.
+    void Change(const std::function<void()>& work);
+    bool Confirm(const QString& question);
+
+    void btnAddFilesClick();
+    void btnAddFolderClick();
+    void AddPaths(const QStringList& paths);
+    void btnRemoveClick();
+    void btnResetChosenClick();
+    void btnResetAllClick();
+    void btnOpenFolderClick();
+
+    karbules::TDesktop& FDesktop;
+    TMainUseCases& FUseCases;
+    bool FPondered;
+    TMainLook* FLook;
+
+    QLabel* lblSummary = nullptr;
+    QTreeWidget* lvFiles = nullptr;
+    QLabel* lblResult = nullptr;
+    QPushButton* btnAddFiles = nullptr;
+    QPushButton* btnAddFolder = nullptr;
+    QPushButton* btnRemove = nullptr;
+    QPushButton* btnResetChosen = nullptr;
+    QPushButton* btnResetAll = nullptr;
+    QPushButton* btnOpenFolder = nullptr;
+    QPushButton* btnClose = nullptr;
+};
+
+// Creates the dialog owned by `owner`, runs it through the desktop
+// (RunDialog) and frees it however it ends.
+void ShowCollections(QWidget* owner, karbules::TDesktop& desktop, TMainUseCases& useCases,
+                     bool pondered, TMainLook* look);

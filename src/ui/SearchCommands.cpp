@@ -1,0 +1,40 @@
+#include "SearchCommands.h"
+
+#include "ByteText.h"
+#include "ErrorReport.h"
+#include "KarbuleArea.h"
+#include "MainUseCases.h"
+#include "SearchDialog.h"
+
+#include <QWidget>
+
+using namespace karbules;
+
+TSearchCommands::TSearchCommands(QWidget& window, TDesktop& desktop, TMainUseCases& useCases,
+                                 TKarbuleArea& area)
+    : FWindow(window), FDesktop(desktop), FUseCases(useCases), FArea(area) {}
+
+TSearchDialog* TSearchCommands::SearchDialog() {
+    if (!dlgSearch) {
+        // Owned by the main window, so it stands above it in either look.
+        dlgSearch =
+            new TSearchDialog(&FWindow, [this] { return FUseCases.KarbuleFilesToSearch(); });
+        connect(dlgSearch, &TSearchDialog::ShowKarbule, this,
+                [this](const TSearchResults::TPlace& place) {
+                    RunGuarded(&FWindow, FDesktop, [&] { ShowFound(place); });
+                });
+    }
+    return dlgSearch;
+}
+
+void TSearchCommands::mnSearchCollectionsClick() {
+    SearchDialog()->show();
+    dlgSearch->raise();
+    dlgSearch->activateWindow();
+}
+
+void TSearchCommands::ShowFound(const TSearchResults::TPlace& place) {
+    const TStringList lines = ReadFoundKarbule(place.KarbuleFile, place.Identity, place.Offset);
+    FArea.ShowNew(DecodeLines(lines),
+                  tr("Showing a karbule from %1").arg(PathText(place.KarbuleFile)));
+}

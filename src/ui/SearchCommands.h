@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Desktop.h"
+#include "SearchResults.h"
+
+#include <QObject>
+
+class QWidget;
+class TKarbuleArea;
+class TMainUseCases;
+class TSearchDialog;
+
+// "Search collections...": the search dialog, kept for the window's life,
+// and the karbule chosen there shown in the main window as "Show previous
+// karbule" shows one: no walk moves, and Backspace then brings back what
+// was shown before.
+class TSearchCommands : public QObject {
+    Q_OBJECT
+
+public:
+    TSearchCommands(QWidget& window, karbules::TDesktop& desktop, TMainUseCases& useCases,
+                    TKarbuleArea& area);
+
+    void mnSearchCollectionsClick();
+
+private:
+    TSearchDialog* SearchDialog();
+    void ShowFound(const TSearchResults::TPlace& place);
+
+    QWidget& FWindow;
+    karbules::TDesktop& FDesktop;
+    TMainUseCases& FUseCases;
+    TKarbuleArea& FArea;
+    TSearchDialog* dlgSearch = nullptr;
+};

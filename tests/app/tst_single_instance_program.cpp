@@ -1,0 +1,185 @@
+// The window program and its one-window lock in the two cases where a start
+// used to wait for ever with no window and no word: a lock that another user
+// made first in the shared temporary folder, when the session names no
+// runtime folder, and a lock held by a start that was then stopped.
+#include "FileList.h"
+#include "IndexFile.h"
+#include "IniFile.h"
+#include "SingleInstance.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A child process of the test, ended when it goes out of scope, stopped or not.
+struct TChild {
+    QProcess Process;
+    ~TChild() {
+        if (Process.state() == QProcess::NotRunning) return;
+        Process.kill();
+        Process.waitForFinished(5000);
+    }
+};
+
+// Sets a variable for the test's own process until it goes out of scope.
+class TVariable {
+public:
+    TVariable(const char* name, const QByteArray& value, bool set = true)
+        : FName(name), FWasSet(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name)) {
+        if (set)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~TVariable() {
+        if (FWasSet)
+            qputenv(FName, FOld);
+        else
+            qunsetenv(FName);
+    }
+
+private:
+    const char* FName;
+    bool FWasSet;
+    QByteArray FOld;
+};
+
+QString LockPathOf(const TSingleInstance& instance) {
+    QString path = instance.ServerName();
+    path.replace(QStringLiteral(".socket"), QStringLiteral(".lock"));
+    return path;
+}
+
+// Holds the lock at path, as the user nobody when the test runs as root (an
+// ordinary user cannot become another; a holder of the user's own blocks a
+// start that looks there all the same).
+void StartHolder(TChild& holder, const QString& path, bool asOtherUser) {
+    if (asOtherUser && ::geteuid() == 0)
+        holder.Process.start(QStringLiteral("setpriv"),
+                             {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                              QStringLiteral("--clear-groups"), QStringLiteral(LOCK_HOLDER), path});
+    else
+        holder.Process.start(QStringLiteral(LOCK_HOLDER), {path});
+    QVERIFY(holder.Process.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(holder.Process.canReadLine(), 10000);
+    QCOMPARE(holder.Process.readLine(), QByteArray("held\n"));
+}
+
+} // namespace
+
+class TestSingleInstanceProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void aLockPlantedInTheSharedTemporaryFolderIsNotWaitedFor();
+    void aStoppedHolderOfTheLockIsWaitedForABoundedTime();
+
+private:
+    QString SettingsFile() const { return FDir->filePath(QStringLiteral("Karbules.ini")); }
+    void StartProgram(TChild& program, const QProcessEnvironment& env);
+
+    std::unique_ptr<QTemporaryDir> FDir;
+    QString FProgram;
+};
+
+// A copy of the program with its own settings file and one selected
+// karbule file, so that the window opens without asking anything.
+void TestSingleInstanceProgram::init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    // Canonical, as the program names its settings file.
+    FProgram = QFileInfo(FDir->path()).canonicalFilePath() + QStringLiteral("/karbules");
+    QVERIFY(QFile::copy(QStringLiteral(KARBULES_PROGRAM), FProgram));
+    QFile sayings(FDir->filePath(QStringLiteral("sayings")));
+    QVERIFY(sayings.open(QIODevice::WriteOnly));
+    sayings.write("first\n%\nsecond\n");
+    sayings.close();
+    const auto index = karbules::CreateIndex(sayings.fileName().toStdString());
+    karbules::TIniFile ini(SettingsFile().toStdString());
+    karbules::SelectKarbuleFiles(ini, {index.IndexFile});
+}
+
+void TestSingleInstanceProgram::StartProgram(TChild& program, const QProcessEnvironment& env) {
+    program.Process.setProcessEnvironment(env);
+    program.Process.start(FProgram, {});
+    QVERIFY(program.Process.waitForStarted(5000));
+}
+
+QProcessEnvironment WindowEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE",
+                             "XDG_ACTIVATION_TOKEN"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+void TestSingleInstanceProgram::aLockPlantedInTheSharedTemporaryFolderIsNotWaitedFor() {
+    // A folder everyone may write in, as /tmp is.
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    const TVariable noRuntime("XDG_RUNTIME_DIR", {}, false);
+    const TVariable temp("TMPDIR", QFile::encodeName(shared.path()));
+    TSingleInstance probe(QFileInfo(SettingsFile()).canonicalFilePath());
+    QVERIFY2(!probe.ServerName().isEmpty(), qPrintable(probe.Problem()));
+
+    // Another user makes the lock first where a start could look for it.
+    TChild other;
+    StartHolder(other, shared.filePath(QFileInfo(LockPathOf(probe)).fileName()), true);
+
+    QProcessEnvironment env = WindowEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), shared.path());
+    TChild program;
+    StartProgram(program, env);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.IsRunning(), 15000);
+
+    // The lock and the socket live in a folder of the user's own, mode 0700.
+    const QString folder = QFileInfo(probe.ServerName()).path();
+    QVERIFY2(!folder.startsWith(shared.path()), qPrintable(folder));
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    QVERIFY(S_ISDIR(info.st_mode));
+    QCOMPARE(info.st_uid, ::geteuid());
+    QCOMPARE(info.st_mode & 0777, 0700u);
+    QVERIFY(!program.Process.readAllStandardError().contains("lock"));
+}
+
+void TestSingleInstanceProgram::aStoppedHolderOfTheLockIsWaitedForABoundedTime() {
+    TSingleInstance probe(QFileInfo(SettingsFile()).canonicalFilePath());
+    QVERIFY2(!probe.ServerName().isEmpty(), qPrintable(probe.Problem()));
+    TChild stopped;
+    StartHolder(stopped, LockPathOf(probe), false);
+    QCOMPARE(::kill(static_cast<pid_t>(stopped.Process.processId()), SIGSTOP), 0);
+
+    TChild program;
+    StartProgram(program, WindowEnvironment());
+    QTRY_VERIFY_WITH_TIMEOUT(probe.IsRunning(), 15000);
+    QByteArray err;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (err += program.Process.readAllStandardError()).contains("(it may be stopped)"), 5000);
+    QVERIFY2(err.contains(LockPathOf(probe).toLocal8Bit()), err.constData());
+
+    // A later start, after the same bounded wait, hands over to that window.
+    QProcess later;
+    later.setProcessEnvironment(WindowEnvironment());
+    later.start(FProgram, {});
+    QVERIFY(later.waitForFinished(15000));
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later.exitCode(), 0);
+    QVERIFY(program.Process.state() == QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(TestSingleInstanceProgram)
+#include "tst_single_instance_program.moc"

@@ -1,0 +1,76 @@
+// Filling in translated messages; the languages themselves are tested
+// through karbules-cli under generated locales.
+#include "Translate.h"
+
+#include <gtest/gtest.h>
+
+namespace karbules {
+namespace {
+
+TEST(Translate, FormatTextFillsPlaceholders) {
+    struct TRow {
+        const char* pattern;
+        std::vector<std::string> args;
+        std::string text;
+    };
+    const std::vector<TRow> table = {
+        {"Cannot open file %s: %s", {"/a b", "denied"}, "Cannot open file /a b: denied"},
+        {"%d files", {"3"}, "3 files"},
+        // A translation may put the arguments in another order.
+        {"In %2$s Ziehungen nichts mit %1$s",
+         {"160 Byte", "50"},
+         "In 50 Ziehungen nichts mit 160 Byte"},
+        {"%1$s and %1$s", {"x"}, "x and x"},
+        {"100%% sure of %s", {"it"}, "100% sure of it"},
+        // An argument is text, never a pattern.
+        {"%s!", {"50%s %d"}, "50%s %d!"},
+        // What is no placeholder of ours stays as it is.
+        {"a % b %x %", {}, "a % b %x %"},
+        {"line %; next", {}, "line %; next"},
+        // A placeholder without its argument stays empty.
+        {"[%s|%s]", {"one"}, "[one|]"},
+        {"[%9$s]", {"one"}, "[]"},
+        {"%0$s", {"one"}, "%0$s"},
+        {"", {"unused"}, ""},
+    };
+    for (const auto& row : table) {
+        std::string text;
+        switch (row.args.size()) {
+        case 0:
+            text = FormatText(row.pattern, {});
+            break;
+        case 1:
+            text = FormatText(row.pattern, {row.args[0]});
+            break;
+        default:
+            text = FormatText(row.pattern, {row.args[0], row.args[1]});
+            break;
+        }
+        EXPECT_EQ(text, row.text) << row.pattern;
+    }
+}
+
+// Without a catalogue for the locale (the tests run in the C locale) the
+// English forms come back, the count in its place.
+TEST(Translate, PluralTextTakesTheEnglishFormForTheCount) {
+    const std::vector<std::pair<std::int64_t, std::string>> table = {
+        {0, "Created 0 indexes"},
+        {1, "Created 1 index"},
+        {2, "Created 2 indexes"},
+        {-1, "Created -1 indexes"},
+        {4294967297, "Created 4294967297 indexes"}};
+    for (const auto& [count, text] : table)
+        EXPECT_EQ(PluralText(count, "Created %d index", "Created %d indexes"), text) << count;
+    EXPECT_STREQ(TranslateCore("Cannot open file"), "Cannot open file");
+}
+
+TEST(Translate, CatalogueLiesBesideTheProgramAsWhenInstalled) {
+    EXPECT_EQ(CoreLocaleFolder("/opt/k/bin/karbules-cli"), "/opt/k/share/locale");
+    EXPECT_EQ(CoreLocaleFolder("/home/u/src/build/bin/karbules"), "/home/u/src/build/share/locale");
+    // A program that cannot tell its own path looks where it was installed.
+    EXPECT_FALSE(CoreLocaleFolder("").empty());
+    EXPECT_EQ(CoreLocaleFolder("").front(), '/');
+}
+
+} // namespace
+} // namespace karbules
