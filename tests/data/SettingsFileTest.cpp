@@ -181,7 +181,8 @@ TEST(UnreadableSettings, EveryUseCaseFailsAndNothingIsWrittenOverIt) {
          }},
         {"write a key", [&](TSession&) { TIniFile(path).WriteInteger("General", "Count", 0); }},
     };
-    for (const auto& [name, useCase] : useCases) {
+    for (const auto& [name, bound] : useCases) {
+        const auto& useCase = bound; // a lambda cannot capture a binding in every compiler
         const int code = test::RunUnprivileged([&] {
             TSession session(path);
             try {
