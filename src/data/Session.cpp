@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "CollectionsView.h"
 #include "UsualFunctions.h"
 
 #include <utility>
@@ -144,6 +145,11 @@ TRemoveOutcome TSession::Remove(const std::vector<std::string>& paths) {
 void TSession::Reset() {
     StorePending();
     ResetKarbules(Ini());
+}
+
+void TSession::ResetProgress(const std::vector<std::string>& karbuleFiles) {
+    StorePending();
+    karbules::ResetProgress(Ini(), karbuleFiles);
 }
 
 // ---------------------------------------------------------------- options

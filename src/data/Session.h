@@ -106,6 +106,8 @@ public:
     TRemoveOutcome Remove(const std::vector<std::string>& paths);
     // Starts the walk of every karbule file afresh.
     void Reset();
+    // Starts the walk of these karbule files afresh.
+    void ResetProgress(const std::vector<std::string>& karbuleFiles);
 
     // Fills in the stored options; a key that is missing keeps the value
     // options holds (see LoadOptions).

@@ -70,11 +70,7 @@ TRemoveOutcome TMainUseCases::Remove(const std::vector<std::string>& paths) {
 }
 
 void TMainUseCases::ResetProgress(const std::vector<std::string>& karbuleFiles) {
-    FSession.StorePending();
-    // The session reads the file again at its next use, as after any other
-    // copy's write.
-    TIniFile ini(FileName());
-    karbules::ResetProgress(ini, karbuleFiles);
+    FSession.ResetProgress(karbuleFiles);
 }
 
 TCollectionsView TMainUseCases::Collections(bool pondered) {
