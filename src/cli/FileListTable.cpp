@@ -1,20 +1,17 @@
 #include "FileListTable.h"
 
 #include "Collections.h"
+#include "CollectionsView.h"
 #include "KarbuleError.h"
 #include "Picking.h"
 #include "TerminalText.h"
 #include "Translate.h"
 #include "UsualFunctions.h"
 
-#include <cerrno>
-#include <cstring>
 #include <iomanip>
 #include <optional>
 #include <ostream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace karbules::cli {
 
@@ -26,29 +23,14 @@ std::string Percent(double share) {
     return text.str();
 }
 
-// "(missing: ...)" for the karbule file, "(index missing: ...)" for its
-// index, both in one pair of brackets; empty when both can be read.
+// The trouble of the karbule file and its index, in one pair of brackets;
+// empty when both can be read.
 std::string Marks(const std::string& karbuleFile, const std::string& indexFile) {
-    std::string marks = FileTrouble(karbuleFile);
-    const std::string index = FileTrouble(indexFile);
-    if (!index.empty()) marks += (marks.empty() ? "index " : "; index ") + index;
-    return marks.empty() ? marks : "  (" + marks + ")";
+    const std::string trouble = CollectionTrouble(karbuleFile, indexFile);
+    return trouble.empty() ? trouble : "  (" + trouble + ")";
 }
 
 } // namespace
-
-std::string FileTrouble(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
-        return std::string(missing ? "missing: " : "unreadable: ") + std::strerror(errno);
-    }
-    if (S_ISDIR(status.st_mode)) return "unreadable: " + std::string(std::strerror(EISDIR));
-    if (!S_ISREG(status.st_mode)) return "unreadable: not a regular file";
-    if (::access(path.c_str(), R_OK) != 0)
-        return "unreadable: " + std::string(std::strerror(errno));
-    return {};
-}
 
 void PrintFileList(std::ostream& out, TSession& session, const TFileList& list, bool pondered) {
     pondered = pondered && list.TotalKarbules >= 0;

@@ -65,3 +65,10 @@ std::string PathBytes(const QString& path) {
 QString PathText(const std::string& path) {
     return DecodeBytes(path);
 }
+
+std::vector<std::string> PathsOf(const QStringList& paths) {
+    std::vector<std::string> bytes;
+    for (const QString& path : paths)
+        bytes.push_back(PathBytes(path));
+    return bytes;
+}

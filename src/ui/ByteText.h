@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <vector>
 
 // Karbule files are bytes. The windows show each line as the core reads it
 // (UTF-8 when its bytes are valid UTF-8, Windows-1252 otherwise) and
@@ -35,4 +36,6 @@ std::string EncodeText(const QString& text, TTextEncoding encoding);
 
 // A path as the core takes it, and a path or message from the core as text.
 std::string PathBytes(const QString& path);
+// PathBytes of each path, in order.
+std::vector<std::string> PathsOf(const QStringList& paths);
 QString PathText(const std::string& path);

@@ -40,13 +40,6 @@ constexpr int IndexFileRole = Qt::UserRole;
 constexpr int KarbuleFileRole = Qt::UserRole + 1;
 constexpr int SourceRole = Qt::UserRole + 2;
 
-std::vector<std::string> PathsOf(const QStringList& files) {
-    std::vector<std::string> paths;
-    for (const QString& file : files)
-        paths.push_back(PathBytes(file));
-    return paths;
-}
-
 } // namespace
 
 TfCollections::TfCollections(QWidget* owner, TDesktop& desktop, TMainUseCases& useCases,

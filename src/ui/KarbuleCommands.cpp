@@ -30,13 +30,6 @@ QString IndexFilesFilter() {
     return TKarbuleCommands::tr("Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*");
 }
 
-std::vector<std::string> PathsOf(const QStringList& files) {
-    std::vector<std::string> paths;
-    for (const QString& file : files)
-        paths.push_back(PathBytes(file));
-    return paths;
-}
-
 } // namespace
 
 TKarbuleCommands::TKarbuleCommands(QWidget& window, TDesktop& desktop, TRandom& random,

@@ -3,6 +3,7 @@
 // The lock and the socket live only in a folder of the user's own.
 
 #include "BringToFront.h"
+#include "ScopedVariable.h"
 #include "ScriptedDesktop.h"
 #include "SingleInstance.h"
 
@@ -18,29 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Sets a variable for the test's own process until it goes out of scope.
-class TVariable {
-public:
-    TVariable(const char* name, const QByteArray& value, bool set = true)
-        : FName(name), FWasSet(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name)) {
-        if (set)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~TVariable() {
-        if (FWasSet)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    bool FWasSet;
-    QByteArray FOld;
-};
 
 mode_t ModeOf(const QString& path) {
     struct stat info {};

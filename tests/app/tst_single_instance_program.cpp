@@ -5,6 +5,7 @@
 #include "FileList.h"
 #include "IndexFile.h"
 #include "IniFile.h"
+#include "ScopedVariable.h"
 #include "SingleInstance.h"
 
 #include <QFile>
@@ -28,29 +29,6 @@ struct TChild {
         Process.kill();
         Process.waitForFinished(5000);
     }
-};
-
-// Sets a variable for the test's own process until it goes out of scope.
-class TVariable {
-public:
-    TVariable(const char* name, const QByteArray& value, bool set = true)
-        : FName(name), FWasSet(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name)) {
-        if (set)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~TVariable() {
-        if (FWasSet)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    bool FWasSet;
-    QByteArray FOld;
 };
 
 QString LockPathOf(const TSingleInstance& instance) {
