@@ -4,6 +4,7 @@
 #include "LineReader.h"
 #include "LiteralFilter.h"
 #include "Picking.h"
+#include "TextEncoding.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -44,7 +45,8 @@ class TSearchRun {
 public:
     TSearchRun(const TKarbuleMatcher& matcher, const TSearchEvents& events, std::stop_token stop,
                std::uint64_t totalBytes)
-        : FMatcher(matcher), FFilter(matcher.Query()), FEvents(events), FStop(std::move(stop)) {
+        : FMatcher(matcher), FFilter(matcher.Query()), FEvents(events), FStop(std::move(stop)),
+          FDecode(matcher.Query().Encoding == TPatternEncoding::Utf8) {
         FProgress.TotalBytes = totalBytes;
     }
 
@@ -68,6 +70,11 @@ public:
                 continue;
             }
             if (rot13) line = Rot13(std::move(line));
+            if (FDecode && !IsValidUtf8(line)) {
+                // Matched as the characters it shows, reported as its bytes.
+                FRawLines.push_back({FText.size(), line});
+                line = Windows1252ToUtf8(line);
+            }
             FText += line;
             FText += '\n';
             if (reader.Mark() - reported >= ProgressEveryBytes) {
@@ -97,6 +104,7 @@ private:
         const TKarbuleStart open = FStarts.back();
         FStarts.assign(1, {0, open.Offset, open.Line});
         FText.clear();
+        FRawLines.clear();
         return found && !FStop.stop_requested();
     }
 
@@ -126,9 +134,15 @@ private:
 
     bool Found(const TKarbuleStart& start, std::size_t begin, std::size_t end) {
         FLines.clear();
+        auto raw =
+            std::lower_bound(FRawLines.begin(), FRawLines.end(), begin,
+                             [](const TRawLine& line, std::size_t at) { return line.At < at; });
         for (std::size_t at = begin; at < end;) {
             const std::size_t lineEnd = FText.find('\n', at);
-            FLines.emplace_back(FText, at, lineEnd - at);
+            if (raw != FRawLines.end() && raw->At == at)
+                FLines.push_back((raw++)->Bytes);
+            else
+                FLines.emplace_back(FText, at, lineEnd - at);
             at = lineEnd + 1;
         }
         ++FMatches;
@@ -157,6 +171,16 @@ private:
     std::string FText;
     std::vector<TKarbuleStart> FStarts; // the last one begins the karbule still open
     TStringList FLines;
+
+    // A UTF-8 pattern reads a line that is no valid UTF-8 as Windows-1252, as
+    // the window shows it; the batch holds the decoded text, and here the
+    // bytes of each such line, by where it starts in the batch.
+    struct TRawLine {
+        std::size_t At = 0;
+        std::string Bytes;
+    };
+    const bool FDecode;
+    std::vector<TRawLine> FRawLines;
 };
 
 } // namespace

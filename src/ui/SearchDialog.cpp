@@ -153,6 +153,8 @@ void TSearchDialog::btnSearchClick() {
     TSearchQuery query;
     query.Pattern = edPattern->text().toUtf8().toStdString();
     query.IgnoreCase = cbIgnoreCase->isChecked();
+    // The window shows text, so the pattern matches characters, not bytes.
+    query.Encoding = TPatternEncoding::Utf8;
     try {
         std::vector<std::string> files = FFilesToSearch();
         if (files.empty()) {

@@ -92,6 +92,9 @@ TEST_F(CliTerminal, KarbulesAreDecodedForAUtf8Locale) {
         {"C.UTF-8", "next -m Zitat w.txt", Windows1252Text + "\n%\n" + Windows1252Text + "\n%\n"},
         // The file's bytes: asked for, or for a terminal that is no UTF-8.
         {"C.UTF-8", "next --raw w.txt", Windows1252Line + "\n"},
+        // Matched on its characters, printed as its bytes.
+        {"C.UTF-8", "next --raw -m '\xE2\x82\xAC 5' w.txt",
+         Windows1252Line + "\n%\n" + Windows1252Line + "\n%\n"},
         {"C.UTF-8", "--raw w.txt", Windows1252Line + "\n"},
         {"C", "next w.txt", Windows1252Line + "\n"},
         {"C", "next mixed.txt",
@@ -142,6 +145,8 @@ TEST_F(CliTerminal, MatchingReadsCharactersInAUtf8Locale) {
                    "bermut tut selten gut\n");
     Twice("g.txt", "Gr\xC3\xB6\xC3\x9F"
                    "e\n");
+    Twice("w1252.txt", "\xDC"
+                       "bermut tut selten gut\n");
     struct TRow {
         std::string lang;
         std::string arguments;
@@ -169,6 +174,11 @@ TEST_F(CliTerminal, MatchingReadsCharactersInAUtf8Locale) {
          "-m 'Gr.\xC3\x9F"
          "e' g.txt",
          1},
+        // A Windows-1252 line is matched as the characters it shows.
+        {"C.UTF-8",
+         "-i -m '\xC3\xBC"
+         "bermut' w1252.txt",
+         0},
     };
     for (const auto& row : table)
         EXPECT_EQ(RunIn(row.lang, "next " + row.arguments).code, row.code)

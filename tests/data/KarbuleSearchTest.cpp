@@ -264,5 +264,47 @@ TEST_F(KarbuleSearch, IgnoringCaseUnderUtf8FindsLettersThatFoldBeyondAscii) {
     EXPECT_TRUE(TLiteralFilter(TSearchQuery{"kelvin", true}).Active());
 }
 
+// A line that is no valid UTF-8 is Windows-1252: a UTF-8 pattern matches the
+// characters the window shows, and the match still gives the file's bytes.
+TEST_F(KarbuleSearch, AUtf8PatternReadsAWindows1252LineAsItsCharacters) {
+    const std::string file = dir.File("w.txt");
+    const std::string umlaut = "\xDC"
+                               "bermut tut selten gut";
+    const std::string quoted = "\x93"
+                               "Gr\xF6\xDF"
+                               "e\x94 \x80";
+    WriteBytes(file, "first\n%\n" + umlaut + "\n%\nplain\n" + quoted + "\n");
+    struct TRow {
+        const char* pattern;
+        bool ignoreCase;
+        std::vector<TFound> found;
+    };
+    const std::vector<TRow> table = {
+        {"\xC3\xBC"
+         "bermut",
+         true,
+         {{0, 3, {umlaut}}}},
+        {"^\xE2\x80\x9C"
+         "Gr.\xC3\x9F"
+         "e\xE2\x80\x9D \xE2\x82\xAC$",
+         false,
+         {{0, 5, {"plain", quoted}}}},
+        {"\xC3\xBC"
+         "bermut",
+         false,
+         {}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.pattern);
+        EXPECT_EQ(Search({file}, TSearchQuery{row.pattern, row.ignoreCase, TPatternEncoding::Utf8}),
+                  row.found);
+    }
+    // Read as bytes, the same pattern finds nothing there.
+    EXPECT_TRUE(Search({file}, TSearchQuery{"\xC3\xBC"
+                                            "bermut",
+                                            true})
+                    .empty());
+}
+
 } // namespace
 } // namespace karbules

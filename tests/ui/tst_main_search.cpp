@@ -24,7 +24,11 @@ using karbules::TMsgIcon;
 namespace {
 
 const QByteArray Sayings = "Red sky\r\nat night\r\n%\r\nblue moon\r\n%\r\n"
-                           "red% herring\r\n%\r\n\r\nRED alert\r\n";
+                           "red% herring\r\n%\r\n\r\nRED alert\r\n"
+                           // One in UTF-8, one in Windows-1252.
+                           "%\r\n\xC3\x9C"
+                           "bermut\r\n%\r\nGr\xF6\xDF"
+                           "e \x80\r\n";
 const QByteArray Rot13Sayings = "erq guernq\n%\npnyz\n";
 
 QDialog* SearchDialog(QWidget* window) {
@@ -150,6 +154,13 @@ private slots:
         QTest::newRow("one") << "night$" << false << QStringList{"Red sky | q.txt"}
                              << "1 karbule found";
         QTest::newRow("none") << "sky.at" << false << QStringList{} << "No karbule matches";
+        // The pattern is text: "." is one character, case folds beyond
+        // ASCII, whatever the file's encoding.
+        QTest::newRow("letters beyond ASCII")
+            << QString::fromUtf8("^(\u00fcbermut|gr.\u00dfe \u20ac)$") << true
+            << QStringList{QString::fromUtf8("\u00dcbermut | q.txt"),
+                           QString::fromUtf8("Gr\u00f6\u00dfe \u20ac | q.txt")}
+            << "2 karbules found";
     }
 
     void listsTheMatchesWithTheirCount() {
