@@ -397,6 +397,25 @@
     </message>
 </context>
 <context>
+    <name>TSingleInstance</name>
+    <message>
+        <source>Another start of the program has held the lock %1 for more than %2 s (it may be stopped); this window opens without waiting for it</source>
+        <translation>Ein anderer Start des Programms hält die Sperre %1 seit mehr als %2 s (vielleicht ist er angehalten); dieses Fenster öffnet sich, ohne darauf zu warten</translation>
+    </message>
+    <message>
+        <source>Unable to lock %1: %2; this window opens without the lock</source>
+        <translation>%1 lässt sich nicht sperren: %2; dieses Fenster öffnet sich ohne die Sperre</translation>
+    </message>
+    <message>
+        <source>%1; this window opens without looking for another</source>
+        <translation>%1; dieses Fenster öffnet sich, ohne nach einem anderen zu suchen</translation>
+    </message>
+    <message>
+        <source>Unable to listen on %1: %2; a later start opens a window of its own</source>
+        <translation>Auf %1 lässt sich nicht lauschen: %2; ein späterer Start öffnet ein eigenes Fenster</translation>
+    </message>
+</context>
+<context>
     <name>TfAbout</name>
     <message>
         <source>Copyright (C) %1 the Karbules developers</source>

@@ -397,6 +397,25 @@
     </message>
 </context>
 <context>
+    <name>TSingleInstance</name>
+    <message>
+        <source>Another start of the program has held the lock %1 for more than %2 s (it may be stopped); this window opens without waiting for it</source>
+        <translation>Un autre lancement du programme détient le verrou %1 depuis plus de %2 s (il est peut-être suspendu) ; cette fenêtre s&apos;ouvre sans l&apos;attendre</translation>
+    </message>
+    <message>
+        <source>Unable to lock %1: %2; this window opens without the lock</source>
+        <translation>Impossible de verrouiller %1 : %2 ; cette fenêtre s&apos;ouvre sans le verrou</translation>
+    </message>
+    <message>
+        <source>%1; this window opens without looking for another</source>
+        <translation>%1 ; cette fenêtre s&apos;ouvre sans en chercher une autre</translation>
+    </message>
+    <message>
+        <source>Unable to listen on %1: %2; a later start opens a window of its own</source>
+        <translation>Impossible d&apos;écouter sur %1 : %2 ; un lancement ultérieur ouvrira sa propre fenêtre</translation>
+    </message>
+</context>
+<context>
     <name>TfAbout</name>
     <message>
         <source>Copyright (C) %1 the Karbules developers</source>

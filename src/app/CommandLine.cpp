@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "StartupDelay.h"
+#include "Translate.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -33,7 +34,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return line;
     }
     if (parser.isSet(delay)) {
-        line.Error = "-delay counts only as the first argument.";
+        line.Error = TranslateCore("-delay counts only as the first argument.");
         return line;
     }
     line.Notify = parser.isSet(notify);

@@ -1,6 +1,7 @@
 #include "DisplayCheck.h"
 
 #include "SocketProbe.h"
+#include "Translate.h"
 #include "UsualFunctions.h"
 
 #include <cstdlib>
@@ -69,23 +70,25 @@ std::optional<std::string> UnreachableDisplay() {
         if (platform == "xcb") {
             display = Environment("DISPLAY");
             if (!display.empty() && CanOpenX(display)) return std::nullopt;
-            display = display.empty() ? "an X display (DISPLAY is not set)"
-                                      : "display \"" + display + "\"";
+            display = display.empty() ? TranslateCore("an X display (DISPLAY is not set)")
+                                      : FormatText(TranslateCore("display \"%s\""), {display});
         } else if (IsWayland(platform)) {
             display = Environment("WAYLAND_DISPLAY");
             if (display.empty()) display = "wayland-0";
             if (CanOpenWayland(display)) return std::nullopt;
-            display = "Wayland display \"" + display + "\"";
+            display = FormatText(TranslateCore("Wayland display \"%s\""), {display});
         } else {
             return std::nullopt;
         }
-        tried += (tried.empty() ? "cannot open " : " nor ") + display;
+        // Translators: %s names a display; a second is added by "%s nor %s".
+        tried = tried.empty() ? FormatText(TranslateCore("cannot open %s"), {display})
+                              : FormatText(TranslateCore("%s nor %s"), {tried, display});
     }
     if (tried.empty()) return std::nullopt;
     // Nothing names a display at all: no desktop session here.
     if (Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty() &&
         Environment("QT_QPA_PLATFORM").empty())
-        return "no display to open a window on";
+        return TranslateCore("no display to open a window on");
     return tried;
 }
 

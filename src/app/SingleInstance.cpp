@@ -3,6 +3,7 @@
 #include "InstanceFolder.h"
 #include "SocketProbe.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLocalSocket>
@@ -61,13 +62,15 @@ private:
 
 QString LockProblem(const TLockFile& lock, const QString& path, std::chrono::milliseconds wait) {
     if (lock.TimedOut())
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "TSingleInstance",
                    "Another start of the program has held the lock %1 for more than %2 s "
                    "(it may be stopped); this window opens without waiting for it")
             .arg(path)
             .arg(wait.count() / 1000.0);
     if (lock.Error() != 0)
-        return QStringLiteral("Unable to lock %1: %2; this window opens without the lock")
+        return QCoreApplication::translate(
+                   "TSingleInstance", "Unable to lock %1: %2; this window opens without the lock")
             .arg(path, QString::fromLocal8Bit(std::strerror(lock.Error())));
     return {};
 }
@@ -82,8 +85,8 @@ TSingleInstance::TSingleInstance(const QString& settingsFile, std::chrono::milli
     try {
         folder = QFile::decodeName(QByteArray::fromStdString(karbules::InstanceFolder()));
     } catch (const std::exception& error) {
-        FProblem = QString::fromLocal8Bit(error.what()) +
-                   QStringLiteral("; this window opens without looking for another");
+        FProblem = tr("%1; this window opens without looking for another")
+                       .arg(QString::fromUtf8(error.what()));
         return;
     }
     // Two installs with their own settings files may each have a window.
@@ -134,9 +137,8 @@ bool TSingleInstance::HandOverToRunning(bool quiet, TShowRequest onShow) {
     FOnShow = std::move(onShow);
     // A window that cannot listen still works; only the hand-over is lost.
     if (!FServer.listen(FServerName) && FProblem.isEmpty())
-        FProblem =
-            QStringLiteral("Unable to listen on %1: %2; a later start opens a window of its own")
-                .arg(FServerName, FServer.errorString());
+        FProblem = tr("Unable to listen on %1: %2; a later start opens a window of its own")
+                       .arg(FServerName, FServer.errorString());
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "TerminalAnswers.h"
 
 #include "KarbulesVersion.h"
+#include "Translate.h"
 
 #include <ostream>
 
@@ -9,7 +10,9 @@ namespace karbules {
 std::optional<int> AnswerOnTerminal(const TCommandLine& line, const std::string& settingsFile,
                                     std::ostream& out, std::ostream& err) {
     if (!line.Error.empty()) {
-        err << "karbules: " << line.Error << " karbules --help lists the options.\n";
+        err << "karbules: "
+            << FormatText(TranslateCore("%s karbules --help lists the options."), {line.Error})
+            << '\n';
         return 2;
     }
     if (line.Version) {
@@ -17,21 +20,23 @@ std::optional<int> AnswerOnTerminal(const TCommandLine& line, const std::string&
         return 0;
     }
     if (!line.Help) return std::nullopt;
-    out << "usage: karbules [-delay] [--notify]\n"
-           "       karbules -h | --help | -v | --version\n"
-           "\n"
-           "Shows one saying, quotation or joke at a time in a window; Space shows\n"
-           "another. karbules-cli does the same in a terminal.\n"
-           "\n"
-           "  -delay         wait the startup delay of the settings first, as at\n"
-           "                 login; only as the first argument\n"
-           "  --notify       show the next karbule as a desktop notification instead\n"
-           "                 of the window\n"
-           "  -h, --help     show this text\n"
-           "  -v, --version  show the version\n"
-           "\n"
-           "settings file: "
-        << settingsFile << '\n';
+    // Translators: keep the option names; align the second column as here.
+    const char* usage =
+        TranslateCore("usage: karbules [-delay] [--notify]\n"
+                      "       karbules -h | --help | -v | --version\n"
+                      "\n"
+                      "Shows one saying, quotation or joke at a time in a window; Space shows\n"
+                      "another. karbules-cli does the same in a terminal.\n"
+                      "\n"
+                      "  -delay         wait the startup delay of the settings first, as at\n"
+                      "                 login; only as the first argument\n"
+                      "  --notify       show the next karbule as a desktop notification instead\n"
+                      "                 of the window\n"
+                      "  -h, --help     show this text\n"
+                      "  -v, --version  show the version\n"
+                      "\n"
+                      "settings file: %s\n");
+    out << FormatText(usage, {settingsFile});
     return 0;
 }
 

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSessionManager>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -49,9 +50,10 @@ std::string PreparedSettingsFile(const std::string& executablePath) {
 
 int main(int argc, char** argv) {
     const std::string executablePath = karbules::ExecutablePath();
-    // The core's messages in the user's language, in UTF-8 as the window
-    // takes text; QApplication sets the locale.
-    karbules::BindCoreTranslations(executablePath, karbules::TCatalogueCharset::Utf8);
+    // Until there is a window, messages go to the terminal, in the user's
+    // language and the terminal's character set.
+    std::setlocale(LC_ALL, "");
+    karbules::BindCoreTranslations(executablePath, karbules::TCatalogueCharset::Locale);
     const std::vector<std::string> arguments = karbules::ArgumentsOf(argc, argv);
     const karbules::TCommandLine line = karbules::ParseCommandLine(arguments);
     if (const auto code = karbules::AnswerOnTerminal(
@@ -62,8 +64,10 @@ int main(int argc, char** argv) {
     // a karbule in the terminal instead.
     if (!line.Notify) {
         if (const auto failure = karbules::UnreachableDisplay()) {
-            std::fprintf(stderr, "karbules: %s; karbules-cli shows karbules in a terminal\n",
-                         failure->c_str());
+            const std::string text = karbules::FormatText(
+                karbules::TranslateCore("%s; karbules-cli shows karbules in a terminal"),
+                {*failure});
+            std::fprintf(stderr, "karbules: %s\n", text.c_str());
             return 2;
         }
     }
@@ -84,6 +88,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // From here on the core's messages go to a window or a notification,
+    // which take UTF-8.
+    karbules::BindCoreTranslations(executablePath, karbules::TCatalogueCharset::Utf8);
     if (line.Notify) {
         QCoreApplication app(argc, argv);
         karbules::TDBusNotifier notifier;

@@ -29,9 +29,9 @@ std::vector<std::string> AbsoluteArguments(const TContext& c) {
 // "y" or "yes" in any letter case, or the short or long yes of the user's
 // language.
 bool IsYes(const std::string& answer) {
-    // TRANSLATORS: the short answer yes to the reset question, as in [y/N].
+    // Translators: the short answer yes to the reset question, as in [y/N].
     const std::string shortYes = AsciiLower(TranslateCore("y"));
-    // TRANSLATORS: the long answer yes to the reset question.
+    // Translators: the long answer yes to the reset question.
     const std::string longYes = AsciiLower(TranslateCore("yes"));
     return answer == "y" || answer == "yes" || answer == shortYes || answer == longYes;
 }
@@ -85,7 +85,7 @@ int ResetCommand(TContext& c) {
     if (!c.Args.empty() && !confirmed) throw EUsage(TranslateCore("reset takes only --yes"));
     if (!confirmed) {
         // A question is no output: standard output may be a file or a pipe.
-        // TRANSLATORS: the answers the question takes, yes first; "y" and
+        // Translators: the answers the question takes, yes first; "y" and
         // "yes" are taken in every language.
         c.Err << "karbules-cli: " << TranslateCore(ResetQuestionText) << TranslateCore(" [y/N] ")
               << std::flush;

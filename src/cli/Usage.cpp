@@ -90,7 +90,7 @@ void PrintHelp(std::ostream& out, const std::string& settingsFile) {
         out << separator << TranslateCore(part);
         separator = "\n";
     }
-    // TRANSLATORS: the last line of --help, then the file's path.
+    // Translators: the last line of --help, then the file's path.
     out << '\n' << FormatText(TranslateCore("settings file: %s"), {settingsFile}) << '\n';
 }
 

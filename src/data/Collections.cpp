@@ -389,7 +389,7 @@ TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>
 }
 
 std::string AddedCollectionsText(int count) {
-    // TRANSLATORS: the English text keeps "files" for every count.
+    // Translators: the English text keeps "files" for every count.
     return PluralText(count, "Added %d karbule files", "Added %d karbule files");
 }
 

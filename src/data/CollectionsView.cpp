@@ -3,6 +3,7 @@
 #include "Collections.h"
 #include "KarbuleError.h"
 #include "StringList.h"
+#include "Translate.h"
 #include "UsualFunctions.h"
 
 #include <cerrno>
@@ -44,8 +45,9 @@ std::vector<std::optional<std::int64_t>> Weights(const TFileList& list,
         }
         std::int64_t difference = 0;
         if (__builtin_sub_overflow(*value, previous, &difference))
-            throw EKarbuleError("Value" + std::to_string(i) + " in " + iniFileName +
-                                " is out of range; select the karbule files again");
+            throw EKarbuleError(FormatText(
+                TranslateCore("Value%s in %s is out of range; select the karbule files again"),
+                {std::to_string(i), iniFileName}));
         weights.emplace_back(difference);
         previous = *value;
     }
@@ -55,27 +57,31 @@ std::vector<std::optional<std::int64_t>> Weights(const TFileList& list,
 } // namespace
 
 std::string FileTrouble(const std::string& path) {
+    const auto unreadable = [](const char* reason) {
+        return FormatText(TranslateCore("unreadable: %s"), {reason});
+    };
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
-        return std::string(missing ? "missing: " : "unreadable: ") + std::strerror(errno);
+        if (errno == ENOENT || errno == ENOTDIR)
+            return FormatText(TranslateCore("missing: %s"), {std::strerror(errno)});
+        return unreadable(std::strerror(errno));
     }
-    if (S_ISDIR(status.st_mode)) return "unreadable: " + std::string(std::strerror(EISDIR));
-    if (!S_ISREG(status.st_mode)) return "unreadable: not a regular file";
-    if (::access(path.c_str(), R_OK) != 0)
-        return "unreadable: " + std::string(std::strerror(errno));
+    if (S_ISDIR(status.st_mode)) return unreadable(std::strerror(EISDIR));
+    if (!S_ISREG(status.st_mode)) return unreadable(TranslateCore("not a regular file"));
+    if (::access(path.c_str(), R_OK) != 0) return unreadable(std::strerror(errno));
     return {};
 }
 
 std::string CollectionTrouble(const std::string& karbuleFile, const std::string& indexFile) {
-    std::string trouble = FileTrouble(karbuleFile);
+    const std::string trouble = FileTrouble(karbuleFile);
     const std::string index = FileTrouble(indexFile);
-    if (!index.empty()) trouble += (trouble.empty() ? "index " : "; index ") + index;
-    return trouble;
+    if (index.empty()) return trouble;
+    // Translators: %s is "missing: <reason>" or "unreadable: <reason>".
+    if (trouble.empty()) return FormatText(TranslateCore("index %s"), {index});
+    return FormatText(TranslateCore("%s; index %s"), {trouble, index});
 }
 
-TCollectionsView ViewCollections(TSession& session, bool pondered) {
-    const TFileList& list = session.Selection();
+TCollectionsView ViewFileList(TSession& session, const TFileList& list, bool pondered) {
     TCollectionsView view;
     view.TotalKarbules = list.TotalKarbules;
     view.Pondered = pondered && list.TotalKarbules >= 0;
@@ -87,7 +93,7 @@ TCollectionsView ViewCollections(TSession& session, bool pondered) {
         row.IndexFile = list.IndexFiles[i];
         row.KarbuleFile = RemoveExt(row.IndexFile);
         row.Source = CollectionSource(row.KarbuleFile, linkFolder);
-        row.Karbules = CountKarbules(row.IndexFile);
+        row.Weight = weights[i];
         if (!view.Pondered)
             row.Chance = 1.0 / files;
         else if (weights[i] && list.TotalKarbules > 0)
@@ -96,6 +102,13 @@ TCollectionsView ViewCollections(TSession& session, bool pondered) {
         row.Trouble = CollectionTrouble(row.KarbuleFile, row.IndexFile);
         view.Rows.push_back(std::move(row));
     }
+    return view;
+}
+
+TCollectionsView ViewCollections(TSession& session, bool pondered) {
+    TCollectionsView view = ViewFileList(session, session.Selection(), pondered);
+    for (auto& row : view.Rows)
+        row.Karbules = CountKarbules(row.IndexFile);
     return view;
 }
 

@@ -17,8 +17,12 @@ struct TCollectionRow {
     std::string IndexFile;
     std::string KarbuleFile; // also the name of its progress section
     std::string Source;      // the original text a link of ours stands for, else KarbuleFile
-    // The lines of its index, each a karbule; unset when the index cannot be read.
+    // The lines of its index, each a karbule; unset when the index cannot be
+    // read or was not counted.
     std::optional<std::int64_t> Karbules;
+    // Its weight as stored (the karbules it had when selected); unset when
+    // the stored value cannot be read.
+    std::optional<std::int64_t> Weight;
     // Its share of the picks, 0 to 1; unset when the stored weights cannot be read.
     std::optional<double> Chance;
     TProgress Progress; // as stored, before the walk brings it into range
@@ -45,6 +49,10 @@ std::string CollectionTrouble(const std::string& karbuleFile, const std::string&
 // walks as the session last read them. Throws when a stored value is out of
 // range, naming the settings file.
 TCollectionsView ViewCollections(TSession& session, bool pondered);
+
+// The same for a list of files taken from the selection (the terminal lists
+// part of it), without reading the indexes to count their karbules.
+TCollectionsView ViewFileList(TSession& session, const TFileList& list, bool pondered);
 
 // "12.5%": a share with one decimal, as the list of files prints it.
 std::string PercentText(double share);

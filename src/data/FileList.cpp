@@ -108,7 +108,7 @@ TFileList SelectKarbuleFiles(TIniFile& ini, const std::vector<std::string>& inde
 }
 
 std::string SelectedIndexFilesText(int count) {
-    // TRANSLATORS: the English text keeps "files" for every count.
+    // Translators: the English text keeps "files" for every count.
     return PluralText(count, "Selected %d index files", "Selected %d index files");
 }
 

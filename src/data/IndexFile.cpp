@@ -188,7 +188,7 @@ std::string NotAKarbuleFileText(const std::string& karbuleFile) {
 }
 
 std::string CreatedIndexesText(int count) {
-    // TRANSLATORS: the English text keeps "indexes" for every count.
+    // Translators: the English text keeps "indexes" for every count.
     return PluralText(count, "Created %d indexes successfully", "Created %d indexes successfully");
 }
 

@@ -8,7 +8,7 @@ namespace karbules {
 
 std::string FileErrorText(const std::string& what, const std::string& path,
                           const std::string& reason) {
-    // TRANSLATORS: what failed ("Cannot open file"), the file's path and the
+    // Translators: what failed ("Cannot open file"), the file's path and the
     // reason, often the system's.
     return FormatText(TranslateCore("%s %s: %s"), {TranslateCore(what.c_str()), path, reason});
 }

@@ -1,5 +1,7 @@
 #include "KarbuleMatcher.h"
 
+#include "Translate.h"
+
 #include <re2/re2.h>
 
 namespace karbules {
@@ -15,7 +17,8 @@ TKarbuleMatcher::TKarbuleMatcher(const TSearchQuery& query) : FQuery(query) {
     options.set_log_errors(false);
     FRegex = std::make_unique<RE2>(query.Pattern, options);
     if (!FRegex->ok())
-        throw EBadPattern("'" + query.Pattern + "' is no valid pattern: " + FRegex->error());
+        throw EBadPattern(FormatText(TranslateCore("'%s' is no valid pattern: %s"),
+                                     {query.Pattern, FRegex->error()}));
 }
 
 TKarbuleMatcher::~TKarbuleMatcher() = default;

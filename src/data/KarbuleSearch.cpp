@@ -5,6 +5,7 @@
 #include "LiteralFilter.h"
 #include "Picking.h"
 #include "TextEncoding.h"
+#include "Translate.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -213,8 +214,9 @@ TStringList ReadFoundKarbule(const std::string& karbuleFile, const TFileIdentity
                              std::uint64_t offset) {
     TLineReader reader(karbuleFile);
     if (!(TFileIdentity::Of(reader.Status()) == identity) || !reader.MoveToMark(offset))
-        throw EKarbuleError("Cannot show the karbule found in " + karbuleFile +
-                            ": the file changed after the search; search again");
+        throw EKarbuleError(FormatText(TranslateCore("Cannot show the karbule found in %s: the "
+                                                     "file changed after the search; search again"),
+                                       {karbuleFile}));
     const bool rot13 = IsRot13File(karbuleFile);
     TStringList lines;
     for (std::string line; reader.ReadLine(line) && !IsSeparator(line);)

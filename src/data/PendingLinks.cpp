@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "KarbuleError.h"
 #include "SafeFile.h"
+#include "Translate.h"
 #include "UsualFunctions.h"
 
 #include <algorithm>
@@ -59,11 +60,11 @@ TNote& OwnNote(const std::string& linkFolder) {
         TFileHandle file(::open(
             path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file && errno == EEXIST) continue;
-        if (!file) RaiseFileError("Cannot create file", path, errno);
+        if (!file) RaiseFileError(N_("Cannot create file"), path, errno);
         ::flock(file.Get(), LOCK_EX);
         return notes.emplace(linkFolder, TNote{path, std::move(file)}).first->second;
     }
-    RaiseFileError("Cannot create file", linkFolder + "/" + NoteMark, EEXIST);
+    RaiseFileError(N_("Cannot create file"), linkFolder + "/" + NoteMark, EEXIST);
 }
 
 struct TNoteText {

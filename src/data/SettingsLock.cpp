@@ -71,7 +71,7 @@ bool TryLock(int fd) {
 
 [[noreturn]] void RaiseUnlockable(const std::string& settingsFile, const std::string& lockFile,
                                   const std::string& why) {
-    // TRANSLATORS: the last %s says what is wrong with the lock file ("is not a
+    // Translators: the last %s says what is wrong with the lock file ("is not a
     // regular file") or is the system's reason.
     throw EKarbuleError(FormatText(TranslateCore("The settings file %s cannot be locked: its lock "
                                                  "file %s %s; nothing was written"),

@@ -109,6 +109,17 @@ TEST_F(CliLanguage, CoreErrorsFollowTheLocale) {
         EXPECT_EQ(run.code, 1) << lang;
         EXPECT_EQ(run.err.substr(0, start.size()), start) << lang;
     }
+    // The search's own; the reason after it is RE2's, in English.
+    KarbuleFiles();
+    const std::vector<std::pair<std::string, std::string>> patterns = {
+        {German, "karbules-cli: \xE2\x80\x9E(\xE2\x80\x9C ist kein g\xC3\xBCltiges Suchmuster: "},
+        {French, "karbules-cli: \xC2\xAB" + Nb + "(" + Nb + "\xC2\xBB n'est pas un motif valide" +
+                     Nb + ": "},
+    };
+    for (const auto& [lang, start] : patterns) {
+        const TRun run = RunIn({lang}, "next -m '(' a.txt");
+        EXPECT_EQ(run.err.substr(0, start.size()), start) << lang;
+    }
 }
 
 TEST_F(CliLanguage, CountsTakeTheLanguagesPluralForms) {

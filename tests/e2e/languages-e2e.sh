@@ -68,7 +68,7 @@ key_to() {
     sleep 0.5
 }
 
-# run_language LANGUAGE LOCALE OPTIONS_TITLE FIND_TITLE ABOUT_TITLE
+# run_language LANGUAGE LOCALE OPTIONS_TITLE FIND_TITLE ABOUT_TITLE HELP_KEY USAGE_WORD
 run_language() {
     language=$1
     local locale=$2 options=$3 find=$4 about=$5
@@ -86,6 +86,16 @@ run_language() {
     # locale itself: made here, in a folder of the test's own.
     localedef -i "${locale%.*}" -f UTF-8 "$work/locales/$locale" 2>/dev/null ||
         note "no locale $locale could be made: the core's messages stay English"
+    # The answers on the terminal come before any window.
+    local usage
+    usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$locale" LOCPATH="$work/locales" \
+        HOME="$tree/home" XDG_CONFIG_HOME="$tree/home/.config" "$tree/bin/karbules" --help |
+        head -n 1)
+    case $usage in
+    "$7 karbules "*) note "karbules --help: $usage" ;;
+    *) fail "karbules --help is not translated ($language): $usage" ;;
+    esac
+
     env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$locale" LOCPATH="$work/locales" \
         QT_QPA_PLATFORM=xcb HOME="$tree/home" \
         XDG_CONFIG_HOME="$tree/home/.config" XDG_RUNTIME_DIR="$tree/runtime" \
@@ -123,6 +133,6 @@ run_language() {
     program_pid=
 }
 
-run_language de de_DE.UTF-8 Einstellungen Suchen "Über Karbules" h
-run_language fr fr_FR.UTF-8 "Préférences" Rechercher "À propos de Karbules" a
+run_language de de_DE.UTF-8 Einstellungen Suchen "Über Karbules" h "Aufruf:"
+run_language fr fr_FR.UTF-8 "Préférences" Rechercher "À propos de Karbules" a "utilisation :"  # a no-break space before the colon
 echo "PASS: the windows speak German and French; screenshots in $shot_root"

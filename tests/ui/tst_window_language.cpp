@@ -89,7 +89,8 @@ QString UpdatedTsFile(const QString& language, const QString& folder) {
                   {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
                    QStringLiteral(KARBULES_SOURCE_DIR "/src/ui"),
                    QStringLiteral(KARBULES_SOURCE_DIR "/src/platform"),
-                   QStringLiteral(KARBULES_SOURCE_DIR "/src/controls"), QStringLiteral("-ts"),
+                   QStringLiteral(KARBULES_SOURCE_DIR "/src/controls"),
+                   QStringLiteral(KARBULES_SOURCE_DIR "/src/app"), QStringLiteral("-ts"),
                    copy});
     if (!lupdate.waitForFinished(120000) || lupdate.exitCode() != 0)
         qWarning("lupdate: %s", lupdate.readAllStandardError().constData());
