@@ -90,8 +90,7 @@ QString UpdatedTsFile(const QString& language, const QString& folder) {
                    QStringLiteral(KARBULES_SOURCE_DIR "/src/ui"),
                    QStringLiteral(KARBULES_SOURCE_DIR "/src/platform"),
                    QStringLiteral(KARBULES_SOURCE_DIR "/src/controls"),
-                   QStringLiteral(KARBULES_SOURCE_DIR "/src/app"), QStringLiteral("-ts"),
-                   copy});
+                   QStringLiteral(KARBULES_SOURCE_DIR "/src/app"), QStringLiteral("-ts"), copy});
     if (!lupdate.waitForFinished(120000) || lupdate.exitCode() != 0)
         qWarning("lupdate: %s", lupdate.readAllStandardError().constData());
     return copy;
