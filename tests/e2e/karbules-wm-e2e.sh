@@ -141,6 +141,21 @@ framed() { ! frameless "$1"; }
 
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
+# A dialog of fixed size: the window manager offers no maximise, and the
+# dialog's Motif hints ask for no minimise or maximise (openbox leaves its
+# minimise button all the same: it ignores that hint on purpose).
+fixed_dialog() {
+    local actions hints functions
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    case $actions in
+    *MAXIMIZE*) fail "the dialog \"$2\" can be maximised: $actions" ;;
+    esac
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    functions=$(cut -d, -f2 <<<"$hints")
+    [ -n "$functions" ] && (((functions & 0x18) == 0)) ||
+        fail "the dialog \"$2\" does not ask for no minimise and no maximise: $hints"
+}
+
 # Position of a window in the stacking order, bottom first; -1 when absent.
 stack_index() {
     xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr ',' '\n' | tr -d ' ' |
@@ -316,6 +331,7 @@ focus "$main"
 keys ctrl+f
 wait_for named_window Find || fail "Ctrl+F opened no find dialog"
 find_dialog=$(named_window Find)
+fixed_dialog "$find_dialog" Find
 focus "$main"
 keys ctrl+s
 save_open() { other_windows | grep -vx "$find_dialog" | grep -q .; }
