@@ -71,17 +71,22 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-def wait_until(condition, what, seconds=WAIT):
+def wait_until(condition, what, seconds=WAIT, quiet=False):
     end = time.monotonic() + seconds
+    error = None
     while time.monotonic() < end:
         pump(0.05)
         try:
             value = condition()
-        except Exception:  # an object may go while it is read
-            value = None
+        except Exception as e:  # an object may go while it is read
+            value, error = None, e
         if value:
             return value
-    fail("timed out after %g s waiting for %s" % (seconds, what))
+    if quiet:  # the caller tries again
+        return None
+    # The last error seen says more than the time alone.
+    fail("timed out after %g s waiting for %s%s" % (
+        seconds, what, " (last error: %r)" % error if error else ""))
     return None
 
 
@@ -188,16 +193,25 @@ def type_text(text):
 
 
 def x_window(title):
-    try:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
-                               capture_output=True, text=True, timeout=WAIT).stdout.split()
-    except subprocess.TimeoutExpired:
-        return None
+    """The X window of that title; None when there is none, an error when
+    xdotool cannot say."""
+    done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                          capture_output=True, text=True, timeout=WAIT)
+    found = done.stdout.split()
+    if not found and done.stderr.strip():
+        raise RuntimeError("xdotool search: " + done.stderr.strip())
     return found[0] if found else None
 
 
 def main_x_window():
-    return wait_until(lambda: x_window("Karbules"), "the main window on the X server")
+    found = wait_until(lambda: x_window("Karbules"), "the main window on the X server")
+    if not found:
+        # Minimised or gone: the window manager's word on it, for the report.
+        for window in subprocess.run(["xdotool", "search", "--name", "^Karbules$"],
+                                     capture_output=True, text=True, timeout=WAIT).stdout.split():
+            note(subprocess.run(["xprop", "-id", window, "WM_STATE", "_NET_WM_STATE"],
+                                capture_output=True, text=True, timeout=WAIT).stdout)
+    return found
 
 
 def press_main(*keys):
@@ -213,7 +227,7 @@ def screenshot(name):
     run(["import", "-window", "root", os.path.join(SHOTS, name)])
 
 
-def newest_focus(condition, what):
+def newest_focus(condition, what, seconds=WAIT, quiet=False):
     """Waits for an object to take the focus that meets the condition."""
     def seen():
         for acc in reversed(focused):
@@ -223,7 +237,7 @@ def newest_focus(condition, what):
             except Exception:
                 pass
         return None
-    return wait_until(seen, what)
+    return wait_until(seen, what, seconds, quiet)
 
 
 def wait_for_window(app, name):
@@ -259,31 +273,29 @@ def check_main_window(app):
 
 
 def open_menu(mnemonic, what):
-    """Opens a bar menu with Alt and its letter; returns the menu and its first item."""
-    del focused[:]
-    press_main("alt+" + mnemonic)
-    # Down before the menu holds the keyboard would go to the main window;
-    # the first menu of a run takes longest to pop up.
-    pump(1.0 if not menus_seen else 0.3)
-    key("Down")
-    item = newest_focus(lambda a: role(a) in ("menu item", "check box")
-                        and role(a.parent) == "popup menu", "an item of the %s menu" % what)
-    if not item:
-        return None
-    if item.parent not in menus_seen:
-        menus_seen.append(item.parent)
-    return item.parent
+    """Opens a bar menu with Alt and its letter; returns the menu, or None
+    when it did not open. Down moves the focus to its first item, which is
+    how the menu is seen to be open; a key typed while the window was still
+    taking the focus may be lost, so the letter is tried again. Esc is never
+    sent here: without an open menu it would minimise the window."""
+    for attempt in range(3):
+        del focused[:]
+        press_main("alt+" + mnemonic)
+        pump(0.3)
+        key("Down")
+        item = newest_focus(lambda a: role(a) in ("menu item", "check box")
+                            and role(a.parent) == "popup menu", "an item of the %s menu" % what,
+                            seconds=4, quiet=attempt < 2)
+        if item:
+            if item.parent not in menus_seen:
+                menus_seen.append(item.parent)
+            return item.parent
+    return None
 
 
 def check_menus():
     menus = {"f": "File", "e": "Edit", "r": "Karbules", "o": "Options", "h": "Help"}
     items_by_menu = {}
-    # The first menu of a run may pop up before the keyboard reaches it: open
-    # and close one unchecked, so every menu checked below is opened alike.
-    press_main("alt+f")
-    pump(1.0)
-    key("Escape")
-    pump(0.5)
     for letter, name in menus.items():
         menu = open_menu(letter, name)
         if menu is None:
@@ -336,10 +348,11 @@ def check_key_bindings():
               ("o", "Options..."): "Ctrl+O"}
     for (letter, name), binding in wanted.items():
         item = menu_item(letter, name)
-        if item is not None:
-            bindings = list(actions(item).values())
-            check(any(binding in b for b in bindings),
-                  "%r reports the key binding %s, not %s" % (name, bindings, binding))
+        if item is None:
+            continue  # the menu did not open, or menu_item closed it
+        bindings = list(actions(item).values())
+        check(any(binding in b for b in bindings),
+              "%r reports the key binding %s, not %s" % (name, bindings, binding))
         key("Escape")
         pump(0.2)
 
