@@ -588,6 +588,7 @@ def check_search(app):
     count = wait_until(lambda: [l.name for l in descendants(dialog)
                                 if role(l) == "label" and "3" in l.name], "the count of matches")
     note("count: %s" % count)
+    screenshot("a11y-search-found.png")
     key("Escape", window=x_window("Search collections"))
     wait_gone(app, "Search collections")
 
