@@ -42,10 +42,6 @@
         <source>Add collections</source>
         <translation>Sammlungen hinzufügen</translation>
     </message>
-    <message>
-        <source>Error</source>
-        <translation>Fehler</translation>
-    </message>
 </context>
 <context>
     <name>TMainBar</name>

@@ -42,10 +42,6 @@
         <source>Add collections</source>
         <translation>Ajouter des collections</translation>
     </message>
-    <message>
-        <source>Error</source>
-        <translation>Erreur</translation>
-    </message>
 </context>
 <context>
     <name>TMainBar</name>

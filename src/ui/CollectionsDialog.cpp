@@ -1,10 +1,10 @@
 #include "CollectionsDialog.h"
 
+#include "AddedReport.h"
 #include "ByteText.h"
 #include "ErrorReport.h"
 #include "FixedDialog.h"
 #include "FormLayout.h"
-#include "IndexFile.h"
 #include "MainUseCases.h"
 #include "MessageCaptions.h"
 #include "Picking.h"
@@ -294,14 +294,7 @@ void TfCollections::AddPaths(const QStringList& paths) {
         if (!outcome.IndexFiles.empty()) FUseCases.AddToSelection(outcome.IndexFiles);
         lblResult->setText(PathText(AddedCollectionsText(int(outcome.IndexFiles.size()))));
     });
-    for (const auto& file : outcome.NotKarbuleFiles)
-        FDesktop.MessageBox(this, NotAKarbuleFileCaption(), PathText(NotAKarbuleFileText(file)),
-                            TMsgIcon::Warning, TMsgButtons::Ok);
-    if (outcome.Failures.empty()) return;
-    QStringList failures;
-    for (const auto& failure : outcome.Failures)
-        failures << PathText(failure);
-    FDesktop.MessageBox(this, tr("Error"), failures.join(u'\n'), TMsgIcon::Error, TMsgButtons::Ok);
+    ReportAddTrouble(FDesktop, this, outcome);
 }
 
 void TfCollections::btnRemoveClick() {

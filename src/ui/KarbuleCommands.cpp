@@ -1,5 +1,6 @@
 #include "KarbuleCommands.h"
 
+#include "AddedReport.h"
 #include "ByteText.h"
 #include "ErrorReport.h"
 #include "KarbuleArea.h"
@@ -152,13 +153,5 @@ void TKarbuleCommands::mnAddCollectionsClick() {
     const TAddOutcome outcome = FUseCases.AddCollections({PathBytes(*folder)});
     if (!outcome.IndexFiles.empty()) FUseCases.AddToSelection(outcome.IndexFiles);
     FArea.SetStatus(PathText(AddedCollectionsText(int(outcome.IndexFiles.size()))));
-    for (const auto& file : outcome.NotKarbuleFiles)
-        FDesktop.MessageBox(&FWindow, NotAKarbuleFileCaption(), PathText(NotAKarbuleFileText(file)),
-                            TMsgIcon::Warning, TMsgButtons::Ok);
-    if (outcome.Failures.empty()) return;
-    QStringList failures;
-    for (const auto& failure : outcome.Failures)
-        failures << PathText(failure);
-    FDesktop.MessageBox(&FWindow, tr("Error"), failures.join(u'\r'), TMsgIcon::Error,
-                        TMsgButtons::Ok);
+    ReportAddTrouble(FDesktop, &FWindow, outcome);
 }

@@ -1,0 +1,26 @@
+#include "AddedReport.h"
+
+#include "ByteText.h"
+#include "Desktop.h"
+#include "IndexFile.h"
+#include "MessageCaptions.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+using karbules::TMsgButtons;
+using karbules::TMsgIcon;
+
+void ReportAddTrouble(karbules::TDesktop& desktop, QWidget* owner,
+                      const karbules::TAddOutcome& outcome) {
+    for (const auto& file : outcome.NotKarbuleFiles)
+        desktop.MessageBox(owner, NotAKarbuleFileCaption(),
+                           PathText(karbules::NotAKarbuleFileText(file)), TMsgIcon::Warning,
+                           TMsgButtons::Ok);
+    if (outcome.Failures.empty()) return;
+    QStringList failures;
+    for (const auto& failure : outcome.Failures)
+        failures << PathText(failure);
+    desktop.MessageBox(owner, QCoreApplication::translate("TfMain", "Error"), failures.join(u'\n'),
+                       TMsgIcon::Error, TMsgButtons::Ok);
+}
