@@ -9,6 +9,20 @@
 
 namespace karbules {
 
+namespace {
+
+// The unknown options in our own words: Qt's translations load only with
+// the window, after the command line was answered.
+std::string ParserError(const QCommandLineParser& parser) {
+    const QStringList unknown = parser.unknownOptionNames();
+    const std::string names = unknown.join(QStringLiteral(", ")).toLocal8Bit().toStdString();
+    if (unknown.size() == 1) return FormatText(TranslateCore("Unknown option '%s'."), {names});
+    if (unknown.size() > 1) return FormatText(TranslateCore("Unknown options: %s."), {names});
+    return parser.errorText().toLocal8Bit().toStdString();
+}
+
+} // namespace
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     TCommandLine line;
     line.Delayed = IsDelayedStart(arguments);
@@ -30,7 +44,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     session.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({help, version, notify, delay, session});
     if (!parser.parse(words)) {
-        line.Error = parser.errorText().toLocal8Bit().toStdString();
+        line.Error = ParserError(parser);
         return line;
     }
     if (parser.isSet(delay)) {

@@ -56,6 +56,8 @@ private slots:
         QTest::newRow("unknown option before --version")
             << QStringList{"--bogus", "--version"} << ""
             << "Unknown option 'bogus'.";
+        QTest::newRow("two unknown options") << QStringList{"--bogus", "-x"} << ""
+                                             << "Unknown options: bogus, x.";
         QTest::newRow("-delay in capitals") << QStringList{"-Delay"} << ""
                                             << "Unknown option 'Delay'.";
         QTest::newRow("letters run together") << QStringList{"-hv"} << ""

@@ -69,6 +69,7 @@ key_to() {
 }
 
 # run_language LANGUAGE LOCALE OPTIONS_TITLE FIND_TITLE ABOUT_TITLE HELP_KEY USAGE_WORD
+#              UNKNOWN_OPTION_WORDS
 run_language() {
     language=$1
     local locale=$2 options=$3 find=$4 about=$5
@@ -94,6 +95,13 @@ run_language() {
     case $usage in
     "$7 karbules "*) note "karbules --help: $usage" ;;
     *) fail "karbules --help is not translated ($language): $usage" ;;
+    esac
+    local refused
+    refused=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$locale" LOCPATH="$work/locales" \
+        HOME="$tree/home" "$tree/bin/karbules" --bogus 2>&1 >/dev/null || true)
+    case $refused in
+    "karbules: $8 "*) note "karbules --bogus: $refused" ;;
+    *) fail "karbules --bogus is not answered in the language ($language): $refused" ;;
     esac
 
     env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$locale" LOCPATH="$work/locales" \
@@ -133,6 +141,8 @@ run_language() {
     program_pid=
 }
 
-run_language de de_DE.UTF-8 Einstellungen Suchen "Über Karbules" h "Aufruf:"
-run_language fr fr_FR.UTF-8 "Préférences" Rechercher "À propos de Karbules" a "utilisation :"  # a no-break space before the colon
+run_language de de_DE.UTF-8 Einstellungen Suchen "Über Karbules" h "Aufruf:" "Unbekannte Option"
+# French puts a no-break space before the colon.
+run_language fr fr_FR.UTF-8 "Préférences" Rechercher "À propos de Karbules" a "utilisation :" \
+    "Option inconnue"
 echo "PASS: the windows speak German and French; screenshots in $shot_root"
