@@ -69,7 +69,7 @@ key_to() {
 }
 
 # run_language LANGUAGE LOCALE OPTIONS_TITLE FIND_TITLE ABOUT_TITLE HELP_KEY USAGE_WORD
-#              UNKNOWN_OPTION_WORDS
+#              UNKNOWN_OPTION_WORDS COLLECTIONS_TITLE SEARCH_TITLE
 run_language() {
     language=$1
     local locale=$2 options=$3 find=$4 about=$5
@@ -128,6 +128,16 @@ run_language() {
     shot find
     key_to "$find" Escape
 
+    key_to Karbules ctrl+l
+    window "$9" >/dev/null || fail "no window \"$9\" ($language)"
+    shot collections
+    key_to "$9" Escape
+
+    key_to Karbules ctrl+m
+    window "${10}" >/dev/null || fail "no window \"${10}\" ($language)"
+    shot search
+    key_to "${10}" Escape
+
     # Help is the bar's last menu, About its last item.
     key_to Karbules alt+"$6"
     shot help-menu
@@ -141,8 +151,9 @@ run_language() {
     program_pid=
 }
 
-run_language de de_DE.UTF-8 Einstellungen Suchen "Über Karbules" h "Aufruf:" "Unbekannte Option"
+run_language de de_DE.UTF-8 Einstellungen Suchen "Über Karbules" h "Aufruf:" "Unbekannte Option" \
+    Sammlungen "Sammlungen durchsuchen"
 # French puts a no-break space before the colon.
 run_language fr fr_FR.UTF-8 "Préférences" Rechercher "À propos de Karbules" a "utilisation :" \
-    "Option inconnue"
+    "Option inconnue" Collections "Chercher dans les collections"
 echo "PASS: the windows speak German and French; screenshots in $shot_root"
