@@ -591,6 +591,10 @@
             <numerusform>Die %n gewählten Karbule-Dateien aus der Auswahl nehmen?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No karbule files are selected; add files or a folder</source>
+        <translation>Keine Karbule-Dateien ausgewählt; fügen Sie Dateien oder einen Ordner hinzu</translation>
+    </message>
 </context>
 <context>
     <name>TfMain</name>

@@ -591,6 +591,10 @@
             <numerusform>Retirer les %n fichiers karbules choisis de la sélection&#xa0;?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No karbule files are selected; add files or a folder</source>
+        <translation>Aucun fichier karbule n&apos;est sélectionné ; ajoutez des fichiers ou un dossier</translation>
+    </message>
 </context>
 <context>
     <name>TfMain</name>

@@ -161,17 +161,22 @@ void TfCollections::Refresh() {
     ShowView(FUseCases.Collections(FPondered));
 }
 
+QString TfCollections::SummaryText(const TCollectionsView& view) {
+    // Nothing to weigh or count: what to do instead.
+    if (view.Rows.empty()) return tr("No karbule files are selected; add files or a folder");
+    const QString pick =
+        view.Pondered ? tr("Weighted by the number of karbules") : tr("Every file equally likely");
+    const QString total =
+        view.TotalKarbules >= 0 ? QString::number(view.TotalKarbules) : QStringLiteral("?");
+    return tr("%1; files: %2; karbules: %3").arg(pick).arg(view.Rows.size()).arg(total);
+}
+
 void TfCollections::ShowView(const TCollectionsView& view) {
     const QStringList chosen = ChosenKarbuleFiles();
     const QString current = lvFiles->currentItem()
                                 ? lvFiles->currentItem()->data(0, KarbuleFileRole).toString()
                                 : QString();
-    const QString pick =
-        view.Pondered ? tr("Weighted by the number of karbules") : tr("Every file equally likely");
-    const QString total =
-        view.TotalKarbules >= 0 ? QString::number(view.TotalKarbules) : QStringLiteral("?");
-    lblSummary->setText(
-        tr("%1; files: %2; karbules: %3").arg(pick).arg(view.Rows.size()).arg(total));
+    lblSummary->setText(SummaryText(view));
     lblSummary->setAccessibleName(lblSummary->text());
 
     const QSignalBlocker quiet(lvFiles);

@@ -40,6 +40,7 @@ private:
     void CreateControls();
     QPushButton* CreateButton(const char* name, const QString& caption);
     void ShowView(const karbules::TCollectionsView& view);
+    static QString SummaryText(const karbules::TCollectionsView& view);
     QTreeWidgetItem* CreateRow(const karbules::TCollectionRow& row);
     void ChosenChanged();
     // The chosen rows' index files and karbule files, in the list's order.

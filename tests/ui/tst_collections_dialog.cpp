@@ -229,6 +229,17 @@ private slots:
         QVERIFY(summary.contains(QStringLiteral("files: 4")));
     }
 
+    void anEmptySelectionSaysWhatToDo() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QString summary;
+        WithDialog(fixture, window.get(), [&](QDialog& dialog) {
+            QCOMPARE(RowsOf(dialog).size(), 0);
+            summary = Child<QLabel>(&dialog, "lblSummary")->text();
+        });
+        QCOMPARE(summary, QStringLiteral("No karbule files are selected; add files or a folder"));
+    }
+
     void changesWriteWhatTheCliWrites_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("cli");
