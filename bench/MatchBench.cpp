@@ -28,7 +28,7 @@ constexpr int Files = 40;
 std::vector<std::string> MakeFiles(const fs::path& dir) {
     std::mt19937 random(7);
     std::vector<std::string> words;
-    const char* stems[] = {"wis",  "fol", "for", "tun", "mor", "lig", "sha", "dow", "riv",
+    const char* stems[] = {"wis",  "fol", "des", "tin", "mor", "lig", "sha", "dow", "riv",
                            "ston", "kin", "gra", "ven", "pel", "dar", "qui", "bel", "tor"};
     for (int i = 0; i < 3000; ++i) {
         std::string word = stems[random() % 18];
@@ -40,7 +40,7 @@ std::vector<std::string> MakeFiles(const fs::path& dir) {
     words[1] = "and";
     words[40] = "wisdom";
     words[900] = "folly";
-    words[2500] = "fortune";
+    words[2500] = "destiny";
     std::vector<std::string> files;
     const std::size_t perFile = CollectionBytes / Files;
     for (int f = 0; f < Files; ++f) {
@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
         const char* flags;
     };
     const TCase cases[] = {
-        {"fortune", ""},           {"wisdom|folly", ""}, {"^The ", ""},
-        {"fortune", "-i"},         {"for[a-z]*tun", ""}, {"[Ww]isdom", ""},
+        {"destiny", ""},           {"wisdom|folly", ""}, {"^The ", ""},
+        {"destiny", "-i"},         {"des[a-z]*tin", ""}, {"[Ww]isdom", ""},
         {"(wis|fol)[a-z]+ly", ""},
     };
     std::printf("%zu MB in %d files\n", CollectionBytes >> 20, Files);

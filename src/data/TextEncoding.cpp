@@ -1,6 +1,7 @@
 #include "TextEncoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace karbules {
 
@@ -82,12 +83,24 @@ int Windows1252Byte(std::uint32_t code) {
     return -1;
 }
 
+// Where the run of ASCII from i ends. Most text is ASCII, and a search in a
+// UTF-8 locale asks this of every line, so eight bytes are looked at a time.
+std::size_t EndOfAscii(std::string_view bytes, std::size_t i) {
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    for (std::uint64_t word = 0; i + sizeof word <= bytes.size(); i += sizeof word) {
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & HighBits) != 0) break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 } // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
-    std::size_t i = 0;
     std::uint32_t code = 0;
-    while (i < bytes.size())
+    for (std::size_t i = EndOfAscii(bytes, 0); i < bytes.size(); i = EndOfAscii(bytes, i))
         if (!ReadCodePoint(bytes, i, code)) return false;
     return true;
 }

@@ -43,6 +43,22 @@ TEST(TextEncoding, EachLineIsUtf8WhereValidElseWindows1252) {
         EXPECT_EQ(KarbuleToUtf8(row.lines), row.text) << row.name;
 }
 
+// Long runs of ASCII are passed over a word at a time: what follows one must
+// be read wherever the run ends.
+TEST(TextEncoding, Utf8IsCheckedAtEveryPlaceInALine) {
+    const std::vector<std::pair<std::string, bool>> sequences = {
+        {"\xC3\xA9", true}, {"\xF0\x9F\x98\x80", true}, {"\xFF", false}, {"\xE2\x82", false},
+        {"\x80", false},    {"\xC0\xAF", false},
+    };
+    for (const auto& [sequence, valid] : sequences)
+        for (std::size_t before = 0; before <= 17; ++before)
+            for (const std::size_t after : {0u, 1u, 9u}) {
+                const std::string line =
+                    std::string(before, 'a') + sequence + std::string(after, 'b');
+                EXPECT_EQ(IsValidUtf8(line), valid) << before << " " << after;
+            }
+}
+
 TEST(TextEncoding, Latin1CoversEveryByte) {
     std::string all;
     for (int c = 0; c < 256; ++c)
