@@ -12,11 +12,13 @@ function(karbules_test name)
 endfunction()
 
 # karbules_qt_tests(TESTS NAME... LIBRARIES...): one Qt Test program per
-# NAME, built from NAME.cpp in the calling folder.
+# NAME, built from NAME.cpp in the calling folder; tests/common holds the
+# helpers they share.
 function(karbules_qt_tests)
     cmake_parse_arguments(ARG "" "" "TESTS;LIBRARIES" ${ARGN})
     foreach(name ${ARG_TESTS})
         karbules_test(${name} SOURCES ${name}.cpp
                       LIBRARIES ${ARG_LIBRARIES} karbules_platform_testing Qt6::Test)
+        target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
     endforeach()
 endfunction()

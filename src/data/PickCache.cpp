@@ -1,5 +1,6 @@
 #include "PickCache.h"
 
+#include "SafeFile.h"
 #include "UserFolders.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 #include <sys/file.h>
 #include <unistd.h>
@@ -166,19 +166,13 @@ private:
 };
 
 bool ReadSmallFile(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
+    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-              static_cast<std::size_t>(status.st_size) <= MaxCacheBytes;
-    if (ok) {
-        std::unique_ptr<char[]> data(new char[static_cast<std::size_t>(status.st_size)]);
-        const ssize_t n = ::read(fd, data.get(), static_cast<std::size_t>(status.st_size));
-        ok = n == status.st_size;
-        if (ok) bytes.assign(data.get(), static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ok;
+    if (!file || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::size_t>(status.st_size) > MaxCacheBytes)
+        return false;
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    return ::read(file.Get(), bytes.data(), bytes.size()) == status.st_size;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -194,35 +188,34 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 // A temporary file held locked for as long as it is being written, so that
 // RemoveAbandonedPickCacheFiles can tell a killed write's file from a live
-// one; -1 when none can be had. The folder is made for it.
-int OpenTemporary(const std::string& folder, const std::string& path) {
+// one; none when it cannot be had. The folder is made for it.
+TFileHandle OpenTemporary(const std::string& folder, const std::string& path) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         ::mkdir(folder.c_str(), 0700);
         // The name holds our process id: a file already there is one that a
         // killed process of the same id left.
-        const int fd =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == ENOENT) continue; // the folder went meanwhile
-        if (fd < 0) return -1;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-        ::close(fd);
-        return -1;
+        TFileHandle file(
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file && errno == ENOENT) continue; // the folder went meanwhile
+        if (!file || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return {};
+        return file;
     }
-    return -1;
+    return {};
 }
 
 // Unlinks one temporary unless a live write holds it locked. Between its
 // open and its lock a writer may lose its file: that only loses its record.
 void RemoveIfAbandoned(int folderFd, const char* name) {
-    const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
+    const TFileHandle file(
+        ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) return;
+    const int fd = file.Get();
     struct stat held {};
     struct stat named {};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
         held.st_uid == ::geteuid() && ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_ino == held.st_ino && named.st_dev == held.st_dev)
         ::unlinkat(folderFd, name, 0);
-    ::close(fd);
 }
 
 } // namespace
@@ -303,11 +296,11 @@ void StorePickCache(const TPickCache& cache) {
     const std::string writing = PickCacheTemporaryFolder();
     const std::string temp =
         writing + "/" + HashOf(cache.KarbuleFile) + "-" + std::to_string(::getpid());
-    const int fd = OpenTemporary(writing, temp);
-    if (fd < 0) return;
+    const TFileHandle file = OpenTemporary(writing, temp);
+    if (!file) return;
     // Renamed while still locked, so that no cleaner takes it for abandoned.
-    if (!WriteAll(fd, bytes) || ::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
-    ::close(fd);
+    if (!WriteAll(file.Get(), bytes) || ::rename(temp.c_str(), target.c_str()) != 0)
+        ::unlink(temp.c_str());
     // Gone unless another write is under way.
     ::rmdir(writing.c_str());
 }

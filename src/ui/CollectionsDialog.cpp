@@ -172,7 +172,7 @@ QString TfCollections::SummaryText(const TCollectionsView& view) {
 }
 
 void TfCollections::ShowView(const TCollectionsView& view) {
-    const QStringList chosen = ChosenKarbuleFiles();
+    const QStringList chosen = ChosenFiles(KarbuleFileRole);
     const QString current = lvFiles->currentItem()
                                 ? lvFiles->currentItem()->data(0, KarbuleFileRole).toString()
                                 : QString();
@@ -231,19 +231,11 @@ void TfCollections::ChosenChanged() {
     btnResetAll->setEnabled(lvFiles->topLevelItemCount() > 0);
 }
 
-QStringList TfCollections::ChosenIndexFiles() const {
+QStringList TfCollections::ChosenFiles(int role) const {
     QStringList files;
     for (int i = 0; i < lvFiles->topLevelItemCount(); ++i)
         if (lvFiles->topLevelItem(i)->isSelected())
-            files << lvFiles->topLevelItem(i)->data(0, IndexFileRole).toString();
-    return files;
-}
-
-QStringList TfCollections::ChosenKarbuleFiles() const {
-    QStringList files;
-    for (int i = 0; i < lvFiles->topLevelItemCount(); ++i)
-        if (lvFiles->topLevelItem(i)->isSelected())
-            files << lvFiles->topLevelItem(i)->data(0, KarbuleFileRole).toString();
+            files << lvFiles->topLevelItem(i)->data(0, role).toString();
     return files;
 }
 
@@ -296,14 +288,13 @@ void TfCollections::AddPaths(const QStringList& paths) {
     TAddOutcome outcome;
     Change([&] {
         outcome = FUseCases.AddCollections(PathsOf(paths));
-        if (!outcome.IndexFiles.empty()) FUseCases.AddToSelection(outcome.IndexFiles);
         lblResult->setText(PathText(AddedCollectionsText(int(outcome.IndexFiles.size()))));
     });
     ReportAddTrouble(FDesktop, this, outcome);
 }
 
 void TfCollections::btnRemoveClick() {
-    const QStringList files = ChosenIndexFiles();
+    const QStringList files = ChosenFiles(IndexFileRole);
     if (files.isEmpty()) return;
     const QString question = files.size() == 1
                                  ? tr("Take the chosen karbule file out of the selection?")
@@ -317,7 +308,7 @@ void TfCollections::btnRemoveClick() {
 }
 
 void TfCollections::btnResetChosenClick() {
-    const QStringList files = ChosenKarbuleFiles();
+    const QStringList files = ChosenFiles(KarbuleFileRole);
     if (files.isEmpty()) return;
     if (!Confirm(tr("Do you want to reset the chosen karbule files? (All their karbules will be "
                     "shown again)")))

@@ -43,9 +43,9 @@ private:
     static QString SummaryText(const karbules::TCollectionsView& view);
     QTreeWidgetItem* CreateRow(const karbules::TCollectionRow& row);
     void ChosenChanged();
-    // The chosen rows' index files and karbule files, in the list's order.
-    QStringList ChosenIndexFiles() const;
-    QStringList ChosenKarbuleFiles() const;
+    // The chosen rows' files of a role (IndexFileRole, KarbuleFileRole), in
+    // the list's order.
+    QStringList ChosenFiles(int role) const;
     // Runs a change inside the error guard and shows the list as it then is,
     // also when the change failed.
     void Change(const std::function<void()>& work);

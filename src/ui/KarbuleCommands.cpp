@@ -151,7 +151,6 @@ void TKarbuleCommands::mnAddCollectionsClick() {
     if (!folder) return;
     const TWaitCursor wait;
     const TAddOutcome outcome = FUseCases.AddCollections({PathBytes(*folder)});
-    if (!outcome.IndexFiles.empty()) FUseCases.AddToSelection(outcome.IndexFiles);
     FArea.SetStatus(PathText(AddedCollectionsText(int(outcome.IndexFiles.size()))));
     ReportAddTrouble(FDesktop, &FWindow, outcome);
 }

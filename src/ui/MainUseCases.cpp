@@ -47,11 +47,9 @@ void TMainUseCases::Select(const std::vector<std::string>& indexFiles) {
 }
 
 TAddOutcome TMainUseCases::AddCollections(const std::vector<std::string>& paths) {
-    return FSession.AddCollections(paths);
-}
-
-void TMainUseCases::AddToSelection(const std::vector<std::string>& indexFiles) {
-    FSession.AddToSelection(indexFiles);
+    TAddOutcome outcome = FSession.AddCollections(paths);
+    if (!outcome.IndexFiles.empty()) FSession.AddToSelection(outcome.IndexFiles);
+    return outcome;
 }
 
 void TMainUseCases::Reset() {

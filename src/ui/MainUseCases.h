@@ -55,9 +55,8 @@ public:
     // The selection replaced by these index files.
     void Select(const std::vector<std::string>& indexFiles);
     // Makes the karbule files that paths name usable, leaving out those
-    // already selected; AddToSelection then appends their indexes.
+    // already selected, and appends their indexes to the selection.
     karbules::TAddOutcome AddCollections(const std::vector<std::string>& paths);
-    void AddToSelection(const std::vector<std::string>& indexFiles);
     // Starts the walk of every karbule file afresh.
     void Reset();
 

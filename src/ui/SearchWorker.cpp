@@ -85,7 +85,7 @@ void TSearchWorker::Run() {
         stopped = SearchKarbules(FFiles, FMatcher, events, FStop.get_token()).Stopped;
     } catch (const std::exception& error) {
         // Out of memory or the like: said as a failure of the search.
-        emit FileFailed(QString(), QString::fromLocal8Bit(error.what()));
+        emit FileFailed(QString(), PathText(error.what()));
     }
     sendBatch();
     emit Progress(qint64(last.DoneBytes), qint64(last.TotalBytes));

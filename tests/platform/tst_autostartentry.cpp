@@ -1,6 +1,7 @@
 #include "AutostartEntry.h"
 #include "KarbuleError.h"
 #include "QtDesktop.h"
+#include "ScopedVariable.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,31 +26,6 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class TEnvironmentOverride {
-public:
-    TEnvironmentOverride(const char* name, const QByteArray& value, bool set = true)
-        : name_(name), hadValue_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        if (set)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~TEnvironmentOverride() {
-        if (hadValue_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-    TEnvironmentOverride(const TEnvironmentOverride&) = delete;
-    TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
-
-private:
-    const char* name_;
-    bool hadValue_;
-    QByteArray old_;
-};
 
 } // namespace
 
@@ -170,8 +146,8 @@ void TestAutostartEntry::entryPath() {
     QFETCH(QString, expected);
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    TEnvironmentOverride homeOverride("HOME", QFile::encodeName(home.path()));
-    TEnvironmentOverride configOverride("XDG_CONFIG_HOME", configHome.toUtf8(), set);
+    TVariable homeOverride("HOME", QFile::encodeName(home.path()));
+    TVariable configOverride("XDG_CONFIG_HOME", configHome.toUtf8(), set);
     expected.replace(QStringLiteral("HOME"), home.path());
     QCOMPARE(AutostartEntryPath(), expected);
 }
@@ -265,7 +241,7 @@ void TestAutostartEntry::removeRefusedThrows() {
 void TestAutostartEntry::desktopUsesConfigHome() {
     QTemporaryDir config;
     QVERIFY(config.isValid());
-    TEnvironmentOverride configOverride("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    TVariable configOverride("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     const QString entry = config.path() + QStringLiteral("/autostart/karbules.desktop");
     TQtDesktop desktop;
 

@@ -3,6 +3,7 @@
 // choice of the file.
 
 #include "Favorites.h"
+#include "ScopedVariable.h"
 #include "TextAreaLines.h"
 #include "tst_main_fixture.h"
 
@@ -46,28 +47,6 @@ public:
 
 private:
     QString FSaved;
-};
-
-// Sets an environment variable for one test and puts the old value back.
-class TEnvironmentOverride {
-public:
-    TEnvironmentOverride(const char* name, const QByteArray& value)
-        : FName(name), FHadValue(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~TEnvironmentOverride() {
-        if (FHadValue)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-    TEnvironmentOverride(const TEnvironmentOverride&) = delete;
-    TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
-
-private:
-    const char* FName;
-    bool FHadValue;
-    QByteArray FOld;
 };
 
 // Exit codes of the refused append, checked in a child process as well.
@@ -192,8 +171,8 @@ private slots:
     void firstAppendWithoutStoredPath() {
         TMainFixture fixture;
         fixture.Select({fixture.WriteFile(QStringLiteral("k.txt"), "kept\r\n%\r\nrest\r\n")});
-        const TEnvironmentOverride data(
-            "XDG_DATA_HOME", QFile::encodeName(fixture.Dir.filePath(QStringLiteral("data"))));
+        const TVariable data("XDG_DATA_HOME",
+                             QFile::encodeName(fixture.Dir.filePath(QStringLiteral("data"))));
         QVERIFY(QDir(fixture.Dir.path()).mkdir(QStringLiteral("started here")));
         const TCurrentDirectory current(fixture.Dir.filePath(QStringLiteral("started here")));
         auto window = fixture.Open();
