@@ -21,6 +21,13 @@
     </message>
 </context>
 <context>
+    <name>TKarbuleArea</name>
+    <message>
+        <source>Showing a karbule from %1</source>
+        <translation>Karbule aus %1 wird gezeigt</translation>
+    </message>
+</context>
+<context>
     <name>TKarbuleCommands</name>
     <message>
         <source>Select files</source>
@@ -263,13 +270,6 @@
     <message>
         <source>&amp;About...</source>
         <translation>Ü&amp;ber Karbules...</translation>
-    </message>
-</context>
-<context>
-    <name>TSearchCommands</name>
-    <message>
-        <source>Showing a karbule from %1</source>
-        <translation>Karbule aus %1 wird gezeigt</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,13 @@
     </message>
 </context>
 <context>
+    <name>TKarbuleArea</name>
+    <message>
+        <source>Showing a karbule from %1</source>
+        <translation>Affichage d&apos;une karbule de %1</translation>
+    </message>
+</context>
+<context>
     <name>TKarbuleCommands</name>
     <message>
         <source>Select files</source>
@@ -263,13 +270,6 @@
     <message>
         <source>&amp;About...</source>
         <translation>À &amp;propos de Karbules...</translation>
-    </message>
-</context>
-<context>
-    <name>TSearchCommands</name>
-    <message>
-        <source>Showing a karbule from %1</source>
-        <translation>Affichage d&apos;une karbule de %1</translation>
     </message>
 </context>
 <context>
@@ -593,7 +593,7 @@
     </message>
     <message>
         <source>No karbule files are selected; add files or a folder</source>
-        <translation>Aucun fichier karbule n&apos;est sélectionné ; ajoutez des fichiers ou un dossier</translation>
+        <translation>Aucun fichier karbule n&apos;est sélectionné&#xa0;; ajoutez des fichiers ou un dossier</translation>
     </message>
 </context>
 <context>

@@ -293,7 +293,6 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
     }
     result.Lines = ReadKarbuleLines(karbule, IsRot13File(result.KarbuleFile));
     if (dirty) StorePickCache(cache);
-    result.Status = "Showing a karbule from " + result.KarbuleFile;
     result.Next = Advance(result.Shown, indexLines);
     return result;
 }

@@ -22,7 +22,6 @@ inline constexpr std::int32_t Rounds = 25;
 struct TPickResult {
     TStringList Lines;       // the karbule's lines, bytes as stored (ROT13 decoded)
     std::string KarbuleFile; // also the name of its progress section
-    std::string Status;      // "Showing a karbule from <KarbuleFile>"
     TProgress Shown;         // the progress that chose this karbule
     TProgress Next;          // the progress stored for the next pick
 };

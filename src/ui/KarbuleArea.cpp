@@ -98,11 +98,12 @@ void TKarbuleArea::Describe() {
         QCoreApplication::translate("TfMain", "The outcome of the last command"));
 }
 
-void TKarbuleArea::ShowNew(const TShownLines& lines, const QString& status) {
+void TKarbuleArea::ShowNew(const TShownLines& lines, const std::string& karbuleFile) {
     const TUpdatesPause pause(mmKarbule);
     FPreviousLines = ShownLines();
     ShowLines(lines);
-    SetStatus(status);
+    SetStatus(QCoreApplication::translate("TKarbuleArea", "Showing a karbule from %1")
+                  .arg(PathText(karbuleFile)));
 }
 
 void TKarbuleArea::ClearForNew() {

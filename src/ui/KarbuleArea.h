@@ -22,8 +22,9 @@ public:
 
     QPlainTextEdit& Text() const { return *mmKarbule; }
 
-    // New text in place of the shown one, which becomes the previous one.
-    void ShowNew(const TShownLines& lines, const QString& status);
+    // A karbule of karbuleFile in place of the shown text, which becomes the
+    // previous one; the status line says where it came from.
+    void ShowNew(const TShownLines& lines, const std::string& karbuleFile);
     // The text area emptied, the shown text becoming the previous one.
     void ClearForNew();
     void ShowLines(const TShownLines& lines);

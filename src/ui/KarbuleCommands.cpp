@@ -51,7 +51,7 @@ void TKarbuleCommands::ShowRandomKarbule() {
         return;
     }
     try {
-        FArea.ShowNew(DecodeLines(pick->Lines), PathText(pick->Status));
+        FArea.ShowNew(DecodeLines(pick->Lines), pick->KarbuleFile);
     } catch (...) {
         FUseCases.DropPending();
         throw;

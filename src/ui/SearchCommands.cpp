@@ -35,6 +35,5 @@ void TSearchCommands::mnSearchCollectionsClick() {
 
 void TSearchCommands::ShowFound(const TSearchResults::TPlace& place) {
     const TStringList lines = ReadFoundKarbule(place.KarbuleFile, place.Identity, place.Offset);
-    FArea.ShowNew(DecodeLines(lines),
-                  tr("Showing a karbule from %1").arg(PathText(place.KarbuleFile)));
+    FArea.ShowNew(DecodeLines(lines), place.KarbuleFile);
 }

@@ -172,7 +172,7 @@ TEST_F(Walk, SixtyKarbulesInTwentyFiveRounds) {
         const auto want = result.Shown.Index == -1 ? std::string("top")
                                                    : "k" + std::to_string(result.Shown.Index);
         ASSERT_EQ(result.Lines, TStringList{want});
-        EXPECT_EQ(result.Status, "Showing a karbule from " + karbuleFile);
+        EXPECT_EQ(result.KarbuleFile, karbuleFile);
         if (result.Shown.Index == 50 && result.Shown.Round == 0) {
             EXPECT_EQ(Stored().Index, 1);
             EXPECT_EQ(Stored().Round, 1);

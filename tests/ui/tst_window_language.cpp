@@ -169,6 +169,7 @@ class TWindowLanguageTest : public QObject {
 
 private slots:
     void everyWindowTextIsTranslated();
+    void theStatusOfAShownKarbuleIsTranslated();
     void captionsFit_data();
     void captionsFit();
     void settingsFileIsTheSameInEveryLanguage();
@@ -205,6 +206,22 @@ void TWindowLanguageTest::everyWindowTextIsTranslated() {
         QVERIFY2(visited.contains(QLatin1String(name)), qPrintable(visited.join(u' ')));
     QVERIFY2(visited.size() >= 9, qPrintable(visited.join(u' ')));
     QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(u'\n')));
+}
+
+// The status line after a pick and after Space: the window's words around
+// the file's path.
+void TWindowLanguageTest::theStatusOfAShownKarbuleIsTranslated() {
+    TPseudoTranslator pseudo;
+    QCoreApplication::installTranslator(&pseudo);
+    TMainFixture fixture;
+    fixture.Select({fixture.WriteFile(QStringLiteral("sayings"), "one\n%\ntwo\n%\n")});
+    auto window = fixture.Open();
+    const QString first = Status(window.get());
+    Run(window.get(), "mnShowAnother");
+    const QString second = Status(window.get());
+    QCoreApplication::removeTranslator(&pseudo);
+    QVERIFY2(Marked(first), qPrintable(first));
+    QVERIFY2(Marked(second), qPrintable(second));
 }
 
 // In each shipped language every caption shows its whole text; run again
