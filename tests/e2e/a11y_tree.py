@@ -388,6 +388,16 @@ def check_dialog_controls(dialog, title):
         check(named, "%s: a %s without a name" % (title, role(each)))
 
 
+def close_colour_dialog(app, what):
+    """Waits for the colour dialog over Options, then closes it with Esc."""
+    colors = wait_until(lambda: [w for w in windows(app) if role(w) == "dialog"
+                                 and w.name != "Options" and "visible" in states(w)], what)
+    if colors:
+        key("Escape", window=x_window(colors[0].name))
+        wait_until(lambda: not [w for w in windows(app) if w.name == colors[0].name
+                                and "visible" in states(w)], "the colour dialog to close")
+
+
 def check_options(app):
     press_main("ctrl+o")
     dialog = wait_for_window(app, "Options")
@@ -414,13 +424,7 @@ def check_options(app):
         took = time.monotonic() - started
         check(took < QUICK_REPLY, "pressing %r kept the reader waiting %.1f s"
               % (panels[0].name, took))
-        colors = wait_until(lambda: [w for w in windows(app) if role(w) == "dialog"
-                                     and w.name not in ("Options",)
-                                     and "visible" in states(w)], "the colour dialog")
-        if colors:
-            key("Escape", window=x_window(colors[0].name))
-            wait_until(lambda: not [w for w in windows(app) if w.name == colors[0].name
-                                    and "visible" in states(w)], "the colour dialog to close")
+        close_colour_dialog(app, "the colour dialog")
 
     # Reached by Tab: four Tabs from the first check box land on the first panel,
     # and Space opens the colour dialog there too.
@@ -435,13 +439,7 @@ def check_options(app):
     panel = newest_focus(lambda a: a.name == "Background color", "the focus on the first panel")
     if panel:
         key("space", window=options)
-        colors = wait_until(lambda: [w for w in windows(app) if role(w) == "dialog"
-                                     and w.name != "Options" and "visible" in states(w)],
-                            "the colour dialog opened by Space")
-        if colors:
-            key("Escape", window=x_window(colors[0].name))
-            wait_until(lambda: not [w for w in windows(app) if w.name == colors[0].name
-                                    and "visible" in states(w)], "the colour dialog to close")
+        close_colour_dialog(app, "the colour dialog opened by Space")
     key("Escape", window=x_window("Options"))
     wait_gone(app, "Options")
 
