@@ -1,10 +1,10 @@
 // Each measured piece of work stands beside its floor, measured in the same
 // run on the same files: reading the files and counting their line ends.
-#include "FileList.h"
-#include "IndexFile.h"
-#include "IniFile.h"
-#include "Picking.h"
-#include "StringList.h"
+#include "format/StringList.h"
+#include "pick/FileList.h"
+#include "pick/IndexFile.h"
+#include "pick/Picking.h"
+#include "store/IniFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

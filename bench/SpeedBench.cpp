@@ -13,8 +13,8 @@
 // FOLDER (default /var/tmp) receives a temporary folder, removed at the end
 // unless --keep leaves it for a closer look (strace, callgrind) at the same
 // files.
-#include "IniFile.h"
-#include "StringList.h"
+#include "format/StringList.h"
+#include "store/IniFile.h"
 
 #include <algorithm>
 #include <chrono>

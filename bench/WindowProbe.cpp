@@ -3,11 +3,11 @@
 // pressed N times, each time with the walk of the one selected file set to
 // its last karbule; the time from each key to the karbule painted follows.
 //   bench_window_probe SETTINGS [N KARBULEFILE LASTINDEX]
-#include "IniFile.h"
-#include "Main.h"
 #include "PaintWatch.h"
-#include "QtDesktop.h"
-#include "Random.h"
+#include "pick/Random.h"
+#include "platform/QtDesktop.h"
+#include "store/IniFile.h"
+#include "ui/Main.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 // Appending to favourites: the file afterwards is exactly what it held,
 // then every line with CR LF, then three empty lines. Reading back a part
 // of it gives the lines of the file from where that part starts.
-#include "Favorites.h"
 #include "FuzzFiles.h"
+#include "session/Favorites.h"
 
 #include <cstdlib>
 

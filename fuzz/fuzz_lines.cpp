@@ -1,9 +1,9 @@
 // The line reader and the index builder: the lines read, the lines counted
 // and the separators indexed agree with the plain line rule.
 #include "FuzzFiles.h"
-#include "IndexFile.h"
-#include "LineReader.h"
-#include "StringList.h"
+#include "format/LineReader.h"
+#include "format/StringList.h"
+#include "pick/IndexFile.h"
 
 using namespace karbules;
 

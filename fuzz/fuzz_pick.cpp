@@ -2,12 +2,12 @@
 // every place once (the top of the file and each separator), whatever the
 // file and the seed; each pick shows what reading that place gives. An
 // index line past the end of the file is an error.
-#include "FileList.h"
 #include "FuzzFiles.h"
-#include "IndexFile.h"
-#include "IniFile.h"
-#include "KarbuleError.h"
-#include "Picking.h"
+#include "pick/FileList.h"
+#include "pick/IndexFile.h"
+#include "pick/Picking.h"
+#include "store/IniFile.h"
+#include "text/KarbuleError.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 // Reading one karbule: the lines after the separator named, up to the next
 // "%", ROT13 decoded when asked, as the plain line rule gives them.
 #include "FuzzFiles.h"
-#include "Picking.h"
+#include "pick/Picking.h"
 
 using namespace karbules;
 

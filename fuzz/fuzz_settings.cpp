@@ -2,9 +2,9 @@
 // through a fresh reader, other sections keep their values, and a deleted
 // key is gone in every copy.
 #include "FuzzFiles.h"
-#include "IniFile.h"
-#include "KarbuleError.h"
-#include "UsualFunctions.h"
+#include "store/IniFile.h"
+#include "text/KarbuleError.h"
+#include "text/UsualFunctions.h"
 
 #include <algorithm>
 

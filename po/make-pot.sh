@@ -9,7 +9,7 @@ cd "$root"
 # only when a message does, not whenever a line moves.
 # src/app: the window program's terminal answers and the messages of its
 # standard C++ parts; its Qt texts are in the windows' .ts files.
-mapfile -t sources < <(ls src/data/*.h src/data/*.cpp src/cli/*.h src/cli/*.cpp src/app/*.h \
+mapfile -t sources < <(ls src/data/*/*.h src/data/*/*.cpp src/cli/*.h src/cli/*.cpp src/app/*.h \
     src/app/*.cpp | LC_ALL=C sort)
 xgettext --language=C++ --from-code=UTF-8 --add-location=file --add-comments=Translators: \
     --keyword=TranslateCore --keyword=N_ --keyword=PluralText:2,3 --keyword=CountText:2,3 \

@@ -1,6 +1,6 @@
-#include "BringToFront.h"
+#include "app/BringToFront.h"
 
-#include "Desktop.h"
+#include "platform/Desktop.h"
 
 #include <QWidget>
 

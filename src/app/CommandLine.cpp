@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "StartupDelay.h"
-#include "Translate.h"
+#include "app/StartupDelay.h"
+#include "text/Translate.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

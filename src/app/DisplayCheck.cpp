@@ -1,8 +1,8 @@
-#include "DisplayCheck.h"
+#include "app/DisplayCheck.h"
 
-#include "SocketProbe.h"
-#include "Translate.h"
-#include "UsualFunctions.h"
+#include "app/SocketProbe.h"
+#include "text/Translate.h"
+#include "text/UsualFunctions.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -1,8 +1,8 @@
-#include "InstanceFolder.h"
+#include "app/InstanceFolder.h"
 
-#include "KarbuleError.h"
-#include "Translate.h"
-#include "UserFolders.h"
+#include "os/UserFolders.h"
+#include "text/KarbuleError.h"
+#include "text/Translate.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "NotifyKarbule.h"
+#include "app/NotifyKarbule.h"
 
-#include "Picking.h"
-#include "Session.h"
-#include "TextEncoding.h"
+#include "format/TextEncoding.h"
+#include "pick/Picking.h"
+#include "session/Session.h"
 
 #include <QStringList>
 #include <ostream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Notifier.h"
-#include "Random.h"
+#include "pick/Random.h"
+#include "platform/Notifier.h"
 
 #include <iosfwd>
 #include <string>

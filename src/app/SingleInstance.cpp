@@ -1,7 +1,7 @@
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
-#include "InstanceFolder.h"
-#include "SocketProbe.h"
+#include "app/InstanceFolder.h"
+#include "app/SocketProbe.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

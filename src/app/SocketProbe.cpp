@@ -1,4 +1,4 @@
-#include "SocketProbe.h"
+#include "app/SocketProbe.h"
 
 #include <cstring>
 #include <sys/socket.h>

@@ -1,7 +1,7 @@
-#include "StartupDelay.h"
+#include "app/StartupDelay.h"
 
-#include "Session.h"
-#include "Settings.h"
+#include "session/Session.h"
+#include "store/Settings.h"
 
 namespace karbules {
 

@@ -1,7 +1,7 @@
-#include "TerminalAnswers.h"
+#include "app/TerminalAnswers.h"
 
-#include "KarbulesVersion.h"
-#include "Translate.h"
+#include "generated/KarbulesVersion.h"
+#include "text/Translate.h"
 
 #include <ostream>
 

@@ -2,24 +2,24 @@
 // terminal, whether a display opens, the optional start-up wait, then the
 // main window and the message loop; the options are written back once the
 // loop has ended.
-#include "Main.h"
+#include "ui/Main.h"
 
-#include "BringToFront.h"
-#include "CommandLine.h"
-#include "DisplayCheck.h"
-#include "Emblem.h"
-#include "Notifier.h"
-#include "NotifyKarbule.h"
-#include "QtDesktop.h"
-#include "Random.h"
-#include "SessionEnd.h"
-#include "Settings.h"
-#include "SettingsLocation.h"
-#include "SingleInstance.h"
-#include "StartupDelay.h"
-#include "TerminalAnswers.h"
-#include "Translate.h"
-#include "WindowLanguage.h"
+#include "app/BringToFront.h"
+#include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
+#include "app/NotifyKarbule.h"
+#include "app/SessionEnd.h"
+#include "app/SingleInstance.h"
+#include "app/StartupDelay.h"
+#include "app/TerminalAnswers.h"
+#include "pick/Random.h"
+#include "platform/Notifier.h"
+#include "platform/QtDesktop.h"
+#include "session/SettingsLocation.h"
+#include "store/Settings.h"
+#include "text/Translate.h"
+#include "ui/Emblem.h"
+#include "ui/WindowLanguage.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-#include "CliContext.h"
+#include "cli/CliContext.h"
 
-#include "FdOutput.h"
-#include "KarbuleError.h"
-#include "TerminalText.h"
-#include "Translate.h"
+#include "cli/FdOutput.h"
+#include "format/TerminalText.h"
+#include "text/KarbuleError.h"
+#include "text/Translate.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileList.h"
-#include "Session.h"
+#include "pick/FileList.h"
+#include "session/Session.h"
 
 #include <iosfwd>
 #include <stdexcept>

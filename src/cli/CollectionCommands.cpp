@@ -1,10 +1,10 @@
-#include "CollectionCommands.h"
+#include "cli/CollectionCommands.h"
 
-#include "SelectionCommands.h"
-#include "Session.h"
-#include "TerminalText.h"
-#include "Translate.h"
-#include "UsualFunctions.h"
+#include "cli/SelectionCommands.h"
+#include "format/TerminalText.h"
+#include "session/Session.h"
+#include "text/Translate.h"
+#include "text/UsualFunctions.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "FdOutput.h"
+#include "cli/FdOutput.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "FileListTable.h"
+#include "cli/FileListTable.h"
 
-#include "CollectionsView.h"
-#include "TerminalText.h"
-#include "Translate.h"
+#include "format/TerminalText.h"
+#include "session/CollectionsView.h"
+#include "text/Translate.h"
 
 #include <iomanip>
 #include <optional>

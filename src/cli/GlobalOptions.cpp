@@ -1,8 +1,8 @@
-#include "GlobalOptions.h"
+#include "cli/GlobalOptions.h"
 
-#include "CliContext.h"
-#include "NextOptions.h"
-#include "Translate.h"
+#include "cli/CliContext.h"
+#include "cli/NextOptions.h"
+#include "text/Translate.h"
 
 #include <cstring>
 #include <getopt.h>

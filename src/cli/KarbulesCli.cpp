@@ -1,14 +1,14 @@
-#include "KarbulesCli.h"
+#include "cli/KarbulesCli.h"
 
-#include "CliContext.h"
-#include "CollectionCommands.h"
-#include "GlobalOptions.h"
-#include "KarbulesVersion.h"
-#include "NextCommand.h"
-#include "SelectionCommands.h"
-#include "SettingsLocation.h"
-#include "Translate.h"
-#include "Usage.h"
+#include "cli/CliContext.h"
+#include "cli/CollectionCommands.h"
+#include "cli/GlobalOptions.h"
+#include "cli/NextCommand.h"
+#include "cli/SelectionCommands.h"
+#include "cli/Usage.h"
+#include "generated/KarbulesVersion.h"
+#include "session/SettingsLocation.h"
+#include "text/Translate.h"
 
 #include <ostream>
 

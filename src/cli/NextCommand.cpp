@@ -1,16 +1,16 @@
-#include "NextCommand.h"
+#include "cli/NextCommand.h"
 
-#include "Collections.h"
-#include "DirectPick.h"
-#include "FileListTable.h"
-#include "KarbuleError.h"
-#include "KarbuleSearch.h"
-#include "NextOptions.h"
-#include "Session.h"
-#include "TerminalText.h"
-#include "Translate.h"
-#include "Usage.h"
-#include "UsualFunctions.h"
+#include "cli/FileListTable.h"
+#include "cli/NextOptions.h"
+#include "cli/Usage.h"
+#include "format/TerminalText.h"
+#include "pick/Collections.h"
+#include "pick/DirectPick.h"
+#include "search/KarbuleSearch.h"
+#include "session/Session.h"
+#include "text/KarbuleError.h"
+#include "text/Translate.h"
+#include "text/UsualFunctions.h"
 
 #include <memory>
 #include <ostream>

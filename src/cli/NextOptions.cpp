@@ -1,8 +1,8 @@
-#include "NextOptions.h"
+#include "cli/NextOptions.h"
 
-#include "CliContext.h"
-#include "Translate.h"
-#include "UsualFunctions.h"
+#include "cli/CliContext.h"
+#include "text/Translate.h"
+#include "text/UsualFunctions.h"
 
 #include <getopt.h>
 

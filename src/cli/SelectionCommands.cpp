@@ -1,12 +1,12 @@
-#include "SelectionCommands.h"
+#include "cli/SelectionCommands.h"
 
-#include "FileListTable.h"
-#include "IndexFile.h"
-#include "KarbuleError.h"
-#include "Session.h"
-#include "TerminalText.h"
-#include "Translate.h"
-#include "UsualFunctions.h"
+#include "cli/FileListTable.h"
+#include "format/TerminalText.h"
+#include "pick/IndexFile.h"
+#include "session/Session.h"
+#include "text/KarbuleError.h"
+#include "text/Translate.h"
+#include "text/UsualFunctions.h"
 
 #include <istream>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "Usage.h"
+#include "cli/Usage.h"
 
-#include "Translate.h"
+#include "text/Translate.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
-#include "CliContext.h"
-#include "FdOutput.h"
-#include "KarbulesCli.h"
-#include "SettingsLocation.h"
-#include "Translate.h"
+#include "cli/CliContext.h"
+#include "cli/FdOutput.h"
+#include "cli/KarbulesCli.h"
+#include "session/SettingsLocation.h"
+#include "text/Translate.h"
 
 #include <clocale>
 #include <csignal>

@@ -1,6 +1,6 @@
-#include "NumberEdit.h"
+#include "controls/NumberEdit.h"
 
-#include "UsualFunctions.h"
+#include "text/UsualFunctions.h"
 
 #include <QByteArray>
 #include <QInputMethodEvent>

@@ -1,8 +1,8 @@
-#include "AutostartEntry.h"
+#include "platform/AutostartEntry.h"
 
-#include "AtomicFile.h"
-#include "KarbuleError.h"
-#include "UserFolders.h"
+#include "os/UserFolders.h"
+#include "store/AtomicFile.h"
+#include "text/KarbuleError.h"
 
 #include <QFile>
 #include <cerrno>

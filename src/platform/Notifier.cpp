@@ -1,6 +1,6 @@
-#include "Notifier.h"
+#include "platform/Notifier.h"
 
-#include "KarbuleError.h"
+#include "text/KarbuleError.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

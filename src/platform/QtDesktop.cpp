@@ -1,7 +1,7 @@
-#include "QtDesktop.h"
+#include "platform/QtDesktop.h"
 
-#include "AutostartEntry.h"
-#include "DialogFilter.h"
+#include "platform/AutostartEntry.h"
+#include "platform/DialogFilter.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
-#include "ScriptedDesktop.h"
+#include "platform/ScriptedDesktop.h"
 
-#include "KarbuleError.h"
+#include "text/KarbuleError.h"
 
 #include <QDialog>
 #include <QWidget>

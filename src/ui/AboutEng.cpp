@@ -1,11 +1,11 @@
-#include "AboutEng.h"
+#include "ui/AboutEng.h"
 
-#include "AccessibleText.h"
-#include "Emblem.h"
-#include "ErrorReport.h"
-#include "FixedDialog.h"
-#include "FormLayout.h"
-#include "KarbulesVersion.h"
+#include "generated/KarbulesVersion.h"
+#include "platform/ErrorReport.h"
+#include "ui/AccessibleText.h"
+#include "ui/Emblem.h"
+#include "ui/FixedDialog.h"
+#include "ui/FormLayout.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,9 +1,9 @@
-#include "AddedReport.h"
+#include "ui/AddedReport.h"
 
-#include "ByteText.h"
-#include "Desktop.h"
-#include "IndexFile.h"
-#include "MessageCaptions.h"
+#include "pick/IndexFile.h"
+#include "platform/Desktop.h"
+#include "ui/ByteText.h"
+#include "ui/MessageCaptions.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Collections.h"
+#include "pick/Collections.h"
 
 class QWidget;
 

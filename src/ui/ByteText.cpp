@@ -1,6 +1,6 @@
-#include "ByteText.h"
+#include "ui/ByteText.h"
 
-#include "TextEncoding.h"
+#include "format/TextEncoding.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StringList.h"
+#include "format/StringList.h"
 
 #include <QString>
 #include <QStringList>

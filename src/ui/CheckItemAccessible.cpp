@@ -1,4 +1,4 @@
-#include "CheckItemAccessible.h"
+#include "ui/CheckItemAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

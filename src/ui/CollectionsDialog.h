@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CollectionsView.h"
-#include "Desktop.h"
+#include "platform/Desktop.h"
+#include "session/CollectionsView.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings.h"
+#include "store/Settings.h"
 
 #include <QColor>
 #include <cstdint>

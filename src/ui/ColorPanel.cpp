@@ -1,4 +1,4 @@
-#include "ColorPanel.h"
+#include "ui/ColorPanel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "Emblem.h"
+#include "ui/Emblem.h"
 
 #include <QIconEngine>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "FavoriteCommands.h"
+#include "ui/FavoriteCommands.h"
 
-#include "ByteText.h"
-#include "Favorites.h"
-#include "FileFilters.h"
-#include "KarbuleArea.h"
-#include "StringList.h"
-#include "TopmostPause.h"
-#include "UsualFunctions.h"
+#include "format/StringList.h"
+#include "session/Favorites.h"
+#include "text/UsualFunctions.h"
+#include "ui/ByteText.h"
+#include "ui/FileFilters.h"
+#include "ui/KarbuleArea.h"
+#include "ui/TopmostPause.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "FindDialog.h"
+#include "ui/FindDialog.h"
 
-#include "FixedDialog.h"
+#include "ui/FixedDialog.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

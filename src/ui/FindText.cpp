@@ -1,4 +1,4 @@
-#include "FindText.h"
+#include "ui/FindText.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "InactiveWindowKeys.h"
+#include "ui/InactiveWindowKeys.h"
 
 #include <QAction>
 #include <QApplication>

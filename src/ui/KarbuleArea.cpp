@@ -1,10 +1,10 @@
-#include "KarbuleArea.h"
+#include "ui/KarbuleArea.h"
 
-#include "AccessibleText.h"
-#include "RoleColor.h"
-#include "Settings.h"
-#include "TextAreaLines.h"
-#include "TextZoom.h"
+#include "store/Settings.h"
+#include "ui/AccessibleText.h"
+#include "ui/RoleColor.h"
+#include "ui/TextAreaLines.h"
+#include "ui/TextZoom.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteText.h"
+#include "ui/ByteText.h"
 
 #include <QList>
 #include <string>

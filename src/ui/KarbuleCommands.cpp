@@ -1,14 +1,14 @@
-#include "KarbuleCommands.h"
+#include "ui/KarbuleCommands.h"
 
-#include "AddedReport.h"
-#include "ByteText.h"
-#include "ErrorReport.h"
-#include "KarbuleArea.h"
-#include "MainUseCases.h"
-#include "MessageCaptions.h"
-#include "TopmostPause.h"
-#include "Translate.h"
-#include "WaitCursor.h"
+#include "platform/ErrorReport.h"
+#include "platform/WaitCursor.h"
+#include "text/Translate.h"
+#include "ui/AddedReport.h"
+#include "ui/ByteText.h"
+#include "ui/KarbuleArea.h"
+#include "ui/MainUseCases.h"
+#include "ui/MessageCaptions.h"
+#include "ui/TopmostPause.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Desktop.h"
-#include "Random.h"
-#include "Settings.h"
+#include "pick/Random.h"
+#include "platform/Desktop.h"
+#include "store/Settings.h"
 
 #include <QObject>
 #include <QString>

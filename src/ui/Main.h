@@ -1,11 +1,11 @@
 #pragma once
 
 // The window takes its paths as text, which PathText makes of the core's.
-#include "ByteText.h"
-#include "Desktop.h"
-#include "MainUseCases.h"
-#include "Random.h"
-#include "Settings.h"
+#include "pick/Random.h"
+#include "platform/Desktop.h"
+#include "store/Settings.h"
+#include "ui/ByteText.h"
+#include "ui/MainUseCases.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "MainBar.h"
+#include "ui/MainBar.h"
 
-#include "AccessibleText.h"
-#include "CommandKeys.h"
-#include "Emblem.h"
-#include "FormLayout.h"
-#include "RoleColor.h"
-#include "TitleButton.h"
+#include "ui/AccessibleText.h"
+#include "ui/CommandKeys.h"
+#include "ui/Emblem.h"
+#include "ui/FormLayout.h"
+#include "ui/RoleColor.h"
+#include "ui/TitleButton.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "MainLook.h"
+#include "ui/MainLook.h"
 
-#include "ColorConvert.h"
-#include "KarbuleArea.h"
-#include "MainBar.h"
-#include "RoleColor.h"
+#include "ui/ColorConvert.h"
+#include "ui/KarbuleArea.h"
+#include "ui/MainBar.h"
+#include "ui/RoleColor.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "MainMenus.h"
+#include "ui/MainMenus.h"
 
-#include "CheckItemAccessible.h"
-#include "CommandKeys.h"
+#include "ui/CheckItemAccessible.h"
+#include "ui/CommandKeys.h"
 
 #include <QAction>
 #include <QMenu>

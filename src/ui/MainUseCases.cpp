@@ -1,6 +1,6 @@
-#include "MainUseCases.h"
+#include "ui/MainUseCases.h"
 
-#include "UsualFunctions.h"
+#include "text/UsualFunctions.h"
 
 using namespace karbules;
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Collections.h"
-#include "CollectionsView.h"
-#include "IndexFile.h"
-#include "Picking.h"
-#include "Random.h"
-#include "Session.h"
-#include "Settings.h"
+#include "pick/Collections.h"
+#include "pick/IndexFile.h"
+#include "pick/Picking.h"
+#include "pick/Random.h"
+#include "session/CollectionsView.h"
+#include "session/Session.h"
+#include "store/Settings.h"
 
 #include <functional>
 #include <optional>

@@ -1,13 +1,13 @@
-#include "Options.h"
+#include "ui/Options.h"
 
-#include "ColorConvert.h"
-#include "ColorPanel.h"
-#include "ErrorReport.h"
-#include "FixedDialog.h"
-#include "FormLayout.h"
-#include "NumberEdit.h"
-#include "PlatformWording.h"
-#include "UsualFunctions.h"
+#include "controls/NumberEdit.h"
+#include "platform/ErrorReport.h"
+#include "text/UsualFunctions.h"
+#include "ui/ColorConvert.h"
+#include "ui/ColorPanel.h"
+#include "ui/FixedDialog.h"
+#include "ui/FormLayout.h"
+#include "ui/PlatformWording.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Desktop.h"
-#include "Settings.h"
+#include "platform/Desktop.h"
+#include "store/Settings.h"
 
 #include <QDialog>
 #include <functional>

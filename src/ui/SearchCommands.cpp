@@ -1,10 +1,10 @@
-#include "SearchCommands.h"
+#include "ui/SearchCommands.h"
 
-#include "ByteText.h"
-#include "ErrorReport.h"
-#include "KarbuleArea.h"
-#include "MainUseCases.h"
-#include "SearchDialog.h"
+#include "platform/ErrorReport.h"
+#include "ui/ByteText.h"
+#include "ui/KarbuleArea.h"
+#include "ui/MainUseCases.h"
+#include "ui/SearchDialog.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Desktop.h"
-#include "SearchResults.h"
+#include "platform/Desktop.h"
+#include "ui/SearchResults.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
-#include "SearchDialog.h"
+#include "ui/SearchDialog.h"
 
-#include "ByteText.h"
-#include "Collections.h"
-#include "KarbuleError.h"
+#include "pick/Collections.h"
+#include "text/KarbuleError.h"
+#include "ui/ByteText.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SearchResults.h"
-#include "SearchWorker.h"
+#include "ui/SearchResults.h"
+#include "ui/SearchWorker.h"
 
 #include <QDialog>
 #include <functional>

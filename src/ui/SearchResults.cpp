@@ -1,4 +1,4 @@
-#include "SearchResults.h"
+#include "ui/SearchResults.h"
 
 void TSearchResults::Restart(std::vector<std::string> karbuleFiles, QStringList shownNames) {
     beginResetModel();

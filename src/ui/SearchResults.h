@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SearchWorker.h"
+#include "ui/SearchWorker.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "SearchWorker.h"
+#include "ui/SearchWorker.h"
 
-#include "ByteText.h"
+#include "ui/ByteText.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KarbuleSearch.h"
+#include "search/KarbuleSearch.h"
 
 #include <QList>
 #include <QObject>

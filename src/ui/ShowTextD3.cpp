@@ -1,12 +1,12 @@
-#include "ShowTextD3.h"
+#include "ui/ShowTextD3.h"
 
-#include "ByteText.h"
-#include "FormLayout.h"
-#include "KarbuleError.h"
-#include "Settings.h"
-#include "StringList.h"
-#include "TextZoom.h"
-#include "Translate.h"
+#include "format/StringList.h"
+#include "store/Settings.h"
+#include "text/KarbuleError.h"
+#include "text/Translate.h"
+#include "ui/ByteText.h"
+#include "ui/FormLayout.h"
+#include "ui/TextZoom.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

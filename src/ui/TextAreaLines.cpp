@@ -1,4 +1,4 @@
-#include "TextAreaLines.h"
+#include "ui/TextAreaLines.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FindText.h"
+#include "ui/FindText.h"
 
 #include <QList>
 #include <QStringList>

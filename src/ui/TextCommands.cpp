@@ -1,14 +1,14 @@
-#include "TextCommands.h"
+#include "ui/TextCommands.h"
 
-#include "AtomicFile.h"
-#include "ByteText.h"
-#include "ErrorReport.h"
-#include "FileFilters.h"
-#include "FindDialog.h"
-#include "FindText.h"
-#include "KarbuleArea.h"
-#include "TextAreaLines.h"
-#include "TopmostPause.h"
+#include "platform/ErrorReport.h"
+#include "store/AtomicFile.h"
+#include "ui/ByteText.h"
+#include "ui/FileFilters.h"
+#include "ui/FindDialog.h"
+#include "ui/FindText.h"
+#include "ui/KarbuleArea.h"
+#include "ui/TextAreaLines.h"
+#include "ui/TopmostPause.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "TextZoom.h"
+#include "ui/TextZoom.h"
 
-#include "Settings.h"
+#include "store/Settings.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "TitleButton.h"
+#include "ui/TitleButton.h"
 
 #include <QFontDatabase>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainLook.h"
+#include "ui/MainLook.h"
 
 // Takes the main window out of the topmost layer while a file dialog is
 // open, so the dialog is not hidden behind it, and puts it back however the

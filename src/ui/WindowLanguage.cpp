@@ -1,7 +1,7 @@
-#include "WindowLanguage.h"
+#include "ui/WindowLanguage.h"
 
-#include "ByteText.h"
-#include "SettingsLocation.h"
+#include "session/SettingsLocation.h"
+#include "ui/ByteText.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

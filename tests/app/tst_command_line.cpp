@@ -1,7 +1,7 @@
 // What the window program reads from its command line: "-delay" only as the
 // exact first argument, the other options anywhere, and what is not
 // understood named for the error line.
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Whether a window may be tried, decided before Qt would abort: the
 // platforms Qt tries, as the environment names them, and whether their
 // displays answer. A listening socket stands in for a Wayland compositor.
-#include "DisplayCheck.h"
 #include "UnusedDisplay.h"
+#include "app/DisplayCheck.h"
 
 #include <QLocalServer>
 #include <QTemporaryDir>

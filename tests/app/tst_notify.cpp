@@ -1,9 +1,9 @@
 // karbules --notify against a private session bus, with a stand-in
 // notification service written for these tests and without any.
-#include "FileList.h"
-#include "IndexFile.h"
-#include "IniFile.h"
-#include "NotifyKarbule.h"
+#include "app/NotifyKarbule.h"
+#include "pick/FileList.h"
+#include "pick/IndexFile.h"
+#include "store/IniFile.h"
 
 #include <QFile>
 #include <QProcess>

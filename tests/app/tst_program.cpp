@@ -1,8 +1,8 @@
 // The window program itself on the command line: the answers it gives
 // without any display, the one line and exit code 2 for a line it does not
 // understand, and for a display that does not open, where Qt would abort.
-#include "KarbulesVersion.h"
 #include "UnusedDisplay.h"
+#include "generated/KarbulesVersion.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The end of the session: each of the three signals ends the event loop, a
 // dialog that runs before the loop is closed, and without a signal nothing
 // happens.
-#include "SessionEnd.h"
+#include "app/SessionEnd.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,10 +2,10 @@
 // running one, which comes to the front; a start at log-in ends quietly.
 // The lock and the socket live only in a folder of the user's own.
 
-#include "BringToFront.h"
 #include "ScopedVariable.h"
-#include "ScriptedDesktop.h"
-#include "SingleInstance.h"
+#include "app/BringToFront.h"
+#include "app/SingleInstance.h"
+#include "platform/ScriptedDesktop.h"
 
 #include <QApplication>
 #include <QDir>

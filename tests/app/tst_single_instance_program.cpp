@@ -2,11 +2,11 @@
 // used to wait for ever with no window and no word: a lock that another user
 // made first in the shared temporary folder, when the session names no
 // runtime folder, and a lock held by a start that was then stopped.
-#include "FileList.h"
-#include "IndexFile.h"
-#include "IniFile.h"
 #include "ScopedVariable.h"
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
+#include "pick/FileList.h"
+#include "pick/IndexFile.h"
+#include "store/IniFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // When the program waits before it starts: only for an exact "-delay" as the
 // first argument, and never for a negative stored delay.
 
-#include "StartupDelay.h"
+#include "app/StartupDelay.h"
 
 #include <QFile>
 #include <QTemporaryDir>

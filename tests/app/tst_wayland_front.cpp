@@ -4,8 +4,8 @@
 // mapped afresh. Whether the compositor shows it is read from the frames it
 // answers: a window it does not draw gets none, and Qt then reports it as
 // not exposed.
-#include "BringToFront.h"
-#include "QtDesktop.h"
+#include "app/BringToFront.h"
+#include "platform/QtDesktop.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // The options before the command, what the program says on standard error,
 // the counts it reports, and write errors on standard output.
 #include "CliFixture.h"
-#include "KarbulesVersion.h"
+#include "generated/KarbulesVersion.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "NumberEdit.h"
+#include "controls/NumberEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,11 +1,11 @@
 // The rows of the collections view: counts, chances in both probability
 // modes, walks, and files that are missing or cannot be read; and the reset
 // of chosen files' walks.
-#include "CollectionsView.h"
+#include "session/CollectionsView.h"
 
-#include "IndexFile.h"
-#include "Session.h"
 #include "TestFiles.h"
+#include "pick/IndexFile.h"
+#include "session/Session.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // The core's file handling under faults: a full disk, links planted by
 // another user, another process holding or changing the settings file,
 // files left by a killed write, damaged lines.
-#include "AtomicFile.h"
-#include "Collections.h"
-#include "Favorites.h"
-#include "FileList.h"
-#include "IndexFile.h"
-#include "IniFile.h"
-#include "KarbuleError.h"
-#include "LineReader.h"
-#include "SettingsLock.h"
 #include "TestFiles.h"
+#include "format/LineReader.h"
+#include "pick/Collections.h"
+#include "pick/FileList.h"
+#include "pick/IndexFile.h"
+#include "session/Favorites.h"
+#include "store/AtomicFile.h"
+#include "store/IniFile.h"
+#include "store/SettingsLock.h"
+#include "text/KarbuleError.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "Favorites.h"
+#include "session/Favorites.h"
 
-#include "KarbuleError.h"
 #include "TestFiles.h"
+#include "text/KarbuleError.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "FileList.h"
+#include "pick/FileList.h"
 
-#include "IniFile.h"
-#include "KarbuleError.h"
 #include "TestFiles.h"
+#include "store/IniFile.h"
+#include "text/KarbuleError.h"
 
 #include <gtest/gtest.h>
 #include <numeric>

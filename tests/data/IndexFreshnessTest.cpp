@@ -1,12 +1,12 @@
 // Whether a pick may trust an index: a karbule file changed behind the
 // index's back, a collection in a folder the user cannot write, and index
 // lines that lead past the end of their file.
-#include "Collections.h"
-#include "IndexFile.h"
-#include "KarbuleError.h"
-#include "PickCache.h"
-#include "Session.h"
 #include "TestFiles.h"
+#include "pick/Collections.h"
+#include "pick/IndexFile.h"
+#include "pick/PickCache.h"
+#include "session/Session.h"
+#include "text/KarbuleError.h"
 
 #include <fcntl.h>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "store/IniFile.h"
 
-#include "KarbuleError.h"
 #include "TestFiles.h"
+#include "text/KarbuleError.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

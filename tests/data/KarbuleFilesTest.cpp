@@ -1,9 +1,9 @@
-#include "IndexFile.h"
-#include "KarbuleError.h"
-#include "LineReader.h"
-#include "Picking.h"
-#include "StringList.h"
 #include "TestFiles.h"
+#include "format/LineReader.h"
+#include "format/StringList.h"
+#include "pick/IndexFile.h"
+#include "pick/Picking.h"
+#include "text/KarbuleError.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // The search across karbule files as the window and the terminal use it:
 // what it finds and where, what it tells as it goes, and how it stops.
-#include "KarbuleSearch.h"
+#include "search/KarbuleSearch.h"
 
-#include "KarbuleError.h"
-#include "LiteralFilter.h"
 #include "TestFiles.h"
+#include "search/LiteralFilter.h"
+#include "text/KarbuleError.h"
 
 #include <gtest/gtest.h>
 #include <set>

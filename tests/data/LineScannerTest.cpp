@@ -1,12 +1,12 @@
-#include "LineScanner.h"
+#include "format/LineScanner.h"
 
-#include "IndexFile.h"
-#include "KarbuleError.h"
-#include "LineReader.h"
 #include "LineRuleCases.h"
-#include "Picking.h"
-#include "StringList.h"
 #include "TestFiles.h"
+#include "format/LineReader.h"
+#include "format/StringList.h"
+#include "pick/IndexFile.h"
+#include "pick/Picking.h"
+#include "text/KarbuleError.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

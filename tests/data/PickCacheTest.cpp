@@ -1,12 +1,12 @@
-#include "PickCache.h"
+#include "pick/PickCache.h"
 
-#include "IndexFile.h"
-#include "IniFile.h"
-#include "LineReader.h"
-#include "Picking.h"
-#include "StringList.h"
 #include "TestFiles.h"
-#include "UsualFunctions.h"
+#include "format/LineReader.h"
+#include "format/StringList.h"
+#include "pick/IndexFile.h"
+#include "pick/Picking.h"
+#include "store/IniFile.h"
+#include "text/UsualFunctions.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,9 +1,9 @@
-#include "Picking.h"
+#include "pick/Picking.h"
 
-#include "FileList.h"
-#include "IniFile.h"
-#include "KarbuleError.h"
 #include "TestFiles.h"
+#include "pick/FileList.h"
+#include "store/IniFile.h"
+#include "text/KarbuleError.h"
 
 #include <deque>
 #include <fcntl.h>

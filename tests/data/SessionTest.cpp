@@ -1,11 +1,11 @@
 // One settings file as a program uses it: the pick kept pending under the
 // lock until it is shown, what another copy sees meanwhile, what another
 // copy's writes do to it, and how often the file is read.
-#include "Session.h"
+#include "session/Session.h"
 
-#include "IndexFile.h"
-#include "KarbuleError.h"
 #include "TestFiles.h"
+#include "pick/IndexFile.h"
+#include "text/KarbuleError.h"
 
 #include <chrono>
 #include <fcntl.h>

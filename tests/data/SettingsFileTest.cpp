@@ -1,14 +1,14 @@
 // The settings file on its odd cases: the bytes a write leaves, a file that
 // cannot be read, a folder that cannot be listed, a lock file that is not
 // ours, and files far larger than any a user makes.
-#include "IndexFile.h"
-#include "IniFile.h"
-#include "KarbuleError.h"
-#include "Random.h"
-#include "Session.h"
-#include "Settings.h"
-#include "SettingsLock.h"
 #include "TestFiles.h"
+#include "pick/IndexFile.h"
+#include "pick/Random.h"
+#include "session/Session.h"
+#include "store/IniFile.h"
+#include "store/Settings.h"
+#include "store/SettingsLock.h"
+#include "text/KarbuleError.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -1,14 +1,14 @@
 // Which settings file a copy of the program uses, where it finds its read-me,
 // where its favourites go by default, and the first run's selection of the
 // sample collection.
-#include "SettingsLocation.h"
+#include "session/SettingsLocation.h"
 
-#include "Favorites.h"
-#include "FileList.h"
-#include "IniFile.h"
-#include "InstallLayout.h"
-#include "KarbuleError.h"
 #include "TestFiles.h"
+#include "generated/InstallLayout.h"
+#include "pick/FileList.h"
+#include "session/Favorites.h"
+#include "store/IniFile.h"
+#include "text/KarbuleError.h"
 
 #include <cstdlib>
 #include <filesystem>

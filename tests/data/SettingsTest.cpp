@@ -1,8 +1,8 @@
-#include "Settings.h"
+#include "store/Settings.h"
 
-#include "IniFile.h"
-#include "SettingsLocation.h"
 #include "TestFiles.h"
+#include "session/SettingsLocation.h"
+#include "store/IniFile.h"
 
 #include <gtest/gtest.h>
 

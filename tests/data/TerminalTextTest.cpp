@@ -1,4 +1,4 @@
-#include "TerminalText.h"
+#include "format/TerminalText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Karbule bytes as UTF-8 text: each line UTF-8 where valid, else Windows-1252.
-#include "TextEncoding.h"
+#include "format/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Filling in translated messages; the languages themselves are tested
 // through karbules-cli under generated locales.
-#include "Translate.h"
+#include "text/Translate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The user's folders by the base directory rules, and every caller that
 // builds on them falling back the same way.
-#include "UserFolders.h"
+#include "os/UserFolders.h"
 
-#include "Collections.h"
-#include "PickCache.h"
-#include "SettingsLocation.h"
 #include "TestFiles.h"
+#include "pick/Collections.h"
+#include "pick/PickCache.h"
+#include "session/SettingsLocation.h"
 
 #include <functional>
 #include <gtest/gtest.h>

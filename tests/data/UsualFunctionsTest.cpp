@@ -1,4 +1,4 @@
-#include "UsualFunctions.h"
+#include "text/UsualFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "AutostartEntry.h"
-#include "KarbuleError.h"
-#include "QtDesktop.h"
 #include "ScopedVariable.h"
+#include "platform/AutostartEntry.h"
+#include "platform/QtDesktop.h"
+#include "text/KarbuleError.h"
 
 #include <QDir>
 #include <QFile>

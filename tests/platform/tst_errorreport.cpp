@@ -1,6 +1,6 @@
-#include "ErrorReport.h"
-#include "KarbuleError.h"
-#include "ScriptedDesktop.h"
+#include "platform/ErrorReport.h"
+#include "platform/ScriptedDesktop.h"
+#include "text/KarbuleError.h"
 
 #include <QTest>
 #include <QWidget>

@@ -3,8 +3,8 @@
 // What the tests read back from a text area: its hard lines, and where the
 // caret stands over its displayed lines.
 
-#include "FindText.h"
-#include "TextAreaLines.h"
+#include "ui/FindText.h"
+#include "ui/TextAreaLines.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "AboutEng.h"
-#include "Emblem.h"
-#include "KarbulesVersion.h"
 #include "ModalProbe.h"
-#include "ScriptedDesktop.h"
+#include "generated/KarbulesVersion.h"
+#include "platform/ScriptedDesktop.h"
+#include "ui/AboutEng.h"
+#include "ui/Emblem.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // its changes against what karbules-cli add/remove/reset write, the reset of
 // chosen files, the keyboard, and a change another copy's lock refuses.
 
-#include "CollectionsDialog.h"
-#include "SettingsLock.h"
+#include "store/SettingsLock.h"
 #include "tst_main_fixture.h"
+#include "ui/CollectionsDialog.h"
 
 #include <QDir>
 #include <QMenu>

@@ -2,10 +2,10 @@
 // fixed-size dialogs offered maximise and minimise, and where "Always on
 // top" cannot work its reason was only a tooltip.
 
-#include "AboutEng.h"
-#include "FindDialog.h"
-#include "Options.h"
 #include "tst_main_fixture.h"
+#include "ui/AboutEng.h"
+#include "ui/FindDialog.h"
+#include "ui/Options.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -1,12 +1,12 @@
 // The main window's commands, its start and its end, through the scripted
 // desktop: what each shows, writes and reports.
 
-#include "AutostartEntry.h"
-#include "Picking.h"
-#include "Settings.h"
-#include "SettingsLocation.h"
-#include "TextAreaLines.h"
+#include "pick/Picking.h"
+#include "platform/AutostartEntry.h"
+#include "session/SettingsLocation.h"
+#include "store/Settings.h"
 #include "tst_main_fixture.h"
+#include "ui/TextAreaLines.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // "Show favorites" shows, which program "Edit favorites" asks for, and the
 // choice of the file.
 
-#include "Favorites.h"
 #include "ScopedVariable.h"
-#include "TextAreaLines.h"
+#include "session/Favorites.h"
 #include "tst_main_fixture.h"
+#include "ui/TextAreaLines.h"
 
 #include <QAction>
 #include <QDir>

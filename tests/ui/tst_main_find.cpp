@@ -1,9 +1,9 @@
 // Find in the shown text: the find dialog, "Find..." and "Search again",
 // and the search over the text area's displayed lines.
 
-#include "FindDialog.h"
-#include "TextAreaLines.h"
 #include "tst_main_fixture.h"
+#include "ui/FindDialog.h"
+#include "ui/TextAreaLines.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,14 +4,14 @@
 // settings file, karbule files made on demand, the scripted desktop and a
 // scripted source of chance.
 
-#include "ByteText.h"
-#include "FileList.h"
-#include "IndexFile.h"
-#include "IniFile.h"
-#include "Main.h"
-#include "Random.h"
-#include "ScriptedDesktop.h"
 #include "TextAreaProbe.h"
+#include "pick/FileList.h"
+#include "pick/IndexFile.h"
+#include "pick/Random.h"
+#include "platform/ScriptedDesktop.h"
+#include "store/IniFile.h"
+#include "ui/ByteText.h"
+#include "ui/Main.h"
 
 #include <QAction>
 #include <QCoreApplication>

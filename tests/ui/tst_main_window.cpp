@@ -1,8 +1,8 @@
 // The main window as the user meets it: layout, menus, keys, dragging,
 // the topmost layer, the two styles and their colours.
 
-#include "ColorConvert.h"
 #include "tst_main_fixture.h"
+#include "ui/ColorConvert.h"
 
 #include <QAccessible>
 #include <QAction>

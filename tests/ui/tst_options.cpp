@@ -1,8 +1,8 @@
-#include "ColorConvert.h"
-#include "KarbuleError.h"
-#include "NumberEdit.h"
-#include "Options.h"
-#include "ScriptedDesktop.h"
+#include "controls/NumberEdit.h"
+#include "platform/ScriptedDesktop.h"
+#include "text/KarbuleError.h"
+#include "ui/ColorConvert.h"
+#include "ui/Options.h"
 
 #include <QAccessible>
 #include <QApplication>

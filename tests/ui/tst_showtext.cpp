@@ -1,6 +1,6 @@
 #include "ModalProbe.h"
-#include "ScriptedDesktop.h"
-#include "ShowTextD3.h"
+#include "platform/ScriptedDesktop.h"
+#include "ui/ShowTextD3.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
 // The windows in the user's language: every text they show goes through the
 // translator, the shipped translations are complete, the translator follows
 // the locale, and a karbule line that is not UTF-8 reads as Windows-1252.
-#include "AboutEng.h"
-#include "ByteText.h"
-#include "FormLayout.h"
-#include "Picking.h"
-#include "ShowTextD3.h"
-#include "Translate.h"
-#include "WindowLanguage.h"
+#include "pick/Picking.h"
+#include "text/Translate.h"
 #include "tst_main_fixture.h"
+#include "ui/AboutEng.h"
+#include "ui/ByteText.h"
+#include "ui/FormLayout.h"
+#include "ui/ShowTextD3.h"
+#include "ui/WindowLanguage.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -1,0 +1,115 @@
+#include "pick/FileList.h"
+
+#include "store/Settings.h"
+#include "text/KarbuleError.h"
+#include "text/Translate.h"
+
+#include <limits>
+
+namespace karbules {
+
+namespace {
+
+const std::string TotalKey = "Total karbules";
+const std::string CountKey = "Count";
+const std::string ErrorText = "<Error>";
+
+std::string FileKey(int i) {
+    return "File" + std::to_string(i);
+}
+std::string ValueKey(int i) {
+    return "Value" + std::to_string(i);
+}
+
+} // namespace
+
+TFileList LoadFileList(const TIniFile& ini, std::string* warning) {
+    TFileList list;
+    list.TotalKarbules = ini.ReadInteger(GeneralSection, TotalKey, -1);
+    int count = ini.ReadInteger(GeneralSection, CountKey, 0);
+    if (warning) warning->clear();
+    if (count > MaxIndexFiles) {
+        if (warning)
+            *warning =
+                FormatText(TranslateCore("The settings file %s lists %s karbule files; "
+                                         "only the first %s are used"),
+                           {ini.FileName(), std::to_string(count), std::to_string(MaxIndexFiles)});
+        count = MaxIndexFiles;
+    }
+    for (int i = 0; i < count; ++i) {
+        list.IndexFiles.push_back(ini.ReadString(GeneralSection, FileKey(i), ErrorText));
+        list.CumulativeValues.push_back(ini.ReadString(GeneralSection, ValueKey(i), ErrorText));
+    }
+    return list;
+}
+
+int IndexOfLargest(const std::vector<std::int64_t>& weights, int n) {
+    int best = 0;
+    for (int i = 1; i < n; ++i)
+        if (weights[i] > weights[best]) best = i;
+    return best;
+}
+
+std::vector<std::int64_t> LiftToFloor(std::vector<std::int64_t> weights, std::int64_t total) {
+    const std::int64_t floor = total * 5 / 100;
+    const int n = static_cast<int>(weights.size());
+    for (int i = 0; i < n; ++i) {
+        if (weights[i] >= floor) continue;
+        const int donor = IndexOfLargest(weights, n);
+        weights[donor] -= floor - weights[i];
+        weights[i] = floor;
+    }
+    return weights;
+}
+
+TFileList SelectKarbuleFiles(TIniFile& ini, const std::vector<std::string>& indexFiles) {
+    const int n = static_cast<int>(indexFiles.size());
+    if (n > MaxIndexFiles)
+        throw EKarbuleError(
+            FormatText(TranslateCore("Too many index files selected: %s; at most %s can be used"),
+                       {std::to_string(n), std::to_string(MaxIndexFiles)}));
+
+    // Count first: a file that cannot be read stops the command before
+    // anything in memory or in the settings file has changed.
+    std::vector<std::int64_t> weights;
+    std::int64_t total = 0;
+    for (const auto& file : indexFiles) {
+        const auto lines = CountStringListLines(file);
+        // Every later pick from it would fail: refuse it now, while nothing changed.
+        if (lines == 0)
+            throw EKarbuleError(FormatText(
+                TranslateCore(
+                    "The index file %s holds no lines; create the index of its karbule file again"),
+                {file}));
+        if (lines > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) ||
+            total + static_cast<std::int64_t>(lines) > std::numeric_limits<std::int32_t>::max())
+            throw EKarbuleError(FormatText(
+                TranslateCore("Too many karbules in the selected index files (%s)"), {file}));
+        weights.push_back(static_cast<std::int64_t>(lines));
+        total += static_cast<std::int64_t>(lines);
+    }
+    weights = LiftToFloor(std::move(weights), total);
+
+    TFileList list;
+    list.IndexFiles = indexFiles;
+    list.TotalKarbules = static_cast<std::int32_t>(total);
+    ini.Update([&](TIniFile& w) {
+        w.WriteInteger(GeneralSection, CountKey, n);
+        std::int64_t sum = 0;
+        for (int i = 0; i < n; ++i) {
+            sum += weights[i];
+            w.WriteInteger(GeneralSection, ValueKey(i), sum);
+            list.CumulativeValues.push_back(std::to_string(sum));
+            w.WriteString(GeneralSection, FileKey(i), indexFiles[i]);
+        }
+        w.WriteInteger(GeneralSection, TotalKey, total);
+    });
+    return list;
+}
+
+std::string SelectedIndexFilesText(int count) {
+    // Translators: the English text keeps "files" for every count.
+    return PluralText(count, "Selected %d index files", "Selected %d index files");
+}
+
+} // namespace karbules

@@ -1,0 +1,329 @@
+#include "pick/PickCache.h"
+
+#include "os/SafeFile.h"
+#include "os/UserFolders.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <string_view>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace karbules {
+
+namespace {
+
+// 2: the index's origin follows the marks.
+constexpr char Magic[8] = {'K', 'R', 'B', 'M', 'A', 'R', 'K', '2'};
+// Far beyond the marks of any text file; anything larger is not ours.
+constexpr std::size_t MaxCacheBytes = 64 << 20;
+
+std::uint64_t Fnv1a(const char* data, std::size_t size) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::string HashOf(const std::string& karbuleFile) {
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx",
+                  static_cast<unsigned long long>(Fnv1a(karbuleFile.data(), karbuleFile.size())));
+    return name;
+}
+
+std::string CacheFileOf(const std::string& folder, const std::string& karbuleFile) {
+    return folder + "/" + HashOf(karbuleFile) + ".marks";
+}
+
+// A temporary file of ours: the record's hash, "-", the writer's process id.
+bool IsTemporaryName(std::string_view name) {
+    constexpr std::size_t HashDigits = 16;
+    if (name.size() < HashDigits + 2 || name[HashDigits] != '-') return false;
+    return name.find_first_not_of("0123456789abcdef") == HashDigits &&
+           name.find_first_not_of("0123456789", HashDigits + 1) == std::string_view::npos;
+}
+
+class TWriter {
+public:
+    void Word(std::uint64_t value) { FBytes.append(reinterpret_cast<const char*>(&value), 8); }
+    void Text(const std::string& text) {
+        Word(text.size());
+        FBytes += text;
+    }
+    void Identity(const TFileIdentity& id) {
+        for (std::uint64_t v :
+             {id.Device, id.Inode, id.Size, static_cast<std::uint64_t>(id.ModifiedSec),
+              static_cast<std::uint64_t>(id.ModifiedNsec),
+              static_cast<std::uint64_t>(id.ChangedSec),
+              static_cast<std::uint64_t>(id.ChangedNsec)})
+            Word(v);
+    }
+    void Part(const TLineMarks& part) {
+        Word(part.Known);
+        Identity(part.Identity);
+        Word(part.Lines);
+        Word(part.Marks.size());
+        for (std::uint64_t mark : part.Marks)
+            Word(mark);
+    }
+    void Origin(const TIndexOrigin& origin) {
+        Word(origin.Known);
+        Identity(origin.Karbule);
+    }
+    std::string Finish() {
+        Word(Fnv1a(FBytes.data(), FBytes.size()));
+        return std::move(FBytes);
+    }
+
+private:
+    std::string FBytes{Magic, sizeof Magic};
+};
+
+// Reads what TWriter wrote; any shortfall makes ok() false.
+class TReader {
+public:
+    explicit TReader(const std::string& bytes) : FBytes(bytes) {}
+    bool ok() const { return FOk; }
+    std::uint64_t Word() {
+        std::uint64_t value = 0;
+        if (FAt + 8 > FBytes.size()) {
+            FOk = false;
+            return 0;
+        }
+        std::memcpy(&value, FBytes.data() + FAt, 8);
+        FAt += 8;
+        return value;
+    }
+    std::string Text() {
+        const std::uint64_t size = Word();
+        if (!FOk || size > FBytes.size() - FAt) {
+            FOk = false;
+            return {};
+        }
+        std::string text = FBytes.substr(FAt, size);
+        FAt += size;
+        return text;
+    }
+    TFileIdentity Identity() {
+        TFileIdentity id;
+        id.Device = Word();
+        id.Inode = Word();
+        id.Size = Word();
+        id.ModifiedSec = static_cast<std::int64_t>(Word());
+        id.ModifiedNsec = static_cast<std::int64_t>(Word());
+        id.ChangedSec = static_cast<std::int64_t>(Word());
+        id.ChangedNsec = static_cast<std::int64_t>(Word());
+        return id;
+    }
+    TLineMarks Part() {
+        TLineMarks part;
+        part.Known = Word() == 1;
+        part.Identity = Identity();
+        part.Lines = Word();
+        const std::uint64_t count = Word();
+        if (!FOk || count > (FBytes.size() - FAt) / 8) {
+            FOk = false;
+            return {};
+        }
+        part.Marks.resize(count);
+        for (auto& mark : part.Marks)
+            mark = Word();
+        if (!Sensible(part)) part = TLineMarks{};
+        return part;
+    }
+    TIndexOrigin Origin() {
+        TIndexOrigin origin;
+        origin.Known = Word() == 1;
+        origin.Karbule = Identity();
+        if (!FOk || !origin.Known) return {};
+        return origin;
+    }
+
+private:
+    // The first line starts at 0, lines follow one another, and none starts
+    // past the end of the file.
+    static bool Sensible(const TLineMarks& part) {
+        if (!part.Known) return false;
+        if (part.Marks.empty() || part.Marks.front() != 0) return false;
+        for (std::size_t i = 1; i < part.Marks.size(); ++i)
+            if (part.Marks[i] <= part.Marks[i - 1]) return false;
+        return part.Marks.back() <= part.Identity.Size;
+    }
+
+    const std::string& FBytes;
+    std::size_t FAt = sizeof Magic;
+    bool FOk = true;
+};
+
+bool ReadSmallFile(const std::string& path, std::string& bytes) {
+    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status {};
+    if (!file || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::size_t>(status.st_size) > MaxCacheBytes)
+        return false;
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    return ::read(file.Get(), bytes.data(), bytes.size()) == status.st_size;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A temporary file held locked for as long as it is being written, so that
+// RemoveAbandonedPickCacheFiles can tell a killed write's file from a live
+// one; none when it cannot be had. The folder is made for it.
+TFileHandle OpenTemporary(const std::string& folder, const std::string& path) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ::mkdir(folder.c_str(), 0700);
+        // The name holds our process id: a file already there is one that a
+        // killed process of the same id left.
+        TFileHandle file(
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file && errno == ENOENT) continue; // the folder went meanwhile
+        if (!file || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return {};
+        return file;
+    }
+    return {};
+}
+
+// Unlinks one temporary unless a live write holds it locked. Between its
+// open and its lock a writer may lose its file: that only loses its record.
+void RemoveIfAbandoned(int folderFd, const char* name) {
+    const TFileHandle file(
+        ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) return;
+    const int fd = file.Get();
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        held.st_uid == ::geteuid() && ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+        ::unlinkat(folderFd, name, 0);
+}
+
+} // namespace
+
+TFileIdentity TFileIdentity::Of(const struct stat& status) {
+    TFileIdentity id;
+    id.Device = status.st_dev;
+    id.Inode = status.st_ino;
+    id.Size = static_cast<std::uint64_t>(status.st_size);
+    id.ModifiedSec = status.st_mtim.tv_sec;
+    id.ModifiedNsec = status.st_mtim.tv_nsec;
+    id.ChangedSec = status.st_ctim.tv_sec;
+    id.ChangedNsec = status.st_ctim.tv_nsec;
+    return id;
+}
+
+bool TFileIdentity::ChangedLately() const {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto nanos = [](std::int64_t sec, std::int64_t nsec) { return sec * 1000000000 + nsec; };
+    const std::int64_t latest =
+        std::max(nanos(ModifiedSec, ModifiedNsec), nanos(ChangedSec, ChangedNsec));
+    return latest > nanos(now.tv_sec, now.tv_nsec) - 1000000000;
+}
+
+std::string PickCacheFolder() {
+    return (std::filesystem::path(CacheHome()) / "karbules").string();
+}
+
+TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& indexFile) {
+    TPickCache cache;
+    cache.KarbuleFile = karbuleFile;
+    cache.IndexFile = indexFile;
+    const std::string folder = PickCacheFolder();
+    std::string bytes;
+    if (!ReadSmallFile(CacheFileOf(folder, karbuleFile), bytes)) return cache;
+    if (bytes.size() < sizeof Magic + 8 || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0)
+        return cache;
+    std::uint64_t checksum = 0;
+    std::memcpy(&checksum, bytes.data() + bytes.size() - 8, 8);
+    if (checksum != Fnv1a(bytes.data(), bytes.size() - 8)) return cache;
+    bytes.resize(bytes.size() - 8);
+
+    TReader reader(bytes);
+    // Two karbule files whose names share a hash take turns, never mix.
+    if (reader.Text() != karbuleFile) return cache;
+    const std::string storedIndex = reader.Text();
+    TLineMarks karbule = reader.Part();
+    TLineMarks index = reader.Part();
+    const TIndexOrigin origin = reader.Origin();
+    if (!reader.ok()) return cache;
+    cache.Karbule = std::move(karbule);
+    if (storedIndex != indexFile) return cache;
+    cache.Index = std::move(index);
+    cache.Origin = origin;
+    return cache;
+}
+
+void StorePickCache(const TPickCache& cache) {
+    const std::string folder = PickCacheFolder();
+    const auto keep = [](const TLineMarks& part) {
+        return part.Known && !part.Identity.ChangedLately();
+    };
+    if (!keep(cache.Karbule) && !keep(cache.Index) && !cache.Origin.Known) return;
+    TWriter writer;
+    writer.Text(cache.KarbuleFile);
+    writer.Text(cache.IndexFile);
+    for (const TLineMarks* part : {&cache.Karbule, &cache.Index})
+        writer.Part(keep(*part) ? *part : TLineMarks{});
+    writer.Origin(cache.Origin);
+    const std::string bytes = writer.Finish();
+
+    // The folder names the user's files: theirs alone to read.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
+    ::mkdir(folder.c_str(), 0700);
+    const std::string target = CacheFileOf(folder, cache.KarbuleFile);
+    const std::string writing = PickCacheTemporaryFolder();
+    const std::string temp =
+        writing + "/" + HashOf(cache.KarbuleFile) + "-" + std::to_string(::getpid());
+    const TFileHandle file = OpenTemporary(writing, temp);
+    if (!file) return;
+    // Renamed while still locked, so that no cleaner takes it for abandoned.
+    if (!WriteAll(file.Get(), bytes) || ::rename(temp.c_str(), target.c_str()) != 0)
+        ::unlink(temp.c_str());
+    // Gone unless another write is under way.
+    ::rmdir(writing.c_str());
+}
+
+std::string PickCacheTemporaryFolder() {
+    return PickCacheFolder() + "/writing";
+}
+
+void RemoveAbandonedPickCacheFiles() {
+    const std::string folder = PickCacheTemporaryFolder();
+    // The usual case: no folder, as no write is under way; one syscall.
+    if (::rmdir(folder.c_str()) == 0 || (errno != ENOTEMPTY && errno != EEXIST)) return;
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0) return;
+    DIR* dir = ::fdopendir(folderFd);
+    if (!dir) {
+        ::close(folderFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTemporaryName(entry->d_name)) RemoveIfAbandoned(::dirfd(dir), entry->d_name);
+    ::closedir(dir);
+    ::rmdir(folder.c_str());
+}
+
+} // namespace karbules

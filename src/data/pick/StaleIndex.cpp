@@ -1,0 +1,77 @@
+#include "pick/StaleIndex.h"
+
+#include "pick/Collections.h"
+#include "pick/IndexFile.h"
+#include "text/KarbuleError.h"
+#include "text/Translate.h"
+#include "text/UsualFunctions.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace karbules {
+
+namespace {
+
+bool StatusOf(const std::string& path, struct stat& status) {
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+bool Later(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+bool Fits(const struct stat& karbule, const struct stat& index, const TIndexOrigin& origin) {
+    if (origin.Known) return origin.Karbule == TFileIdentity::Of(karbule);
+    return !Later(karbule.st_mtim, index.st_mtim);
+}
+
+// Whether the index may be replaced where it lies: its folder may be
+// written, and the index is ours to replace (the writer refuses to take
+// another user's file from them).
+bool MayReplace(const std::string& indexFile, const struct stat& index) {
+    const std::string folder = std::filesystem::path(indexFile).parent_path().string();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return false;
+    const uid_t me = ::geteuid();
+    return ::access(indexFile.c_str(), W_OK) == 0 && (me == 0 || index.st_uid == me);
+}
+
+void Rebuild(const std::string& karbuleFile, const std::string& indexFile) {
+    if (CreateIndex(karbuleFile, indexFile).Separators > 0) return;
+    throw EKarbuleError(FormatText(TranslateCore("The karbule file %s changed and holds "
+                                                 "no separator any more; its index %s "
+                                                 "was left as it was"),
+                                   {karbuleFile, indexFile}));
+}
+
+} // namespace
+
+std::string PersonalIndexFile(const std::string& karbuleFile) {
+    return IndexFileName(CollectionLinkPath(CollectionsFolder(), karbuleFile));
+}
+
+TUsableIndex UsableIndex(const std::string& indexFile) {
+    const std::string karbuleFile = RemoveExt(indexFile);
+    TUsableIndex usable{indexFile, LoadPickCache(karbuleFile, indexFile)};
+    struct stat karbule {};
+    struct stat index {};
+    if (IndexFileName(karbuleFile) != indexFile || !StatusOf(karbuleFile, karbule) ||
+        !StatusOf(indexFile, index) || Fits(karbule, index, usable.Cache.Origin))
+        return usable;
+    if (!MayReplace(indexFile, index)) {
+        usable.IndexFile = PersonalIndexFile(karbuleFile);
+        usable.Cache = LoadPickCache(karbuleFile, usable.IndexFile);
+        if (StatusOf(usable.IndexFile, index) && Fits(karbule, index, usable.Cache.Origin))
+            return usable;
+        std::error_code error;
+        const auto folder = std::filesystem::path(usable.IndexFile).parent_path();
+        std::filesystem::create_directories(folder, error);
+        if (error) RaiseFileError(N_("Cannot create folder"), folder.string(), error.value());
+    }
+    Rebuild(karbuleFile, usable.IndexFile);
+    usable.Cache = LoadPickCache(karbuleFile, usable.IndexFile);
+    return usable;
+}
+
+} // namespace karbules

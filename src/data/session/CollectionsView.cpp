@@ -1,0 +1,131 @@
+#include "session/CollectionsView.h"
+
+#include "format/StringList.h"
+#include "pick/Collections.h"
+#include "text/KarbuleError.h"
+#include "text/Translate.h"
+#include "text/UsualFunctions.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iomanip>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace karbules {
+
+namespace {
+
+// The keys of a karbule file's walk in its section.
+const std::string IndexKey = "Index";
+const std::string RoundKey = "Round";
+
+std::optional<std::int64_t> CountKarbules(const std::string& indexFile) {
+    // A file we cannot read is marked by its trouble; its count is unknown.
+    if (!FileTrouble(indexFile).empty()) return std::nullopt;
+    try {
+        return static_cast<std::int64_t>(CountStringListLines(indexFile));
+    } catch (const EKarbuleError&) {
+        return std::nullopt;
+    }
+}
+
+// The weight of each file: the difference of its running value from the
+// one before; unset where a value cannot be read.
+std::vector<std::optional<std::int64_t>> Weights(const TFileList& list,
+                                                 const std::string& iniFileName) {
+    std::vector<std::optional<std::int64_t>> weights;
+    std::int64_t previous = 0;
+    for (std::size_t i = 0; i < list.CumulativeValues.size(); ++i) {
+        const auto value = ParseInt64(list.CumulativeValues[i]);
+        if (!value) {
+            weights.emplace_back();
+            continue;
+        }
+        std::int64_t difference = 0;
+        if (__builtin_sub_overflow(*value, previous, &difference))
+            throw EKarbuleError(FormatText(
+                TranslateCore("Value%s in %s is out of range; select the karbule files again"),
+                {std::to_string(i), iniFileName}));
+        weights.emplace_back(difference);
+        previous = *value;
+    }
+    return weights;
+}
+
+} // namespace
+
+std::string FileTrouble(const std::string& path) {
+    const auto unreadable = [](const char* reason) {
+        return FormatText(TranslateCore("unreadable: %s"), {reason});
+    };
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return FormatText(TranslateCore("missing: %s"), {std::strerror(errno)});
+        return unreadable(std::strerror(errno));
+    }
+    if (S_ISDIR(status.st_mode)) return unreadable(std::strerror(EISDIR));
+    if (!S_ISREG(status.st_mode)) return unreadable(TranslateCore("not a regular file"));
+    if (::access(path.c_str(), R_OK) != 0) return unreadable(std::strerror(errno));
+    return {};
+}
+
+std::string CollectionTrouble(const std::string& karbuleFile, const std::string& indexFile) {
+    const std::string trouble = FileTrouble(karbuleFile);
+    const std::string index = FileTrouble(indexFile);
+    if (index.empty()) return trouble;
+    // Translators: %s is "missing: <reason>" or "unreadable: <reason>".
+    if (trouble.empty()) return FormatText(TranslateCore("index %s"), {index});
+    return FormatText(TranslateCore("%s; index %s"), {trouble, index});
+}
+
+TCollectionsView ViewFileList(TSession& session, const TFileList& list, bool pondered) {
+    TCollectionsView view;
+    view.TotalKarbules = list.TotalKarbules;
+    view.Pondered = pondered && list.TotalKarbules >= 0;
+    const auto weights = Weights(list, session.FileName());
+    const std::string linkFolder = CollectionsFolder();
+    const auto files = static_cast<double>(list.IndexFiles.size());
+    for (std::size_t i = 0; i < list.IndexFiles.size(); ++i) {
+        TCollectionRow row;
+        row.IndexFile = list.IndexFiles[i];
+        row.KarbuleFile = RemoveExt(row.IndexFile);
+        row.Source = CollectionSource(row.KarbuleFile, linkFolder);
+        row.Weight = weights[i];
+        if (!view.Pondered)
+            row.Chance = 1.0 / files;
+        else if (weights[i] && list.TotalKarbules > 0)
+            row.Chance = static_cast<double>(*weights[i]) / list.TotalKarbules;
+        row.Progress = session.Progress(row.KarbuleFile);
+        row.Trouble = CollectionTrouble(row.KarbuleFile, row.IndexFile);
+        view.Rows.push_back(std::move(row));
+    }
+    return view;
+}
+
+TCollectionsView ViewCollections(TSession& session, bool pondered) {
+    TCollectionsView view = ViewFileList(session, session.Selection(), pondered);
+    for (auto& row : view.Rows)
+        row.Karbules = CountKarbules(row.IndexFile);
+    return view;
+}
+
+std::string PercentText(double share) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << 100.0 * share << '%';
+    return text.str();
+}
+
+void ResetProgress(TIniFile& ini, const std::vector<std::string>& karbuleFiles) {
+    if (karbuleFiles.empty()) return;
+    ini.Update([&](TIniFile& w) {
+        for (const auto& file : karbuleFiles) {
+            w.DeleteKey(file, IndexKey);
+            w.DeleteKey(file, RoundKey);
+        }
+    });
+}
+
+} // namespace karbules

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "os/SafeFile.h"
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace karbules {
+
+// Whether a commit also waits for the folder's entry to reach the disk. Only
+// a file whose loss in a crash costs little (the walk moved on by one
+// karbule) goes without.
+enum class TFolderSync { Yes, No };
+
+// Writes a file so that it is either wholly old or wholly new, whatever
+// happens: the new content goes to a file without a name in the same folder
+// (O_TMPFILE) that gets one and replaces the target only once all of it is
+// on the disk. A crash, a kill or a full disk leaves the old file whole and
+// nothing beside it. Where nameless files are not supported, a named
+// temporary file is used, and such files left by a killed write are removed
+// at a later write in that folder. Without Commit nothing is left behind and
+// the target is untouched.
+//
+// The user's own links are followed, a link planted by another user in a
+// shared folder is refused, and a file of another user is refused rather
+// than replaced by one they could no longer read (root keeps the owner,
+// except in a folder others may write to, where it is refused as well: see
+// OpenFileForWriting for the one rule every writer follows).
+// A writable file in a folder that cannot be written is written in place,
+// but only after the room for the new content is reserved; if a write still
+// fails, the old content is put back.
+class TAtomicFileWriter {
+public:
+    // failureText is the start of every error message, such as
+    // "Unable to write to"; the target's path follows it.
+    TAtomicFileWriter(std::string path, std::string failureText);
+    ~TAtomicFileWriter();
+    TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+    TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit(TFolderSync folderSync = TFolderSync::Yes);
+
+    // Commits several files as one batch: all are written out and synced
+    // first, then renamed, then each folder is synced once; many small files
+    // then cost about one wait for the disk instead of one each.
+    static void CommitAll(const std::vector<TAtomicFileWriter*>& writers);
+
+    // The name pattern of our named temporary files, for tests: a dot, the
+    // target's name, ".karbules-", the writer's process id, "-", 6 characters.
+    static bool IsTemporaryName(const std::string& fileName);
+
+private:
+    [[noreturn]] void Fail(int errorNumber);
+    [[noreturn]] void Fail(const std::string& reason);
+    void FlushBuffer();
+    void OpenTemporary(mode_t mode);
+    void WriteOut(std::string_view bytes);
+    void StartWriteback();
+    void Publish();
+    void OpenInPlace();
+    void CommitInPlace();
+    void GiveName();
+
+    std::string FPath;   // as given, for messages
+    std::string FTarget; // the file written, links followed
+    std::string FFolder;
+    std::string FFailureText;
+    std::string FTempPath; // set once the new content has a name
+    std::string FBuffer;
+    TFileHandle FFd;
+    bool FNameless = false;
+    bool FInPlace = false;
+    bool FExists = false;
+};
+
+// The whole file at once, through TAtomicFileWriter.
+void WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         const std::string& failureText, TFolderSync folderSync = TFolderSync::Yes);
+
+} // namespace karbules

@@ -1,0 +1,188 @@
+#include "store/IniFile.h"
+
+#include "format/LineScanner.h"
+#include "os/SafeFile.h"
+#include "store/AtomicFile.h"
+#include "text/KarbuleError.h"
+#include "text/Translate.h"
+#include "text/UsualFunctions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace karbules {
+
+namespace {
+
+constexpr auto NoLine = TIniText::NoLine;
+
+bool HasLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// True when nothing is there at all: a first start. Anything else that
+// stops a read (no permission, a folder on the way that cannot be entered)
+// must not be taken for a file without settings, or the next write would
+// replace what the user has.
+bool IsMissing(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+[[noreturn]] void RefuseLongLine(const std::string& path, const std::string& text,
+                                 std::size_t lineStart) {
+    std::uint64_t lineNumber = 1;
+    std::string_view line;
+    for (TLineCursor cursor(text.data(), lineStart, TTextEnd::AtLastByte); cursor.Next(line);)
+        ++lineNumber;
+    RaiseLineTooLong(path, lineNumber, MaxLineBytes,
+                     std::string_view(text).substr(lineStart, MaxQuotedBytes + 1));
+}
+
+// The whole file, read from the open handle; a line longer than MaxLineBytes
+// is refused as soon as that many of its bytes are in, so that it never
+// costs more memory than that.
+std::string ReadCapped(const std::string& path, int fd, std::uint64_t sizeHint) {
+    constexpr std::size_t Chunk = std::size_t(1) << 16;
+    std::string text;
+    // Room for the file as it stood, up to a bound: a huge file of one line
+    // must not claim its size before its first megabyte is refused.
+    text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(sizeHint, 2 * MaxLineBytes)) +
+                 Chunk);
+    std::size_t lineStart = 0;
+    for (;;) {
+        const std::size_t from = text.size();
+        text.resize(from + Chunk);
+        const ssize_t n = ::read(fd, text.data() + from, Chunk);
+        if (n < 0 && errno == EINTR) {
+            text.resize(from);
+            continue;
+        }
+        if (n < 0) RaiseFileError(N_("Cannot read file"), path, errno);
+        text.resize(from + static_cast<std::size_t>(n));
+        // Every line that ends in these bytes, and the one they leave open.
+        for (std::size_t at = from;;) {
+            const std::size_t end = at + FindLineEnd(text.data() + at, text.size() - at);
+            if (end - lineStart > MaxLineBytes) RefuseLongLine(path, text, lineStart);
+            if (end == text.size()) break;
+            lineStart = at = end + 1;
+        }
+        if (n == 0) break;
+    }
+    return text;
+}
+
+} // namespace
+
+TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
+    Load();
+}
+
+void TIniFile::Load() {
+    FText.Parse({});
+    FLoaded = {};
+    CheckPathText(FFileName, N_("Cannot open file"));
+    if (IsMissing(FFileName)) return;
+    TFileHandle file = OpenRegularFile(FFileName);
+    FLoaded = StampOfOpenFile(file.Get());
+    std::string text = ReadCapped(FFileName, file.Get(), FLoaded.Size);
+    try {
+        FText.Parse(std::move(text));
+    } catch (const std::length_error&) {
+        FLoaded = {};
+        throw EKarbuleError(
+            FormatText(TranslateCore("Cannot read file %s: it holds more than %s lines"),
+                       {FFileName, std::to_string(TIniText::MaxLines)}));
+    }
+}
+
+bool TIniFile::ReloadIfChanged() {
+    if (StampOf(FFileName) == FLoaded) return false;
+    Load();
+    return true;
+}
+
+bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
+    return FText.FindKey(section, key) != NoLine;
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+    const auto line = FText.FindKey(section, key);
+    return line == NoLine ? defaultValue : std::string(FText.Value(line));
+}
+
+std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
+                                   std::int32_t defaultValue) const {
+    const auto line = FText.FindKey(section, key);
+    if (line == NoLine) return defaultValue;
+    return ParseInt32(std::string(FText.Value(line))).value_or(defaultValue);
+}
+
+bool TIniFile::ReadBool(const std::string& section, const std::string& key,
+                        bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+std::vector<std::string> TIniFile::ReadSections() const {
+    return FText.Sections();
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
+    // A line break would split the entry and could smuggle in other keys.
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        throw EKarbuleError(FileErrorText(N_("Unable to write to"), FFileName,
+                                          TranslateCore("a setting cannot hold a line break")));
+    Update([&](TIniFile& self) { self.FText.Write(section, key, value); });
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key,
+                            std::int64_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
+    Update([&](TIniFile& self) { self.FText.DeleteKey(section, key); });
+}
+
+void TIniFile::DeleteKeyEverywhere(const std::string& key) {
+    Update([&](TIniFile& self) { self.FText.DeleteKeyEverywhere(key); });
+}
+
+void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync folderSync) {
+    if (FBatching) {
+        writes(*this);
+        return;
+    }
+    const TSettingsLock lock(FFileName);
+    // Someone else may have written since we read: start from their file.
+    if (StampOf(FFileName) != FLoaded) Load();
+    FBatching = true;
+    try {
+        writes(*this);
+        FBatching = false;
+        if (FText.Changed()) Save(folderSync);
+    } catch (...) {
+        FBatching = false;
+        FText.Revert();
+        throw;
+    }
+    FLoaded = StampOf(FFileName);
+}
+
+void TIniFile::Save(TFolderSync folderSync) {
+    std::string text = FText.Render();
+    WriteFileAtomically(FFileName, text, N_("Unable to write to"), folderSync);
+    // What is on disk now is what the next batch starts from.
+    FText.Parse(std::move(text));
+}
+
+} // namespace karbules

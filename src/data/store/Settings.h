@@ -1,0 +1,69 @@
+#pragma once
+
+#include "store/IniFile.h"
+#include "text/Translate.h"
+
+#include <cstdint>
+#include <string>
+
+namespace karbules {
+
+// A colour as the settings file stores it: 0x00BBGGRR, red in the low byte.
+using TColor = std::int32_t;
+
+inline const std::string GeneralSection = "General";
+
+// How long the program waits after a start at login, in milliseconds,
+// unless the settings file says otherwise.
+inline constexpr std::int32_t DefaultStartupDelay = 5000;
+
+// The user options.
+struct TSettings {
+    bool Pondered = true;
+    bool StartWithWindows = true;
+    std::int32_t StartupDelay = DefaultStartupDelay;
+    TColor WindowBgColor = 0;
+    TColor WindowFontColor = 0xE0E0E0;
+    TColor BarBgColor = 0x400000;
+    TColor BarFontColor = 0xFFFFFF;
+    TColor BarInactiveColor = 0x4E3D3D;
+    // Started at login: a notification instead of the window.
+    bool NotifyAtLogin = false;
+};
+
+// The karbule text's size in pixels, as the user makes it larger or smaller.
+inline constexpr std::int32_t DefaultTextSize = 11;
+inline constexpr std::int32_t SmallestTextSize = 6;
+inline constexpr std::int32_t LargestTextSize = 48;
+std::int32_t ClampTextSize(std::int32_t size);
+
+// Everything of "General" that is read at start and written at exit.
+struct TStoredOptions {
+    std::string Favorites;
+    bool AlwaysOnTop = true;
+    bool TerminalStyle = true;
+    TSettings Settings;
+    // Stored after every other option, so that readers that do not know
+    // the key meet the others where they always were.
+    std::int32_t TextSize = DefaultTextSize;
+};
+
+// Reads the options in their stored order. Every key that is missing or
+// unreadable keeps the value the record already holds, except "Startup
+// delay", which then becomes DefaultStartupDelay whatever the record held.
+void LoadOptions(const TIniFile& ini, TStoredOptions& options);
+
+// Writes the options in their stored order, as one replacement of the file.
+void SaveOptions(TIniFile& ini, const TStoredOptions& options);
+
+// "Startup delay" alone, as the entry routine reads it before any window.
+std::int32_t ReadStartupDelay(const std::string& iniFileName);
+
+// Deletes every "Index" and then every "Round" in every section, as one
+// replacement.
+void ResetKarbules(TIniFile& ini);
+
+inline const char* const ResetQuestionText =
+    N_("Do you want to reset the viewed karbules? (All the karbules will be shown again)");
+
+} // namespace karbules
