@@ -46,7 +46,8 @@ protected:
         for (const char* name : {"stdin", "stdout", "stderr"})
             fs::remove(dir.File(name));
         TRun run;
-        run.code = test::RunUnprivileged([&] { return Run(arguments).code; });
+        run.code =
+            test::RunUnprivileged([&] { return RunSpawned("--settings s.ini " + arguments).code; });
         run.out = ReadBytes(dir.File("stdout"));
         run.err = ReadBytes(dir.File("stderr"));
         return run;

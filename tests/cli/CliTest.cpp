@@ -72,7 +72,7 @@ TEST_F(Cli, NextShowsTheKarbuleEvenWhenItsProgressCannotBeStored) {
         std::filesystem::remove(dir.File(name));
     TRun run;
     const int code = test::RunUnprivileged([&] {
-        run = Run("next");
+        run = RunSpawned("--settings s.ini next");
         return 0;
     });
     ASSERT_EQ(code, 0);

@@ -66,6 +66,23 @@ private:
     std::optional<std::string> FOld;
 };
 
+// Makes a folder the working folder for the life of the object.
+class TWorkingFolder {
+public:
+    explicit TWorkingFolder(const std::string& folder) : FOld(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~TWorkingFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(FOld, ignored);
+    }
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path FOld;
+};
+
 // Runs work as the unprivileged user "nobody" when we are root, since root
 // writes wherever it likes; the child's exit code is returned.
 template <typename Work> int RunUnprivileged(Work&& work) {
