@@ -376,9 +376,10 @@ private slots:
         TMainFixture fixture;
         ThreeFiles(fixture);
         TOtherCopy other(PathBytes(fixture.IniFile()));
+        const QByteArray unpicked = TMainFixture::ReadFile(fixture.IniFile());
         auto window = fixture.Open();
-        // The first pick is stored, and its lock let go, within a second.
-        QTest::qWait(1100);
+        // The first pick is stored, and its lock let go, once its wait is over.
+        QTRY_VERIFY_WITH_TIMEOUT(TMainFixture::ReadFile(fixture.IniFile()) != unpicked, 5000);
         QVERIFY(other.TakeTheLock());
         const QByteArray before = TMainFixture::ReadFile(fixture.IniFile());
         fixture.Desktop.Calls.clear();

@@ -303,7 +303,9 @@ private slots:
         // What was found before the stop stays listed and can be shown.
         const int found = Matches(dialog)->model()->rowCount();
         QVERIFY(CountText(dialog).contains(QString::number(found)));
-        QTest::qWait(200);
+        // The worker has ended: whatever it sent is in the queue now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(Matches(dialog)->model()->rowCount(), found);
     }
 
