@@ -3,12 +3,13 @@
 # build folder's own, with HOME and the XDG folders inside it, so no run
 # touches the real user's wine or files.
 #
-#   wine-env.sh start BUILD_FOLDER       make the prefix once, keep one
+#   wine-env.sh start BUILD_FOLDER       make a fresh prefix, keep one
 #                                        wineserver for the run
 #   wine-env.sh stop BUILD_FOLDER        end that wineserver
 #   wine-env.sh run PROGRAM.exe ARGS...  run it there (the build folder is
 #                                        the one above PROGRAM holding
-#                                        CMakeCache.txt); its exit code
+#                                        CMakeCache.txt); its exit code.
+#                                        Makes the prefix if there is none.
 #
 # ctest calls "run" for every test program (the toolchain's emulator) and
 # "start"/"stop" around them: without one lasting wineserver each program
@@ -28,8 +29,9 @@ use_folder() { # BUILD_FOLDER
   export XDG_RUNTIME_DIR=$state/runtime
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   export WINEDEBUG=-all
-  # No download dialogs for .NET and the HTML engine: our programs use neither.
-  export WINEDLLOVERRIDES="mscoree=;mshtml="
+  # No download dialogs for .NET and the HTML engine (our programs use
+  # neither), no menu entries of wine made in the private HOME.
+  export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
   lock=$state/lock
 }
 
@@ -54,7 +56,9 @@ make_prefix() {
     say "making the wine prefix $WINEPREFIX"
     rm -rf "$WINEPREFIX"
     # No display while it is made: wine shows no dialog of its own then.
-    env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i >/dev/null 2>&1
+    # The server it starts keeps no descriptor of ours (the lock, ctest's
+    # output pipes, which ctest would wait on).
+    env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i </dev/null >/dev/null 2>&1 9>&-
     wineserver -w
     # The same fonts in every prefix, so text is measured the same each run.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
@@ -68,8 +72,18 @@ shift || true
 case $command in
   start)
     use_folder "$1"
+    # A fresh prefix each run: nothing an earlier run left in its AppData
+    # decides a test. A server left by an aborted run goes first.
+    if [ -d "$WINEPREFIX" ]; then
+      wineserver -k 2>/dev/null || true
+      rm -f "$WINEPREFIX/.karbules-ready"
+    fi
     make_prefix
-    wineserver -p
+    # Both run on by themselves, the server and wine's own services which the
+    # first program starts: started here, neither holds a test's output
+    # pipe, on which ctest would wait until they end.
+    wineserver -p </dev/null >/dev/null 2>&1
+    env -u DISPLAY -u WAYLAND_DISPLAY wineboot </dev/null >/dev/null 2>&1
     ;;
   stop)
     use_folder "$1"
