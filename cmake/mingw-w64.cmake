@@ -27,4 +27,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # A program the build or ctest runs goes through wine, in the build
 # folder's own prefix (scripts/wine-env.sh).
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-env.sh;run)
+get_filename_component(KARBULES_WINE_ENV ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-env.sh ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KARBULES_WINE_ENV};run)

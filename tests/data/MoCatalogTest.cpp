@@ -193,21 +193,29 @@ TEST(MoCatalog, EveryCutOfAFileIsRefusedOrReadWhole) {
     }
 }
 
+std::u8string Utf8(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
 // A file of this test's own in the temporary folder, removed afterwards.
 class TTestFile {
 public:
-    explicit TTestFile(const std::string& bytes)
+    explicit TTestFile(const std::string& bytes, std::u8string name = u8"")
         : FPath(std::filesystem::temp_directory_path() /
-                ("karbules-mo-" +
-                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 ".mo")) {
+                (u8"karbules-mo-" +
+                 Utf8(testing::UnitTest::GetInstance()->current_test_info()->name()) + name +
+                 u8".mo")) {
         std::ofstream(FPath, std::ios::binary) << bytes;
     }
     ~TTestFile() {
         std::error_code ignored;
         std::filesystem::remove(FPath, ignored);
     }
-    std::string Path() const { return FPath.string(); }
+    // The path in UTF-8, as the core takes every name.
+    std::string Path() const {
+        const std::u8string path = FPath.u8string();
+        return {path.begin(), path.end()};
+    }
 
 private:
     std::filesystem::path FPath;
@@ -216,6 +224,9 @@ private:
 TEST(MoCatalog, LoadsAFileAndNamesOneItCannotRead) {
     const TTestFile good(Sample().Bytes());
     ExpectSample(TMoCatalog::Load(good.Path()));
+    // A name beyond ASCII, which Windows' narrow file names would garble.
+    const TTestFile named(Sample().Bytes(), u8"-Übersetzung-€");
+    ExpectSample(TMoCatalog::Load(named.Path()));
 
     const TTestFile cut(Sample().Bytes().substr(0, 60));
     try {
