@@ -30,10 +30,11 @@ test_packages=(
   locales at-spi2-core python3-pyatspi weston qt6-wayland
 )
 # The Windows build: mingw-w64 and wine; perl, python3 and the Unicode data
-# make RE2's generated tables, dpkg-dev unpacks its Debian source.
+# make RE2's generated tables, dpkg-dev unpacks its Debian source, googletest
+# brings the sources of GoogleTest.
 windows_packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine nsis icoutils
-  unicode-data perl python3 dpkg-dev xz-utils cmake make gettext
+  unicode-data perl python3 dpkg-dev xz-utils cmake make gettext googletest
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
