@@ -166,7 +166,8 @@ private:
 };
 
 bool ReadSmallFile(const std::string& path, std::string& bytes) {
-    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // Records are never links: one found there was planted.
+    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
     if (!file || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<std::size_t>(status.st_size) > MaxCacheBytes)
