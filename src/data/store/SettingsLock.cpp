@@ -153,7 +153,11 @@ TLockHandle OpenLock(const std::string& settingsFile, const std::string& target,
         RaiseUnlockable(settingsFile, lockFile, N_("is a link, which is not followed"));
     struct stat st {};
     const bool exists = ::lstat(lockFile.c_str(), &st) == 0;
-    if (!exists && (error == EACCES || error == EPERM || error == EROFS)) {
+    const bool denied = error == EACCES || error == EPERM;
+    // Another user's lock file, 0600, beside a settings file we cannot
+    // write either: there is nothing to lock for.
+    if (exists && denied && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return {};
+    if (!exists && (denied || error == EROFS)) {
         // Named before the handle moves: a nested lock finds it by this name.
         TFileHandle settings = OpenSettingsFile(target);
         if (!settings) return {};
