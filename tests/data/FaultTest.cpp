@@ -8,6 +8,7 @@
 #include "pick/Collections.h"
 #include "pick/FileList.h"
 #include "pick/IndexFile.h"
+#include "pick/PickCache.h"
 #include "session/Favorites.h"
 #include "store/AtomicFile.h"
 #include "store/IniFile.h"
@@ -225,6 +226,16 @@ TEST_F(CoreFaults, LinksPlantedByTheFolderOwnerAreNotFollowed) {
                  throw std::runtime_error("added");
          }},
         {"index-me", "diary", karbules, [&](const std::string& link) { CreateIndex(link); }},
+        // The pick cache's folder in a cache home others may write to.
+        {"karbules", "cache/", "",
+         [&](const std::string&) {
+             const test::TEnvironment cacheHome("XDG_CACHE_HOME", shared.string());
+             TPickCache cache;
+             cache.KarbuleFile = (shared / "k").string();
+             cache.IndexFile = cache.KarbuleFile + ".ndx";
+             cache.Origin.Known = true;
+             StorePickCache(cache);
+         }},
     };
     for (const uid_t victim : {uid_t(0), Nobody}) {
         const fs::path home = dir.Path() / ("victim" + std::to_string(victim));
@@ -236,9 +247,16 @@ TEST_F(CoreFaults, LinksPlantedByTheFolderOwnerAreNotFollowed) {
                 SCOPED_TRACE(row.name + (victim == 0 ? " as root" : " as nobody") +
                              (mode & S_ISVTX ? " in a sticky folder" : " in an open folder"));
                 ::chmod(shared.c_str(), mode);
-                const fs::path target = home / row.target;
+                const bool folderTarget = row.target.ends_with("/");
+                const fs::path target =
+                    home / row.target.substr(0, row.target.size() - (folderTarget ? 1 : 0));
                 for (const auto& entry : fs::directory_iterator(home))
-                    fs::remove(entry.path());
+                    fs::remove_all(entry.path());
+                // A folder of the victim's, where nothing may appear.
+                if (folderTarget) {
+                    fs::create_directory(target);
+                    ::chown(target.c_str(), victim, victim);
+                }
                 if (!row.before.empty()) {
                     WriteBytes(target.string(), row.before);
                     ::chown(target.c_str(), victim, victim);
@@ -259,7 +277,9 @@ TEST_F(CoreFaults, LinksPlantedByTheFolderOwnerAreNotFollowed) {
                 };
                 const int code = victim == 0 ? attempt() : test::RunUnprivileged(attempt);
                 EXPECT_EQ(code, 0);
-                if (row.before.empty())
+                if (folderTarget)
+                    EXPECT_TRUE(fs::is_empty(target)) << "written into through the link";
+                else if (row.before.empty())
                     EXPECT_FALSE(fs::exists(target)) << "made through the link";
                 else
                     EXPECT_EQ(ReadBytes(target.string()), row.before) << "written through the link";
