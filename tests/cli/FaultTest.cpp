@@ -207,6 +207,38 @@ TEST_F(CliFaults, AnUnreadableSettingsFileFailsEveryCommandAndIsKept) {
     }
 }
 
+// The user's settings file in a folder the user may not write, with no lock
+// file there yet (as root: a folder of root's and nobody's file in it): the
+// file itself is locked, every use of the lock in the process finds it, and
+// each pick is stored, so two picks show two karbules at once.
+TEST_F(CliFaults, ASettingsFileLockedInPlaceStoresItsPicks) {
+    Collection("k.txt", 2);
+    const std::string folder = dir.File("s");
+    fs::create_directory(folder);
+    ASSERT_EQ(Run("select k.txt.ndx", "select", "s/K.ini").code, 0);
+    fs::remove(folder + "/.K.ini.lock");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((folder + "/K.ini").c_str(), 65534, 65534), 0);
+    }
+    ::chmod(folder.c_str(), 0555);
+    std::set<std::string> shown;
+    for (int i = 0; i < 2; ++i) {
+        const std::string tag = "inplace" + std::to_string(i);
+        const auto start = std::chrono::steady_clock::now();
+        const int code = test::RunUnprivileged([&] { return Run("next", tag, "s/K.ini").code; });
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(code, 0) << ReadBytes(dir.File(tag + ".err"));
+        EXPECT_LT(took, std::chrono::seconds(5))
+            << "waited for its own lock: "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        shown.insert(ReadBytes(dir.File(tag + ".out")));
+    }
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(shown.size(), 2u) << "the same karbule twice: the pick was not stored";
+    EXPECT_FALSE(fs::exists(folder + "/.K.ini.lock"));
+}
+
 TEST_F(CliFaults, SpecialFilesAreRefusedNotWaitedOn) {
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(dir.File("fifo.txt").c_str(), 0600), 0);

@@ -24,16 +24,28 @@ std::string ParentOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// The rule the kernel applies with fs.protected_symlinks in sticky folders,
-// checked here too because that setting may be off, and widened to every
-// folder others may write to: without the sticky bit anyone there can also
-// replace our own link.
+// Whether someone besides the user (and root) may add or replace entries
+// in the folder: its group or everyone, or its owner when that is another
+// user. A folder an attacker owns is theirs to fill with links, whatever
+// its mode says.
+bool OpenToOthers(const struct stat& folder, uid_t me) {
+    return OthersMayWriteIn(folder) || (folder.st_uid != me && folder.st_uid != 0);
+}
+
+// The one rule for every link a reader or writer meets: in a folder open
+// to others, only the user's own link is followed, or in a sticky folder of
+// root's a link of root's (the kernel's fs.protected_symlinks, checked here
+// too because that setting may be off). A link of the folder's owner is
+// refused like any other: the owner may be the one who planted it.
 bool MayFollow(const std::string& link, const struct stat& linkStat) {
     const uid_t me = ::geteuid();
     if (linkStat.st_uid == me) return true;
     struct stat folder {};
-    if (::stat(ParentOf(link).c_str(), &folder) != 0) return true;
-    return !OthersMayWriteIn(folder) || linkStat.st_uid == folder.st_uid;
+    // A folder that cannot be looked at is taken for an open one.
+    if (::stat(ParentOf(link).c_str(), &folder) != 0) return false;
+    if (!OpenToOthers(folder, me)) return true;
+    const bool sticky = (folder.st_mode & S_ISVTX) != 0;
+    return sticky && linkStat.st_uid == 0 && folder.st_uid == 0;
 }
 
 } // namespace

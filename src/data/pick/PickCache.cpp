@@ -166,7 +166,8 @@ private:
 };
 
 bool ReadSmallFile(const std::string& path, std::string& bytes) {
-    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // Records are never links: one found there was planted.
+    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
     if (!file || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<std::size_t>(status.st_size) > MaxCacheBytes)
@@ -245,13 +246,27 @@ std::string PickCacheFolder() {
     return (std::filesystem::path(CacheHome()) / "karbules").string();
 }
 
+namespace {
+
+// The records lie in a folder of the user's own, never one a link leads
+// to: in a cache home that others may write to, a link there may have been
+// planted to make us write into some other folder.
+bool IsOwnFolder(const std::string& folder) {
+    struct stat status {};
+    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid();
+}
+
+} // namespace
+
 TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& indexFile) {
     TPickCache cache;
     cache.KarbuleFile = karbuleFile;
     cache.IndexFile = indexFile;
     const std::string folder = PickCacheFolder();
     std::string bytes;
-    if (!ReadSmallFile(CacheFileOf(folder, karbuleFile), bytes)) return cache;
+    if (!IsOwnFolder(folder) || !ReadSmallFile(CacheFileOf(folder, karbuleFile), bytes))
+        return cache;
     if (bytes.size() < sizeof Magic + 8 || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0)
         return cache;
     std::uint64_t checksum = 0;
@@ -292,6 +307,7 @@ void StorePickCache(const TPickCache& cache) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
     ::mkdir(folder.c_str(), 0700);
+    if (!IsOwnFolder(folder)) return;
     const std::string target = CacheFileOf(folder, cache.KarbuleFile);
     const std::string writing = PickCacheTemporaryFolder();
     const std::string temp =

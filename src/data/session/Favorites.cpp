@@ -118,7 +118,7 @@ void AppendToFavorites(const std::string& favoritesFile, const TStringList& line
     TAppendRecord::Lock(fd, favoritesFile);
     TAppendRecord::RollBack(fd, file.Status);
     {
-        const TAppendRecord record(file.Status, entry.size());
+        const TAppendRecord record(fd, file.Status, entry);
         WriteEntry(fd, entry, favoritesFile, file.Status.st_size);
     }
     if (const int closed = file.File.Close(); closed != 0)
