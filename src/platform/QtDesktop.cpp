@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QPalette>
 #include <QProcess>
 #include <QPushButton>
@@ -242,6 +243,13 @@ bool TQtDesktop::CanStayOnTop() const {
 
 bool TQtDesktop::CanPlaceWindows() const {
     return !OnWayland();
+}
+
+QList<QRect> TQtDesktop::ScreenAreas() const {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
 }
 
 bool TQtDesktop::CanRestoreWindows() const {
