@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -30,6 +31,19 @@ QPushButton* CreateButton(QWidget* parent, const char* name, const QString& capt
     button->setObjectName(QLatin1String(name));
     return button;
 }
+
+// A file's name is at the end of its path, and the folders of the selected
+// files are much alike: the cell keeps the end and cuts the start.
+class TPathDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideLeft;
+    }
+};
 
 } // namespace
 
@@ -93,6 +107,7 @@ void TSearchDialog::CreateControls() {
     lvMatches->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvMatches->header()->setStretchLastSection(true);
     lvMatches->setColumnWidth(TSearchResults::KarbuleColumn, 300);
+    lvMatches->setItemDelegateForColumn(TSearchResults::FileColumn, new TPathDelegate(lvMatches));
 
     pbProgress = new QProgressBar(this);
     pbProgress->setObjectName(QStringLiteral("pbProgress"));

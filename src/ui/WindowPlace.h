@@ -9,3 +9,9 @@
 // place stored on a screen that has gone since, or moved off by a change of
 // resolution, fails and the window starts centred instead.
 bool PlaceIsVisible(const QRect& window, const QList<QRect>& screens);
+
+// Where a window of `size` (frame included) stands beside `owner` (its
+// frame) without covering it: to its right, else its left, below, above,
+// whichever lies whole on the owner's screen. Where none does, the place of
+// those that covers the owner least, kept on the screen.
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QList<QRect>& screens);
