@@ -3,6 +3,7 @@
 #include "platform/ErrorReport.h"
 #include "session/SettingsLocation.h"
 #include "ui/AboutEng.h"
+#include "ui/AccessibleText.h"
 #include "ui/ByteText.h"
 #include "ui/CollectionsDialog.h"
 #include "ui/Emblem.h"
@@ -190,7 +191,7 @@ void TfMain::OfferStayOnTop() {
     item->setChecked(false);
     item->setEnabled(false);
     // Options says it too, for the keyboard and screen readers.
-    item->setToolTip(StayOnTopUnavailableText());
+    item->setToolTip(WrappingToolTip(StayOnTopUnavailableText()));
     item->setStatusTip(StayOnTopUnavailableText());
     FMenus->PopupOptions->setToolTipsVisible(true);
 }
