@@ -214,7 +214,8 @@ private slots:
             QCOMPARE(rows[i].Chance, listed[i].Chance);
             QCOMPARE(rows[i].Round, listed[i].Round);
             QCOMPARE(rows[i].Place, listed[i].Place);
-            QCOMPARE(rows[i].State, listed[i].State);
+            // The list leaves a readable file's state blank; the dialog says it.
+            QCOMPARE(rows[i].State, listed[i].State.isEmpty() ? "ok" : listed[i].State);
         }
         // Counts: as the weights where none was lifted; the gone file's
         // index is still there.
@@ -222,7 +223,7 @@ private slots:
             QCOMPARE(rows[i].Karbules, listed[i].Karbules);
         QCOMPARE(rows[3].Karbules, QStringLiteral("1"));
         QCOMPARE(rows[3].State, QStringLiteral("missing: No such file or directory"));
-        QVERIFY(rows[0].State.isEmpty());
+        QCOMPARE(rows[0].State, QStringLiteral("ok"));
         // Rounds from 1, and the karbule due next from the file's first.
         QCOMPARE(rows[1].Round, QStringLiteral("3 of 25"));
         QCOMPARE(rows[1].Place, QStringLiteral("3"));
