@@ -6,6 +6,7 @@
 #include "tst_main_fixture.h"
 #include "ui/CollectionsDialog.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
@@ -369,6 +370,33 @@ private slots:
                 QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName()));
             }
         });
+    }
+
+    // A round and a place are explained at their headings; the result of a
+    // change is what a reader hears for the result line, not "Result".
+    void wordsAReaderCanFollow() {
+        TMainFixture fixture;
+        ThreeFiles(fixture);
+        auto window = fixture.Open(false);
+        fixture.Desktop.MessageAnswers.push_back(TMsgAnswer::Yes);
+        QStringList tips;
+        QString before, after, shown;
+        WithDialog(fixture, window.get(), [&](QDialog& dialog) {
+            const QTreeWidgetItem* headings = FileList(dialog)->headerItem();
+            for (int column : {3, 4})
+                tips << headings->toolTip(column);
+            auto* result = Child<QLabel>(&dialog, "lblResult");
+            before = QAccessible::queryAccessibleInterface(result)->text(QAccessible::Name);
+            Choose(dialog, {0});
+            Click(dialog, "btnRemove");
+            shown = result->text();
+            after = QAccessible::queryAccessibleInterface(result)->text(QAccessible::Name);
+        });
+        QVERIFY2(tips[0].contains(QStringLiteral("25 rounds")), qPrintable(tips[0]));
+        QVERIFY2(tips[1].contains(QStringLiteral("comes next")), qPrintable(tips[1]));
+        QCOMPARE(before, QStringLiteral("Result"));
+        QCOMPARE(shown, QStringLiteral("Karbule files removed: 1"));
+        QCOMPARE(after, shown);
     }
 
     // Another copy holding the settings lock: the change is refused with a
