@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -484,6 +485,31 @@ private slots:
         QCOMPARE(open, popup.isEmpty() ? QStringList() : QStringList{popup});
     }
 
+    // With a screen reader attached, the Alt of Alt+O reaches the menu only
+    // after the letter has opened it: the menu stays open for the keys typed
+    // next. A later Alt of its own still closes it, as Qt's menus do.
+    void lateAltOfTheOpeningKeysLeavesTheMenuOpen() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QTest::keyClick(Child<QWidget>(window.get(), "mmKarbule"), Qt::Key_O, Qt::AltModifier);
+        auto* menu = Child<QMenu>(window.get(), "PopupOptions");
+        QVERIFY(menu->isVisible());
+        const auto late = [menu](QEvent::Type type) {
+            // As the accessibility bridge hands a key back: posted, not spontaneous.
+            QCoreApplication::postEvent(menu, new QKeyEvent(type, Qt::Key_Alt, Qt::AltModifier));
+            QCoreApplication::processEvents();
+        };
+        late(QEvent::KeyPress);
+        QVERIFY(menu->isVisible());
+        late(QEvent::KeyRelease);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->activeAction(), Child<QAction>(window.get(), "mnAlwaysOnTop"));
+        late(QEvent::KeyPress);
+        QVERIFY(!menu->isVisible());
+        QVERIFY(!window->windowState().testFlag(Qt::WindowMinimized));
+    }
+
     void keysGoOnToTextArea() {
         TMainFixture fixture;
         fixture.Select({fixture.WriteFile("k.txt", "first\r\nsecond\r\n%\r\nthird\r\n")});
@@ -626,8 +652,9 @@ private slots:
         // Stored at exit; where the desktop places windows, the keys stay.
         window->FormDestroy();
         karbules::TIniFile ini(PathBytes(fixture.IniFile()));
-        QCOMPARE(QPoint(ini.ReadInteger("General", "Left", -1), ini.ReadInteger("General", "Top", -1)),
-                 placesWindows ? window->geometry().topLeft() : stored);
+        QCOMPARE(
+            QPoint(ini.ReadInteger("General", "Left", -1), ini.ReadInteger("General", "Top", -1)),
+            placesWindows ? window->geometry().topLeft() : stored);
     }
 
     // Moved and closed, the window's place is what the file holds next time.
