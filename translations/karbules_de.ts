@@ -363,17 +363,17 @@
         <translation>Keine Karbule passt</translation>
     </message>
     <message numerus="yes">
-        <source>%n more files could not be searched</source>
+        <source>%Ln more files could not be searched</source>
         <translation>
-            <numerusform>%n weitere Datei konnte nicht durchsucht werden</numerusform>
-            <numerusform>%n weitere Dateien konnten nicht durchsucht werden</numerusform>
+            <numerusform>%Ln weitere Datei konnte nicht durchsucht werden</numerusform>
+            <numerusform>%Ln weitere Dateien konnten nicht durchsucht werden</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n karbules found</source>
+        <source>%Ln karbules found</source>
         <translation>
-            <numerusform>%n Karbule gefunden</numerusform>
-            <numerusform>%n Karbules gefunden</numerusform>
+            <numerusform>%Ln Karbule gefunden</numerusform>
+            <numerusform>%Ln Karbules gefunden</numerusform>
         </translation>
     </message>
 </context>

@@ -363,17 +363,17 @@
         <translation>Aucune karbule ne correspond</translation>
     </message>
     <message numerus="yes">
-        <source>%n more files could not be searched</source>
+        <source>%Ln more files could not be searched</source>
         <translation>
-            <numerusform>%n autre fichier n&apos;a pas pu être parcouru</numerusform>
-            <numerusform>%n autres fichiers n&apos;ont pas pu être parcourus</numerusform>
+            <numerusform>%Ln autre fichier n&apos;a pas pu être parcouru</numerusform>
+            <numerusform>%Ln autres fichiers n&apos;ont pas pu être parcourus</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n karbules found</source>
+        <source>%Ln karbules found</source>
         <translation>
-            <numerusform>%n karbule trouvée</numerusform>
-            <numerusform>%n karbules trouvées</numerusform>
+            <numerusform>%Ln karbule trouvée</numerusform>
+            <numerusform>%Ln karbules trouvées</numerusform>
         </translation>
     </message>
 </context>

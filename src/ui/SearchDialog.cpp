@@ -254,7 +254,7 @@ void TSearchDialog::FileFailed(const QString& karbuleFile, const QString& reason
     FFailures << reason;
     QStringList shown = FFailures.mid(0, ListedFailures);
     if (FFailures.size() > ListedFailures)
-        shown << tr("%n more files could not be searched", nullptr,
+        shown << tr("%Ln more files could not be searched", nullptr,
                     int(FFailures.size() - ListedFailures));
     lblMessage->setText(shown.join(u'\n'));
     lblMessage->show();
@@ -270,7 +270,7 @@ void TSearchDialog::Finished(bool stopped) {
 
 void TSearchDialog::ShowCount() {
     const QString found =
-        FCount == 1 ? tr("1 karbule found") : tr("%n karbules found", nullptr, int(FCount));
+        FCount == 1 ? tr("1 karbule found") : tr("%Ln karbules found", nullptr, int(FCount));
     switch (FState) {
     case TState::Idle:
         lblCount->clear();

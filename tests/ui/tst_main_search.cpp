@@ -2,6 +2,7 @@
 // search finds as it goes, shows a chosen karbule without moving any walk,
 // stops when asked, and leaves the window answering during a long search.
 
+#include "ScreenPicture.h"
 #include "tst_main_fixture.h"
 
 #include <QAbstractItemModel>
@@ -285,6 +286,9 @@ private slots:
         Child<QPushButton>(dialog, "btnShow")->click();
         QCOMPARE(HardLines(*TextArea(window.get())), (QStringList{"", "RED alert"}));
         QVERIFY(!dialog->frameGeometry().intersects(window->frameGeometry()));
+        SavePicture(
+            {window.get(), dialog},
+            QStringLiteral(KARBULES_SHOT_DIR "/search-after-a-match-%1.png").arg(screen.width()));
     }
 
     // Where the desktop places windows itself, the dialog asks for no place.

@@ -3,14 +3,13 @@
 // offscreen and under a headless Wayland compositor; each run leaves a
 // picture of the window, the menu and the tooltip in the build folder.
 
+#include "ScreenPicture.h"
 #include "tst_main_fixture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -22,21 +21,6 @@ QLabel* ShownToolTip() {
         if (widget->objectName() == QStringLiteral("qtooltip_label") && widget->isVisible())
             return qobject_cast<QLabel*>(widget);
     return nullptr;
-}
-
-// The windows as they stand on the screen, drawn into one picture.
-void SavePicture(const QList<QWidget*>& windows, const QString& file) {
-    QRect all;
-    for (const QWidget* window : windows)
-        all |= window->frameGeometry();
-    QImage picture(all.size(), QImage::Format_ARGB32);
-    picture.fill(Qt::darkGray);
-    QPainter painter(&picture);
-    for (QWidget* window : windows)
-        painter.drawPixmap(window->geometry().topLeft() - all.topLeft(), window->grab());
-    painter.end();
-    QDir().mkpath(QFileInfo(file).path());
-    picture.save(file);
 }
 
 } // namespace
