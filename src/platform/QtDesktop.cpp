@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
@@ -250,6 +251,13 @@ bool TQtDesktop::CanStayOnTop() const {
 
 bool TQtDesktop::CanPlaceWindows() const {
     return !OnWayland();
+}
+
+QList<QRect> TQtDesktop::ScreenAreas() const {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
 }
 
 bool TQtDesktop::CanRestoreWindows() const {

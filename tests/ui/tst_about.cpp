@@ -79,6 +79,8 @@ private slots:
     void linkKeys_data();
     void linkKeys();
     void linksNamed();
+    void linksPressedByAReader_data();
+    void linksPressedByAReader();
     void focusAndTabOrder();
     void shownModallyAboveTopmostOwner();
     void emblemFillsItsBox();
@@ -333,6 +335,44 @@ void TestAbout::linksNamed() {
         QVERIFY2(labelled, name);
     }
     QCOMPARE(names, QStringList({"E-mail", "Web address"}));
+}
+
+void TestAbout::linksPressedByAReader_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("e-mail") << "edEmail"
+                            << "mailto:karbules@example.org";
+    QTest::newRow("web") << "edWWW"
+                         << "https://example.org";
+}
+
+// A reader offers to open a link: a press action that answers at once and
+// opens the link afterwards, and the address still readable as text.
+void TestAbout::linksPressedByAReader() {
+    QFETCH(QString, name);
+    QFETCH(QString, url);
+    TScriptedDesktop desktop;
+    TfAbout about(nullptr, desktop);
+    ShowActive(about);
+    auto* link = Child<QLineEdit>(about, qPrintable(name));
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(link);
+    QVERIFY(access);
+    QCOMPARE(access->role(), QAccessible::EditableText);
+    QVERIFY(access->state().readOnly);
+    QAccessibleTextInterface* text = access->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), link->text());
+    QAccessibleActionInterface* actions = access->actionInterface();
+    QVERIFY(actions);
+    const QString press = QAccessibleActionInterface::pressAction();
+    QVERIFY2(actions->actionNames().contains(press), qPrintable(actions->actionNames().join(',')));
+    QVERIFY(!actions->keyBindingsForAction(press).isEmpty());
+
+    actions->doAction(press);
+    QVERIFY(desktop.CallsOf(QStringLiteral("OpenUrl")).isEmpty()); // answered first
+    QTRY_COMPARE(desktop.CallsOf(QStringLiteral("OpenUrl")).size(), 1);
+    QCOMPARE(desktop.CallsOf(QStringLiteral("OpenUrl")).first().Text, url);
+    QVERIFY(about.isVisible());
 }
 
 void TestAbout::closingKeys() {

@@ -6,6 +6,7 @@
 #include "tst_main_fixture.h"
 #include "ui/CollectionsDialog.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
@@ -214,7 +215,8 @@ private slots:
             QCOMPARE(rows[i].Chance, listed[i].Chance);
             QCOMPARE(rows[i].Round, listed[i].Round);
             QCOMPARE(rows[i].Place, listed[i].Place);
-            QCOMPARE(rows[i].State, listed[i].State);
+            // The list leaves a readable file's state blank; the dialog says it.
+            QCOMPARE(rows[i].State, listed[i].State.isEmpty() ? "ok" : listed[i].State);
         }
         // Counts: as the weights where none was lifted; the gone file's
         // index is still there.
@@ -222,7 +224,7 @@ private slots:
             QCOMPARE(rows[i].Karbules, listed[i].Karbules);
         QCOMPARE(rows[3].Karbules, QStringLiteral("1"));
         QCOMPARE(rows[3].State, QStringLiteral("missing: No such file or directory"));
-        QVERIFY(rows[0].State.isEmpty());
+        QCOMPARE(rows[0].State, QStringLiteral("ok"));
         // Rounds from 1, and the karbule due next from the file's first.
         QCOMPARE(rows[1].Round, QStringLiteral("3 of 25"));
         QCOMPARE(rows[1].Place, QStringLiteral("3"));
@@ -368,6 +370,33 @@ private slots:
                 QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName()));
             }
         });
+    }
+
+    // A round and a place are explained at their headings; the result of a
+    // change is what a reader hears for the result line, not "Result".
+    void wordsAReaderCanFollow() {
+        TMainFixture fixture;
+        ThreeFiles(fixture);
+        auto window = fixture.Open(false);
+        fixture.Desktop.MessageAnswers.push_back(TMsgAnswer::Yes);
+        QStringList tips;
+        QString before, after, shown;
+        WithDialog(fixture, window.get(), [&](QDialog& dialog) {
+            const QTreeWidgetItem* headings = FileList(dialog)->headerItem();
+            for (int column : {3, 4})
+                tips << headings->toolTip(column);
+            auto* result = Child<QLabel>(&dialog, "lblResult");
+            before = QAccessible::queryAccessibleInterface(result)->text(QAccessible::Name);
+            Choose(dialog, {0});
+            Click(dialog, "btnRemove");
+            shown = result->text();
+            after = QAccessible::queryAccessibleInterface(result)->text(QAccessible::Name);
+        });
+        QVERIFY2(tips[0].contains(QStringLiteral("25 rounds")), qPrintable(tips[0]));
+        QVERIFY2(tips[1].contains(QStringLiteral("comes next")), qPrintable(tips[1]));
+        QCOMPARE(before, QStringLiteral("Result"));
+        QCOMPARE(shown, QStringLiteral("Karbule files removed: 1"));
+        QCOMPARE(after, shown);
     }
 
     // Another copy holding the settings lock: the change is refused with a

@@ -4,6 +4,7 @@
 #include "text/Translate.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace karbules {
@@ -37,6 +38,13 @@ inline constexpr std::int32_t SmallestTextSize = 6;
 inline constexpr std::int32_t LargestTextSize = 48;
 std::int32_t ClampTextSize(std::int32_t size);
 
+// Where the window's client area stood, in screen pixels.
+struct TWindowPosition {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    bool operator==(const TWindowPosition&) const = default;
+};
+
 // Everything of "General" that is read at start and written at exit.
 struct TStoredOptions {
     std::string Favorites;
@@ -46,6 +54,10 @@ struct TStoredOptions {
     // Stored after every other option, so that readers that do not know
     // the key meet the others where they always were.
     std::int32_t TextSize = DefaultTextSize;
+    // Nothing where the file holds no readable place (the window then starts
+    // centred) or where the desktop places windows itself: the keys are then
+    // neither read back nor written.
+    std::optional<TWindowPosition> WindowPosition;
 };
 
 // Reads the options in their stored order. Every key that is missing or
