@@ -166,8 +166,7 @@ QString TfCollections::SummaryText(const TCollectionsView& view) {
     if (view.Rows.empty()) return tr("No karbule files are selected; add files or a folder");
     const QString pick =
         view.Pondered ? tr("Weighted by the number of karbules") : tr("Every file equally likely");
-    const QString total =
-        view.TotalKarbules >= 0 ? QString::number(view.TotalKarbules) : QStringLiteral("?");
+    const QString total = view.Karbules ? QString::number(*view.Karbules) : QStringLiteral("?");
     return tr("%1; files: %2; karbules: %3").arg(pick).arg(view.Rows.size()).arg(total);
 }
 

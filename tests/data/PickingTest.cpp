@@ -2,12 +2,16 @@
 
 #include "TestFiles.h"
 #include "pick/FileList.h"
+#include "pick/IndexFile.h"
+#include "pick/PickChances.h"
 #include "store/IniFile.h"
 #include "text/KarbuleError.h"
 
+#include <algorithm>
 #include <deque>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
 
 namespace karbules {
@@ -121,6 +125,53 @@ TEST(WeightedChoice, ValueThatIsNoNumberNamesTheSettingsFile) {
         EXPECT_NE(std::string(e.what()).find("<Error>"), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("/x/Karbules.ini"), std::string::npos);
     }
+}
+
+// The chance shown is what the draw gives: each r below the total counted
+// through the choice itself, also for running values that fall or go below
+// zero, as a selection made by an older rule can hold.
+TEST(WeightedChoice, ChancesAreTheSharesOfTheDraws) {
+    const std::vector<std::pair<TStringList, std::int32_t>> table = {
+        {{"10", "30", "60"}, 60},
+        {{"1", "4"}, 4},
+        {{"2", "3"}, 3},
+        {{"5", "100"}, 100},
+        {{"0", "0", "7"}, 7},
+        {{"30", "10", "40"}, 40},
+        {{"-3", "5", "2", "9"}, 9},
+        {{"4", "8"}, 12},
+        {{"3", "3", "3"}, 0},
+        {{"20", "40", "400", "421"}, 420}};
+    for (const auto& [values, total] : table) {
+        TFileList list;
+        list.CumulativeValues = values;
+        list.IndexFiles = TStringList(values.size(), "f");
+        list.TotalKarbules = total;
+        std::vector<int> counts(values.size());
+        const std::int32_t draws = std::max(total, 1);
+        for (std::int32_t r = 0; r < draws; ++r) {
+            TScriptedRandom random;
+            random.Draws = {r};
+            try {
+                ++counts[static_cast<std::size_t>(ChooseIndexPosition(list, true, random, "i"))];
+            } catch (const EKarbuleError&) {
+                // past the last file: a draw no file gets
+            }
+        }
+        const auto chances = PickChances(list, true);
+        ASSERT_EQ(chances.size(), values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            ASSERT_TRUE(chances[i]);
+            EXPECT_DOUBLE_EQ(*chances[i], double(counts[i]) / draws)
+                << "position " << i << " of " << testing::PrintToString(values);
+        }
+    }
+    TFileList broken;
+    broken.IndexFiles = {"a", "b"};
+    broken.CumulativeValues = {"1", "<Error>"};
+    broken.TotalKarbules = 2;
+    EXPECT_FALSE(PickChances(broken, true)[0]);
+    EXPECT_EQ(PickChances(broken, false)[0], 0.5);
 }
 
 // A karbule file of `count` karbules after the top one: line 2k+1 is the
@@ -252,6 +303,98 @@ TEST_F(Walk, BrokenIndexFilesAreErrorsNamingTheFile) {
         }
     }
     EXPECT_EQ(Stored().Index, 1);
+}
+
+// A file as real collections have them; texts are one line each. The walk
+// passes the places that hold nothing and shows the next that holds text.
+struct TEmptyPlacesCase {
+    const char* Name;
+    std::string Karbules;
+    std::string Shown; // the first line of each pick, in order
+};
+
+class EmptyPlaces : public ::testing::TestWithParam<TEmptyPlacesCase> {};
+
+TEST_P(EmptyPlaces, AreNeverShown) {
+    test::TTempDir dir;
+    const std::string file = dir.File("sayings");
+    WriteBytes(file, GetParam().Karbules);
+    const auto index = CreateIndex(file);
+    ASSERT_GT(index.Separators, 0u);
+    TIniFile ini(dir.File("Karbules.ini"));
+    const TFileList list = SelectKarbuleFiles(ini, {index.IndexFile});
+    TScriptedRandom random;
+    std::string shown;
+    for (std::size_t i = 0; i < GetParam().Shown.size(); ++i) {
+        const TPickResult pick = PickKarbule(ini, list, true, random);
+        ASSERT_EQ(pick.Lines.size(), 1u) << "pick " << i << " of " << shown;
+        shown += pick.Lines[0];
+        StoreProgress(ini, pick);
+        // The walk stands after the place shown, not after the one it started at.
+        EXPECT_EQ(ReadProgress(TIniFile(ini.FileName()), file).Index, pick.Next.Index);
+        EXPECT_EQ(pick.Next.Index, Advance(pick.Shown, index.Separators).Index);
+    }
+    EXPECT_EQ(shown, GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EmptyPlaces,
+    ::testing::Values(
+        // The top of the file comes in the first pass only.
+        TEmptyPlacesCase{"TrailingSeparator", "a\n%\nb\n%\nc\n%\n", "abcbcbcbcbcb"},
+        TEmptyPlacesCase{"TrailingSeparatorCrLf", "a\r\n%\r\nb\r\n%\r\n", "abbbb"},
+        TEmptyPlacesCase{"NoTrailingSeparator", "a\n%\nb\n%\nc\n", "abcbcbc"},
+        TEmptyPlacesCase{"TwoInARow", "a\n%\n%\nb\n%\nc\n%\n", "abcbcbc"},
+        TEmptyPlacesCase{"StartsWithTwo", "%\n%\nx\n%\ny\n%\n", "xyxyxy"},
+        TEmptyPlacesCase{"ManyInARow", "%\n%\n%\n%\nx\n%\n%\n%\n", "xxxx"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Sixty places, every third one empty and the file ending with "%": over
+// the rounds of the walk each text comes once per pass.
+TEST_F(Walk, EveryTextComesOncePerPass) {
+    std::string karbules = "top\n";
+    int texts = 0;
+    for (int k = 0; k < 60; ++k) {
+        karbules += "%\n";
+        if (k % 3 != 2) karbules += "k" + std::to_string(texts++) + "\n";
+    }
+    karbuleFile = dir.File("walk");
+    WriteBytes(karbuleFile, karbules);
+    const auto index = CreateIndex(karbuleFile);
+    TIniFile settings(ini);
+    list = SelectKarbuleFiles(settings, {index.IndexFile});
+    std::set<std::string> pass = {"top"};
+    ASSERT_EQ(Pick().Lines, TStringList{"top"});
+    for (int round = 0; round < 3; ++round) {
+        for (int n = 0; n < texts; ++n) {
+            const auto lines = Pick().Lines;
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(pass.insert(lines[0]).second) << lines[0] << " again in pass " << round;
+        }
+        EXPECT_EQ(pass.size(), static_cast<std::size_t>(texts) + 1);
+        pass = {"top"};
+    }
+}
+
+// Separators alone, their index made when the file still held text: the
+// pick says the file holds no karbule and leaves the walk as it was.
+TEST_F(Walk, AFileWithoutTextIsNoKarbuleFile) {
+    MakeFile(3);
+    TIniFile(ini).WriteInteger(karbuleFile, "Index", 1);
+    WriteBytes(karbuleFile, "%\n%\n%\n%\n");
+    WriteBytes(list.IndexFiles[0], "0\r\n1\r\n2\r\n");
+    // Newer than the file whatever the clock's grain: the index is not rebuilt.
+    const timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, list.IndexFiles[0].c_str(), later, 0), 0);
+    const auto before = ReadBytes(ini);
+    try {
+        Pick();
+        FAIL() << "no error";
+    } catch (const EKarbuleError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The file " + karbuleFile + " doesn't appear to be a karbule file");
+    }
+    EXPECT_EQ(ReadBytes(ini), before);
 }
 
 // Shortened after its index was made, the file gets its index built again
