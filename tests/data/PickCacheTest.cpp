@@ -63,17 +63,24 @@ std::optional<std::pair<std::int32_t, TStringList>> PlainPick(const std::string&
     TLineReader reader(karbuleFile);
     for (std::string line; reader.ReadLine(line);)
         lines.push_back(line);
+    const auto textAfter = [&](std::int64_t after) {
+        TStringList text;
+        for (auto i = static_cast<std::size_t>(after + 1); i < lines.size() && lines[i] != "%"; ++i)
+            text.push_back(lines[i]);
+        return text;
+    };
     const std::size_t places = separators.size();
     TProgress at = ProgressInRange({index, 0}, places);
     for (std::size_t turn = 0; turn <= places; ++turn) {
         const std::int64_t after =
             at.Index < 0 ? -1 : std::stoll(separators[static_cast<std::size_t>(at.Index)]);
-        TStringList text;
-        for (auto i = static_cast<std::size_t>(after + 1); i < lines.size() && lines[i] != "%"; ++i)
-            text.push_back(lines[i]);
+        TStringList text = textAfter(after);
         if (!text.empty()) return std::pair{at.Index, text};
         at = ProgressInRange(Advance(at, places), places);
     }
+    // No place after a separator holds text: the top is every pass.
+    TStringList top = textAfter(-1);
+    if (!top.empty()) return std::pair{-1, top};
     return std::nullopt;
 }
 

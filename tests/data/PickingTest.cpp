@@ -11,6 +11,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
@@ -346,7 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
         TEmptyPlacesCase{"NoTrailingSeparator", "a\n%\nb\n%\nc\n", "abcbcbc"},
         TEmptyPlacesCase{"TwoInARow", "a\n%\n%\nb\n%\nc\n%\n", "abcbcbc"},
         TEmptyPlacesCase{"StartsWithTwo", "%\n%\nx\n%\ny\n%\n", "xyxyxy"},
-        TEmptyPlacesCase{"ManyInARow", "%\n%\n%\n%\nx\n%\n%\n%\n", "xxxx"}),
+        TEmptyPlacesCase{"ManyInARow", "%\n%\n%\n%\nx\n%\n%\n%\n", "xxxx"},
+        // The one text above the only separator: it is every pass.
+        TEmptyPlacesCase{"OnlyTheTop", "x\n%\n", "xxxx"},
+        TEmptyPlacesCase{"OnlyTheTopThenMany", "x\n%\n%\n%\n", "xxxx"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Sixty places, every third one empty and the file ending with "%": over
@@ -373,6 +377,60 @@ TEST_F(Walk, EveryTextComesOncePerPass) {
         }
         EXPECT_EQ(pass.size(), static_cast<std::size_t>(texts) + 1);
         pass = {"top"};
+    }
+}
+
+// A folder of 43 saying files of the shapes distributions ship: most end
+// with "%", one starts with two, some hold two in a row, a few end with
+// text; sizes from 1 to 1,250 karbules. Over 500 weighted picks no pick is
+// empty and, file by file, no text comes twice within a pass of the walk.
+TEST(ManyFiles, FiveHundredPicksShowTextsOnlyOncePerPass) {
+    const std::vector<int> sizes = {1,   1,   1,   2,   3,   5,   8,   12,   17,   25,  31,
+                                    40,  48,  60,  75,  90,  110, 130, 150,  180,  200, 230,
+                                    260, 300, 340, 380, 420, 460, 500, 540,  580,  620, 660,
+                                    700, 740, 780, 820, 860, 900, 950, 1000, 1100, 1250};
+    test::TTempDir dir;
+    std::vector<std::string> indexes;
+    std::map<std::string, std::size_t> textsOf; // per file, the top's text included
+    for (std::size_t f = 0; f < sizes.size(); ++f) {
+        const std::string name = dir.File("s" + std::to_string(f));
+        std::string text = f == 7 ? "%\n%\n" : "";
+        for (int k = 0; k < sizes[f]; ++k) {
+            text += name + " " + std::to_string(k) + "\n%\n";
+            if (f % 5 == 3 && k % 4 == 1) text += "%\n";
+        }
+        if (f % 9 == 4) text += "last\n";
+        WriteBytes(name, text);
+        indexes.push_back(CreateIndex(name).IndexFile);
+        textsOf[name] = static_cast<std::size_t>(sizes[f]) + (f % 9 == 4 ? 1 : 0);
+    }
+    TIniFile ini(dir.File("Karbules.ini"));
+    const TFileList list = SelectKarbuleFiles(ini, indexes);
+    TMersenneRandom random(43);
+    std::map<std::string, std::vector<std::string>> shown;
+    for (int pick = 0; pick < 500; ++pick) {
+        const TPickResult result = PickKarbule(ini, list, true, random);
+        ASSERT_FALSE(result.Lines.empty()) << "pick " << pick << " from " << result.KarbuleFile;
+        StoreProgress(ini, result);
+        shown[result.KarbuleFile].push_back(result.Lines[0]);
+    }
+    for (const auto& [file, texts] : shown) {
+        // The first pass holds the top's text too; later ones do not.
+        std::size_t pass = textsOf[file];
+        std::set<std::string> seen;
+        for (const auto& text : texts) {
+            if (seen.size() == pass) {
+                seen.clear();
+                pass = std::max<std::size_t>(textsOf[file] - 1, 1);
+            }
+            EXPECT_TRUE(seen.insert(text).second) << text << " twice in one pass";
+        }
+    }
+    // The largest file weighs most and none is without a chance.
+    const auto chances = PickChances(list, true);
+    for (std::size_t f = 0; f + 1 < chances.size(); ++f) {
+        EXPECT_GT(*chances[f], 0.0) << f;
+        EXPECT_LT(*chances[f], *chances.back()) << f;
     }
 }
 

@@ -342,14 +342,21 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
             throw EKarbuleError(
                 FormatText(TranslateCore("The index file %s holds no lines"), {usable.IndexFile}));
         // One turn more than there are places reaches every place.
-        for (std::uint64_t turn = 0; result.Lines.empty(); ++turn) {
-            if (turn > places) {
-                if (dirty) StorePickCache(cache);
-                RaiseNoText(usable.IndexFile, result.KarbuleFile);
-            }
+        for (std::uint64_t turn = 0; result.Lines.empty() && turn <= places; ++turn) {
             result.Shown = ProgressInRange(Advance(result.Shown, places), places);
             if (KnownEmpty(separators, result.Shown.Index)) continue;
             result.Lines = readAfter(separators[static_cast<std::size_t>(result.Shown.Index)]);
+        }
+        // A file whose one text stands above its first separator, as "text"
+        // then "%": that text is each pass of the walk, not nothing.
+        if (result.Lines.empty() && !KnownEmpty(separators, -1)) {
+            karbule.MoveToMark(0, 0);
+            result.Lines = readAfter(-1);
+            result.Shown.Index = -1;
+        }
+        if (result.Lines.empty()) {
+            if (dirty) StorePickCache(cache);
+            RaiseNoText(usable.IndexFile, result.KarbuleFile);
         }
     }
     if (dirty) StorePickCache(cache);
