@@ -184,8 +184,8 @@ QString TfCollections::SummaryText(const TCollectionsView& view) {
     if (view.Rows.empty()) return tr("No karbule files are selected; add files or a folder");
     const QString pick =
         view.Pondered ? tr("Weighted by the number of karbules") : tr("Every file equally likely");
-    const QString total = view.TotalKarbules >= 0 ? QLocale().toString(qint64(view.TotalKarbules))
-                                                  : QStringLiteral("?");
+    const QString total =
+        view.Karbules ? QLocale().toString(qint64(*view.Karbules)) : QStringLiteral("?");
     return tr("%1; files: %L2; karbules: %3").arg(pick).arg(view.Rows.size()).arg(total);
 }
 

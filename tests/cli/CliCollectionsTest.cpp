@@ -67,7 +67,8 @@ TEST_F(CliCollections, ReadOnlyFolderIsLinkedIndexedAndSelected) {
     EXPECT_EQ(added.code, 1) << added.err; // README was reported
     EXPECT_EQ(added.out, "Added 2 karbule files\nSelected 2 index files\n");
     EXPECT_EQ(added.err, "karbules-cli: " + dir.File("sys/README") +
-                             " does not appear to be a karbule file (no line holding only %)\n");
+                             " does not appear to be a karbule file (no line holding only %, or no "
+                             "text between such lines)\n");
 
     EXPECT_EQ(fs::read_symlink(Linked("art")), dir.File("sys/art"));
     EXPECT_EQ(fs::read_symlink(Linked("jokes-o")), dir.File("sys/jokes-o"));
@@ -256,7 +257,7 @@ TEST_F(CliIndexes, AChangedFileWithoutSeparatorsStopsThePick) {
     const TRun run = Run("");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("holds no separator any more"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("holds no karbule any more"), std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(dir.File("a.txt.ndx")), "1\r\n");
 }
 

@@ -577,9 +577,10 @@ def check_collections(app):
         note("Collections rows: %s" % rows)
         if check(len(rows) == 1, "Collections lists %d files, not 1" % len(rows)):
             check(rows[0][0].endswith("sayings.txt"), "the file cell reads %r" % rows[0][0])
-            # As many karbules as the index has lines.
-            with open(os.path.join(WORK, "sayings.txt.ndx")) as index:
-                counted = str(len(index.read().splitlines()))
+            # As many karbules as the file holds texts between its "%" lines.
+            with open(os.path.join(WORK, "sayings.txt")) as sayings:
+                texts = "\n".join(sayings.read().splitlines()).split("\n%\n")
+                counted = str(sum(1 for text in texts if text.strip("%\n")))
             check(rows[0][1] == counted,
                   "the number of karbules reads %r, not %s" % (rows[0][1], counted))
         headers = [table.queryTable().getColumnDescription(i)

@@ -55,7 +55,7 @@ QString RunCli(const QString& ini, const QStringList& arguments) {
 // from 1 and the place of the karbule due next, the file's first being 1.
 QList<TRow> CliRows(const QString& ini) {
     static const QRegularExpression line(
-        QStringLiteral(R"(^\s*(\S+)\s+(\S+)\s+(\d+)\s+(-?\d+)  (.*?)(?:  \((.*)\))?$)"));
+        QStringLiteral(R"(^\s*(\S+)\s+\S+\s+(\S+)\s+(\d+)\s+(-?\d+)  (.*?)(?:  \((.*)\))?$)"));
     QList<TRow> rows;
     for (const QString& text : RunCli(ini, {"list"}).split(u'\n').mid(2)) {
         const auto match = line.match(text);
@@ -170,24 +170,28 @@ private slots:
 
     void rowsMatchTheList_data() {
         QTest::addColumn<QString>("pondered");
+        QTest::addColumn<bool>("brokenWeight");
         QTest::addColumn<QStringList>("chances");
-        // Out of 11: the gone file's index still counts its one karbule.
-        QTest::newRow("weighted") << "1" << QStringList{"18.2%", "27.3%", "45.5%", "?"};
-        QTest::newRow("equal") << "0" << QStringList{"25.0%", "25.0%", "25.0%", "25.0%"};
+        // Out of 11 draws, each file takes as many as its weight.
+        QTest::newRow("weighted") << "1" << false << QStringList{"18.2%", "27.3%", "45.5%", "9.1%"};
+        // A weight that says nothing fails every weighted pick.
+        QTest::newRow("weightedBroken") << "1" << true << QStringList{"?", "?", "?", "?"};
+        QTest::newRow("equal") << "0" << true << QStringList{"25.0%", "25.0%", "25.0%", "25.0%"};
     }
 
     // Counts, chances, walks after some picks, and a missing file with its
     // reason, as karbules-cli list prints them.
     void rowsMatchTheList() {
         QFETCH(QString, pondered);
+        QFETCH(bool, brokenWeight);
         QFETCH(QStringList, chances);
         TMainFixture fixture;
         QStringList files = ThreeFiles(fixture);
         files << fixture.WriteFile("gone", "x\n%\n");
         fixture.Select(files);
         QVERIFY(QFile::remove(files.last()));
-        // A fourth file whose weight says nothing: "?" when weighted.
-        fixture.WriteSetting("Value3", "?");
+        // A fourth file whose weight says nothing.
+        if (brokenWeight) fixture.WriteSetting("Value3", "?");
         fixture.WriteSetting("Pondered probability", pondered.toStdString());
         // A walk stored before the window's picks.
         {
@@ -218,11 +222,11 @@ private slots:
             // The list leaves a readable file's state blank; the dialog says it.
             QCOMPARE(rows[i].State, listed[i].State.isEmpty() ? "ok" : listed[i].State);
         }
-        // Counts: as the weights where none was lifted; the gone file's
-        // index is still there.
-        for (int i = 0; i < 3; ++i)
+        // Counts: the texts of each file; the gone file's cannot be told.
+        for (int i = 0; i < 4; ++i)
             QCOMPARE(rows[i].Karbules, listed[i].Karbules);
-        QCOMPARE(rows[3].Karbules, QStringLiteral("1"));
+        QCOMPARE(rows[1].Karbules, QStringLiteral("3"));
+        QCOMPARE(rows[3].Karbules, QStringLiteral("?"));
         QCOMPARE(rows[3].State, QStringLiteral("missing: No such file or directory"));
         QCOMPARE(rows[0].State, QStringLiteral("ok"));
         // Rounds from 1, and the karbule due next from the file's first.

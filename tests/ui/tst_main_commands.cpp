@@ -213,7 +213,7 @@ private slots:
         TMainFixture fixture;
         const QByteArray longLine = QByteArray("word ").repeated(60).trimmed();
         fixture.Select(
-            {fixture.WriteFile("k.txt", "%\r\nshort\r\n" + longLine + "\r\n%\r\nnext\r\n")});
+            {fixture.WriteFile("k.txt", "top\r\n%\r\nshort\r\n" + longLine + "\r\n%\r\nnext\r\n")});
         fixture.Random.Answers = {0, 0};
         auto window = fixture.Open();
         QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
@@ -491,8 +491,9 @@ private slots:
 
     void saveEmptyTextWritesEmptyFile() {
         TMainFixture fixture;
-        fixture.Select({fixture.WriteFile("k.txt", "%\r\n%\r\n")});
+        // Nothing selected: the notice says so and the text stays empty.
         auto window = fixture.Open();
+        QVERIFY(TextArea(window.get())->toPlainText().isEmpty());
         const QString target = fixture.Dir.filePath("saved.txt");
         fixture.Desktop.SaveAnswers.push_back(target);
         Run(window.get(), "mnSaveKarbule");

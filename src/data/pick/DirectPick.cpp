@@ -1,6 +1,6 @@
 #include "pick/DirectPick.h"
 
-#include "format/LineReader.h"
+#include "pick/KarbuleTexts.h"
 #include "pick/Picking.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
@@ -8,15 +8,6 @@
 namespace karbules {
 
 namespace {
-
-// The line numbers of a file's separators, as its index would hold them.
-std::vector<std::uint64_t> Separators(const std::string& karbuleFile) {
-    std::vector<std::uint64_t> lines;
-    TLineReader reader(karbuleFile);
-    reader.ScanLines(
-        0, [&](std::uint64_t line) { lines.push_back(line); }, [](std::uint64_t, std::uint64_t) {});
-    return lines;
-}
 
 std::size_t Below(TRandom& random, std::size_t count) {
     return static_cast<std::size_t>(random.Below(static_cast<std::int32_t>(count)));
@@ -28,13 +19,12 @@ TDirectPicker::TDirectPicker(std::vector<std::string> karbuleFiles)
     : FFiles(std::move(karbuleFiles)) {
     if (FFiles.empty()) throw EKarbuleError(TranslateCore("No karbule file to pick from"));
     for (const auto& file : FFiles) {
-        auto lines = Separators(file);
-        if (lines.empty())
+        TKarbuleTexts texts = FindTexts(file);
+        if (texts.Separators == 0 || texts.After.empty())
             throw EKarbuleError(FormatText(
                 TranslateCore("The file %s doesn't appear to be a karbule file"), {file}));
-        // The top of the file and one karbule after each separator.
-        FKarbules += lines.size() + 1;
-        FSeparators.push_back(std::move(lines));
+        FKarbules += texts.After.size();
+        FTexts.push_back(std::move(texts.After));
     }
 }
 
@@ -42,16 +32,15 @@ TDirectPick TDirectPicker::Pick(bool pondered, TRandom& random) const {
     std::size_t chosen = 0;
     if (pondered) {
         std::size_t r = Below(random, FKarbules);
-        while (r >= FSeparators[chosen].size() + 1) {
-            r -= FSeparators[chosen].size() + 1;
+        while (r >= FTexts[chosen].size()) {
+            r -= FTexts[chosen].size();
             ++chosen;
         }
     } else {
         chosen = Below(random, FFiles.size());
     }
-    const auto& lines = FSeparators[chosen];
-    const std::size_t at = Below(random, lines.size() + 1);
-    const std::int64_t separator = at == 0 ? -1 : static_cast<std::int64_t>(lines[at - 1]);
+    const auto& texts = FTexts[chosen];
+    const std::int64_t separator = texts[Below(random, texts.size())];
     const std::string& file = FFiles[chosen];
     return {ReadKarbule(file, separator, IsRot13File(file)), file};
 }

@@ -2,6 +2,7 @@
 
 #include "format/LineReader.h"
 #include "os/SafeFile.h"
+#include "pick/KarbuleTexts.h"
 #include "pick/PickCache.h"
 #include "pick/StaleIndex.h"
 #include "store/IniFile.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace karbules {
 
@@ -79,10 +81,15 @@ int ChooseIndexPosition(const TFileList& list, bool pondered, TRandom& random,
                         const std::string& iniFileName) {
     const auto count = static_cast<std::int32_t>(list.IndexFiles.size());
     if (!pondered || list.TotalKarbules < 0) return random.Below(count);
+    // r goes to the position after the last value not above it, so each
+    // position takes exactly as many draws as its weight: position i takes
+    // r from value i - 1 up to value i, the latter left out.
+    // Nothing to weigh: the first position, as a draw of 0 always gave.
+    if (list.TotalKarbules == 0) return 0;
     const std::int64_t r = random.Below(list.TotalKarbules);
     int b = 0;
     for (std::size_t i = 0; i < list.CumulativeValues.size(); ++i)
-        if (CumulativeValue(list, i, iniFileName) < r) b = static_cast<int>(i) + 1;
+        if (CumulativeValue(list, i, iniFileName) <= r) b = static_cast<int>(i) + 1;
     if (b >= count)
         throw EKarbuleError(FormatText(TranslateCore("The cumulative values in %s end below "
                                                      "\"Total karbules\"; select the karbule "
@@ -221,6 +228,25 @@ bool PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& dirty,
     return true;
 }
 
+// The separators' line numbers as the index holds them, in order.
+std::vector<std::int64_t> ReadSeparators(const std::string& indexFile) {
+    TLineReader reader(indexFile, TTextEnd::AtNul);
+    std::vector<std::int64_t> separators;
+    std::string line;
+    for (std::int32_t at = 0; reader.ReadLine(line, MaxIndexLineBytes); ++at)
+        separators.push_back(SeparatorLine(line, at, indexFile));
+    return separators;
+}
+
+// Whether the place of the walk at `index` (-1: the top of the file) holds
+// nothing by the index alone: another separator follows at once. Whether the
+// place after the last separator holds text only the karbule file tells.
+bool KnownEmpty(const std::vector<std::int64_t>& separators, std::int32_t index) {
+    if (index < 0) return !separators.empty() && separators.front() == 0;
+    const auto k = static_cast<std::size_t>(index);
+    return k + 1 < separators.size() && separators[k + 1] == separators[k] + 1;
+}
+
 // An index line that leads past the end of its karbule file: the file
 // changed in a way its times did not show, or the index was made for
 // another file. Showing nothing would hide that.
@@ -232,6 +258,19 @@ bool PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& dirty,
                       "the index again (karbules-cli index %2$s, or File, Create indexes...)"),
         {indexFile, karbuleFile, std::to_string(at + 1), std::to_string(separator),
          std::to_string(lines)}));
+}
+
+// No place the index names holds text: the file holds none, or the index
+// was made for what the file was before.
+[[noreturn]] void RaiseNoText(const std::string& indexFile, const std::string& karbuleFile) {
+    if (CountTexts(karbuleFile) == 0)
+        throw EKarbuleError(FormatText(
+            TranslateCore("The file %s doesn't appear to be a karbule file"), {karbuleFile}));
+    throw EKarbuleError(FormatText(
+        TranslateCore("The index file %1$s no longer fits its karbule file %2$s: none of the "
+                      "karbules it names holds text; create the index again (karbules-cli "
+                      "index %2$s, or File, Create indexes...)"),
+        {indexFile, karbuleFile}));
 }
 
 } // namespace
@@ -284,16 +323,49 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
                                  : SeparatorLine(indexLine, result.Shown.Index, usable.IndexFile);
 
     TLineReader karbule(result.KarbuleFile);
-    std::uint64_t karbuleLines = 0;
-    if (separator >= 0 && !PassSeparatorLine(karbule, cache.Karbule, dirty,
-                                             static_cast<std::uint64_t>(separator), karbuleLines)) {
-        if (dirty) StorePickCache(cache);
-        RaiseIndexMisfit(usable.IndexFile, result.KarbuleFile, result.Shown.Index, separator,
-                         karbuleLines);
+    const bool rot13 = IsRot13File(result.KarbuleFile);
+    // The karbule after the separator on line `after` (-1: the top).
+    const auto readAfter = [&](std::int64_t after) {
+        std::uint64_t karbuleLines = 0;
+        if (after >= 0 && !PassSeparatorLine(karbule, cache.Karbule, dirty,
+                                             static_cast<std::uint64_t>(after), karbuleLines)) {
+            if (dirty) StorePickCache(cache);
+            RaiseIndexMisfit(usable.IndexFile, result.KarbuleFile, result.Shown.Index, after,
+                             karbuleLines);
+        }
+        return ReadKarbuleLines(karbule, rot13);
+    };
+    std::uint64_t places = indexLines;
+    result.Lines = readAfter(separator);
+    if (result.Lines.empty()) {
+        // A place that holds nothing takes its turn and the walk goes on to
+        // the next that holds text. A trailing "%" leaves one such place in
+        // a file, so the whole index is read only when one is met.
+        const auto separators = ReadSeparators(usable.IndexFile);
+        places = separators.size();
+        if (places == 0)
+            throw EKarbuleError(
+                FormatText(TranslateCore("The index file %s holds no lines"), {usable.IndexFile}));
+        // One turn more than there are places reaches every place.
+        for (std::uint64_t turn = 0; result.Lines.empty() && turn <= places; ++turn) {
+            result.Shown = ProgressInRange(Advance(result.Shown, places), places);
+            if (KnownEmpty(separators, result.Shown.Index)) continue;
+            result.Lines = readAfter(separators[static_cast<std::size_t>(result.Shown.Index)]);
+        }
+        // A file whose one text stands above its first separator, as "text"
+        // then "%": that text is each pass of the walk, not nothing.
+        if (result.Lines.empty() && !KnownEmpty(separators, -1)) {
+            karbule.MoveToMark(0, 0);
+            result.Lines = readAfter(-1);
+            result.Shown.Index = -1;
+        }
+        if (result.Lines.empty()) {
+            if (dirty) StorePickCache(cache);
+            RaiseNoText(usable.IndexFile, result.KarbuleFile);
+        }
     }
-    result.Lines = ReadKarbuleLines(karbule, IsRot13File(result.KarbuleFile));
     if (dirty) StorePickCache(cache);
-    result.Next = Advance(result.Shown, indexLines);
+    result.Next = Advance(result.Shown, places);
     return result;
 }
 

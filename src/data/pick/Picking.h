@@ -59,7 +59,11 @@ TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile);
 // karbule due in its karbule file; Next holds the progress to store once the
 // karbule is shown. The list must not be empty. The chosen file's index is
 // built again first when stale (see UsableIndex); an index line that leads
-// past the end of the karbule file is an error.
+// past the end of the karbule file is an error. A place that holds no text
+// (a separator followed by another or by the end of the file) is passed
+// over in the same pick, as if it had taken its turn: Shown is the place
+// whose text is shown. When only the top of the file holds text, the top
+// is shown in every pass. A file without any text is an error.
 TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, bool pondered,
                         TRandom& random);
 // The same with the settings already read, so that a command parses them once.

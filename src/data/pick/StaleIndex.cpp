@@ -40,7 +40,7 @@ bool MayReplace(const std::string& indexFile, const struct stat& index) {
 void Rebuild(const std::string& karbuleFile, const std::string& indexFile) {
     if (CreateIndex(karbuleFile, indexFile).Separators > 0) return;
     throw EKarbuleError(FormatText(TranslateCore("The karbule file %s changed and holds "
-                                                 "no separator any more; its index %s "
+                                                 "no karbule any more; its index %s "
                                                  "was left as it was"),
                                    {karbuleFile, indexFile}));
 }

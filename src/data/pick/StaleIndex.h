@@ -30,8 +30,8 @@ std::string PersonalIndexFile(const std::string& karbuleFile);
 // is missing or stale too, while the selection goes on naming the index
 // beside the file. Only an index named after its karbule file is looked at,
 // and one whose files cannot be looked at is left for the pick to report.
-// Throws when a changed file no longer holds a separator, or the index
-// cannot be written.
+// Throws when a changed file no longer holds a separator or any text, or
+// the index cannot be written.
 TUsableIndex UsableIndex(const std::string& indexFile);
 
 } // namespace karbules
