@@ -63,7 +63,9 @@ void TAppendRecord::RollBack(int fd, struct stat& file) {
         const auto size = static_cast<std::uint64_t>(file.st_size);
         // Only a length the append left halfway is its own: a whole entry
         // stays, and so does a file edited since.
-        if (size > before && size < after && ::ftruncate(fd, static_cast<off_t>(before)) == 0) {
+        if (size > before && size < after) {
+            // Not cut back: the note stays for the next one to try again.
+            if (::ftruncate(fd, static_cast<off_t>(before)) != 0) return;
             (void)::fsync(fd);
             file.st_size = static_cast<off_t>(before);
         }

@@ -33,6 +33,9 @@ public:
     // status; the destructor drops the note.
     TAppendRecord(const struct stat& file, std::uint64_t bytes);
     ~TAppendRecord();
+    // The append failed and could not be cut back: the note stays, so that
+    // the next writer or reader of the file undoes the torn entry.
+    void Keep() { FPath.clear(); }
     TAppendRecord(const TAppendRecord&) = delete;
     TAppendRecord& operator=(const TAppendRecord&) = delete;
 

@@ -87,10 +87,12 @@ void SetOwner(int fd, const std::string& lockFile) {
     if (::geteuid() != 0) return;
     struct stat folder {};
     const auto parent = std::filesystem::path(lockFile).parent_path();
-    if (::stat(parent.c_str(), &folder) == 0 && folder.st_uid != 0)
-        (void)::fchown(fd, folder.st_uid, folder.st_gid);
-    else
-        (void)::fchmod(fd, 0644);
+    if (::stat(parent.c_str(), &folder) == 0 && folder.st_uid != 0 &&
+        ::fchown(fd, folder.st_uid, folder.st_gid) == 0)
+        return;
+    // Where the owner cannot be given away either (a file system without
+    // owners), readable is what lets the folder's owner take the lock.
+    (void)::fchmod(fd, 0644);
 }
 
 void CheckLockFile(int fd, const std::string& settingsFile, const std::string& lockFile) {
