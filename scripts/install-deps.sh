@@ -24,6 +24,7 @@ test_packages=(
   dpkg-dev debhelper desktop-file-utils appstream lintian
   clang libclang-rt-14-dev clang-format
   locales at-spi2-core python3-pyatspi weston qt6-wayland
+  libegl-mesa0 libgl1-mesa-dri
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
