@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "Emblem.h"
+#include "KarbulesVersion.h"
 #include "Notifier.h"
 #include "NotifyKarbule.h"
 #include "QtDesktop.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSessionManager>
 #include <clocale>
 #include <cstdio>
@@ -100,6 +102,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karbules"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(karbules::AppId));
     QApplication::setWindowIcon(KarbulesIcon());
     // Before the first window, whose texts are translated as it is made.
     const TWindowLanguage language(TranslationsFolder(executablePath));
