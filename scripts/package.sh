@@ -77,7 +77,13 @@ if command -v lintian >/dev/null; then
   # The source package, the binary packages and the build record, as a
   # reviewer reads them: every tag fails, down to the pedantic and the
   # experimental ones; debian/*lintian-overrides say why the rest are fine.
-  lintian --pedantic --display-info --display-experimental \
+  # noopt turns the fortified functions off, as it must: that tag then
+  # tells nothing.
+  suppress=()
+  case " ${DEB_BUILD_OPTIONS:-} " in
+    *" noopt "*) suppress=(--suppress-tags hardening-no-fortify-functions) ;;
+  esac
+  lintian --pedantic --display-info --display-experimental "${suppress[@]}" \
     --fail-on error,warning,info,pedantic,experimental "$changes"
 else
   echo "lintian is not installed: the package was not checked" >&2
