@@ -99,6 +99,7 @@ expected=(
   usr/share/karbules/Readme.txt
   usr/share/karbules/translations/karbules_de.qm
   usr/share/karbules/translations/karbules_fr.qm
+  usr/share/lintian/overrides/karbules
   usr/share/locale/de/LC_MESSAGES/karbules.mo
   usr/share/locale/fr/LC_MESSAGES/karbules.mo
   usr/share/man/man1/karbules-cli.1.gz
