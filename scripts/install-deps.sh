@@ -28,6 +28,7 @@ test_packages=(
   dpkg-dev debhelper desktop-file-utils appstream lintian
   clang libclang-rt-14-dev clang-format
   locales at-spi2-core python3-pyatspi weston qt6-wayland
+  libegl-mesa0 libgl1-mesa-dri
 )
 # The Windows build: mingw-w64 and wine; perl, python3 and the Unicode data
 # make RE2's generated tables, dpkg-dev unpacks its Debian source, googletest

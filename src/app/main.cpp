@@ -12,6 +12,7 @@
 #include "app/SingleInstance.h"
 #include "app/StartupDelay.h"
 #include "app/TerminalAnswers.h"
+#include "generated/KarbulesVersion.h"
 #include "os/ProcessEnd.h"
 #include "pick/Random.h"
 #include "platform/Notifier.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSessionManager>
 #include <clocale>
 #include <cstdio>
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karbules"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(karbules::AppId));
     QApplication::setWindowIcon(KarbulesIcon());
     // Before the first window, whose texts are translated as it is made.
     const TWindowLanguage language(TranslationsFolder(executablePath));

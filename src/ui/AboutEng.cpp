@@ -25,10 +25,10 @@ const char* const VersionSuffix = "";
 const char* const Years = "2025-2026";
 
 QString EmailAddress() {
-    return QStringLiteral("karbules@example.org");
+    return QString::fromUtf8(karbules::ContactAddress);
 }
 QString WebAddress() {
-    return QStringLiteral("https://example.org");
+    return QString::fromUtf8(karbules::Homepage);
 }
 
 QString AuthorCaption() {

@@ -20,8 +20,10 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sched.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
@@ -85,7 +87,7 @@ TEST_F(CoreFaults, InPlaceWriteOnAFullDiskTellsTheTruth) {
             for (int i = 0; i < 400; ++i)
                 old += "[/data/file" + std::to_string(i) + "]\r\nIndex=5\r\nRound=1\r\n";
             WriteBytes(ini, old);
-            ::chown(ini.c_str(), Nobody, Nobody);
+            test::GiveTo(ini, Nobody, Nobody);
             FillUp(mountPoint);
             return test::RunUnprivileged([&] {
                 TIniFile settings(ini);
@@ -129,6 +131,47 @@ TEST_F(CoreFaults, AFailedFavouritesAppendLeavesNoTornEntry) {
     EXPECT_EQ(code, 0);
 }
 
+// Sets or clears the append-only attribute (chattr +a): such a file takes
+// appends but cannot be cut back. False where the file system has none.
+bool SetAppendOnly(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return done;
+}
+
+// The torn entry of a failed append that cannot be cut back at once is cut
+// back by the next reader, once the file lets it; a reader that cannot
+// either leaves that to the one after.
+TEST_F(CoreFaults, ATornEntryThatCannotBeCutBackIsUndoneLater) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string mountPoint = dir.File("small");
+    fs::create_directory(mountPoint);
+    const int code = OnSmallTmpfs(mountPoint, 64, [&] {
+        const std::string favorites = mountPoint + "/Favorites.txt";
+        const std::string old = "old\r\n\r\n\r\n\r\n";
+        WriteBytes(favorites, old);
+        FillUp(mountPoint);
+        if (!SetAppendOnly(favorites, true)) return 77;
+        try {
+            AppendToFavorites(favorites, {std::string(40000, 'k')});
+            return 1;
+        } catch (const EKarbuleError&) {
+        }
+        if (ReadBytes(favorites).size() <= old.size()) return 3; // nothing was torn
+        (void)ReadFavorites(favorites, 1 << 20);
+        if (!SetAppendOnly(favorites, false)) return 4;
+        (void)ReadFavorites(favorites, 1 << 20);
+        return ReadBytes(favorites) == old ? 0 : 2;
+    });
+    if (code == 77) GTEST_SKIP() << "no tmpfs with file attributes can be mounted here";
+    EXPECT_EQ(code, 0) << "1: the append was reported done; 2: the torn entry stayed;"
+                       << " 3: the append tore nothing; 4: the attribute stayed";
+}
+
 // Each row: a file the victim writes in a shared folder, sticky or not,
 // where a stranger has planted a link to the victim's own file.
 TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
@@ -137,7 +180,7 @@ TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
     const fs::path home = dir.Path() / "victim";
     fs::create_directory(shared);
     fs::create_directory(home);
-    ::chown(home.c_str(), Nobody, Nobody);
+    test::GiveTo(home, Nobody, Nobody);
     const std::string precious = (home / ".bashrc").string();
     struct TRow {
         std::string name;
@@ -158,10 +201,10 @@ TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
             fs::remove(precious);
             if (!row.dangling) {
                 WriteBytes(precious, "precious\n");
-                ::chown(precious.c_str(), Nobody, Nobody);
+                test::GiveTo(precious, Nobody, Nobody);
             }
             WriteBytes((shared / "k").string(), "a\n%\nb\n");
-            ::chown((shared / "k").c_str(), Nobody, Nobody);
+            test::GiveTo(shared / "k", Nobody, Nobody);
             const std::string link = (shared / row.name).string();
             fs::remove(link);
             fs::create_symlink(precious, link);
@@ -183,7 +226,7 @@ TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
     // The user's own link in the same folder is still followed.
     const std::string own = (shared / "own.ini").string();
     WriteBytes(precious, "[General]\r\n");
-    ::chown(precious.c_str(), Nobody, Nobody);
+    test::GiveTo(precious, Nobody, Nobody);
     fs::create_symlink(precious, own);
     ASSERT_EQ(::lchown(own.c_str(), Nobody, Nobody), 0);
     EXPECT_EQ(test::RunUnprivileged([&] {
@@ -318,7 +361,7 @@ TEST_F(CoreFaults, AnotherUsersFileIsRefusedNotTakenOver) {
     const std::string ini = dir.File("Karbules.ini");
     WriteBytes(ini, "[General]\r\n");
     ::chmod(ini.c_str(), 0666);
-    ::chown(ini.c_str(), Stranger, Stranger);
+    test::GiveTo(ini, Stranger, Stranger);
     const int code = test::RunUnprivileged([&] {
         try {
             TIniFile(ini).WriteInteger("General", "Count", 1);
@@ -366,7 +409,7 @@ TEST_F(CoreFaults, AnotherUsersFileInAnOpenFolderIsNotWritten) {
             const std::string file = (shared / row.name).string();
             WriteBytes(file, "theirs\n");
             ::chmod(file.c_str(), 0666);
-            ::chown(file.c_str(), Stranger, Stranger);
+            test::GiveTo(file, Stranger, Stranger);
             const auto refused = [&] {
                 try {
                     row.write(file);
@@ -487,7 +530,7 @@ TEST_F(CoreFaults, AnAddWhoseSelectionFailsLeavesNoLinks) {
         WriteBytes(sys + "/" + name, std::string(name) + "\n%\nmore\n");
     ::chmod(sys.c_str(), 0555); // read-only for nobody: linked, not indexed beside
     const int code = OnSmallTmpfs(mountPoint, 64, [&] {
-        ::chown(mountPoint.c_str(), Nobody, Nobody);
+        test::GiveTo(mountPoint, Nobody, Nobody);
         const std::string ini = mountPoint + "/Karbules.ini";
         return test::RunUnprivileged([&] {
             FillUp(mountPoint);
@@ -593,7 +636,7 @@ TEST_F(CoreFaults, AHeldLockIsWaitedOnOnlyBriefly) {
     const pid_t holder = ::fork();
     if (holder == 0) {
         const TSettingsLock lock(ini);
-        ::write(ready[1], "x", 1);
+        if (::write(ready[1], "x", 1) != 1) ::_exit(98);
         ::sleep(5);
         ::_exit(0);
     }

@@ -321,7 +321,7 @@ TEST_F(PickCacheTest, WhatAKilledWriteLeftIsGoneAfterTheNextPick) {
         ASSERT_EQ(::pipe(started), 0);
         const pid_t writer = ::fork();
         if (writer == 0) {
-            (void)::write(started[1], "x", 1);
+            if (::write(started[1], "x", 1) != 1) ::_exit(98);
             for (;;)
                 StorePickCache(big);
         }

@@ -217,7 +217,7 @@ pid_t HoldLock(const std::string& settings) {
         if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(99);
         try {
             const TSettingsLock lock(settings);
-            ::write(ready[1], "x", 1);
+            if (::write(ready[1], "x", 1) != 1) ::_exit(98);
             ::pause();
         } catch (const EKarbuleError&) {
         }
@@ -296,7 +296,7 @@ TEST(SettingsLockFolders, ALockFileThatIsNotOursIsRefused) {
          [](const auto& lockFile, const auto&) {
              WriteBytes(lockFile, "");
              ::chmod(lockFile.c_str(), 0644);
-             ::chown(lockFile.c_str(), Nobody - 1, Nobody - 1);
+             test::GiveTo(lockFile, Nobody - 1, Nobody - 1);
          },
          true},
     };

@@ -17,7 +17,6 @@ TEST(Settings, MissingFileKeepsEveryDefault) {
     TStoredOptions options;
     options.Favorites = "/start/Favorites.txt";
     LoadOptions(TIniFile(dir.File("Karbules.ini")), options);
-    const TSettings defaults;
     EXPECT_EQ(options.Favorites, "/start/Favorites.txt");
     EXPECT_TRUE(options.AlwaysOnTop);
     EXPECT_TRUE(options.TerminalStyle);

@@ -1,16 +1,26 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace karbules::test {
+
+// chown that fails loudly: a test whose files did not get their owner
+// would prove nothing.
+inline void GiveTo(const std::string& path, uid_t user, gid_t group) {
+    if (::chown(path.c_str(), user, group) != 0)
+        throw std::runtime_error("chown " + path + ": " + std::strerror(errno));
+}
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TTempDir {

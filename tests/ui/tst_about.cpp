@@ -121,8 +121,8 @@ void TestAbout::captionsAndTexts() {
     auto* edWWW = Child<QLineEdit>(about, "edWWW");
     QVERIFY(edEmail->isReadOnly());
     QVERIFY(edWWW->isReadOnly());
-    QVERIFY(edEmail->text().endsWith(QStringLiteral("@example.org")));
-    QVERIFY(edWWW->text().startsWith(QStringLiteral("https://example.org")));
+    QCOMPARE(edEmail->text(), QString::fromUtf8(karbules::ContactAddress));
+    QCOMPARE(edWWW->text(), QString::fromUtf8(karbules::Homepage));
 
     const QPixmap icon = Child<QLabel>(about, "imgIcon")->pixmap();
     QCOMPARE(icon.size(), QSize(32, 32));
@@ -227,10 +227,12 @@ void TestAbout::links_data() {
     QTest::addColumn<bool>("opens");
     QTest::addColumn<QString>("url");
 
-    QTest::newRow("e-mail") << "edEmail" << true << "mailto:karbules@example.org";
-    QTest::newRow("web") << "edWWW" << true << "https://example.org";
-    QTest::newRow("e-mail, no mail program") << "edEmail" << false << "mailto:karbules@example.org";
-    QTest::newRow("web, no browser") << "edWWW" << false << "https://example.org";
+    const QString mail = QStringLiteral("mailto:") + QString::fromUtf8(karbules::ContactAddress);
+    const QString web = QString::fromUtf8(karbules::Homepage);
+    QTest::newRow("e-mail") << "edEmail" << true << mail;
+    QTest::newRow("web") << "edWWW" << true << web;
+    QTest::newRow("e-mail, no mail program") << "edEmail" << false << mail;
+    QTest::newRow("web, no browser") << "edWWW" << false << web;
 }
 
 void TestAbout::links() {
@@ -282,8 +284,9 @@ void TestAbout::linkKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("url");
 
-    const std::pair<const char*, const char*> links[] = {{"edEmail", "mailto:karbules@example.org"},
-                                                         {"edWWW", "https://example.org"}};
+    const QString mail = QStringLiteral("mailto:") + QString::fromUtf8(karbules::ContactAddress);
+    const std::pair<const char*, QString> links[] = {
+        {"edEmail", mail}, {"edWWW", QString::fromUtf8(karbules::Homepage)}};
     const std::pair<const char*, Qt::Key> keys[] = {
         {"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}};
     for (const auto& [name, url] : links)
@@ -341,9 +344,9 @@ void TestAbout::linksPressedByAReader_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("url");
     QTest::newRow("e-mail") << "edEmail"
-                            << "mailto:karbules@example.org";
-    QTest::newRow("web") << "edWWW"
-                         << "https://example.org";
+                            << QStringLiteral("mailto:") +
+                                   QString::fromUtf8(karbules::ContactAddress);
+    QTest::newRow("web") << "edWWW" << QString::fromUtf8(karbules::Homepage);
 }
 
 // A reader offers to open a link: a press action that answers at once and

@@ -32,10 +32,12 @@ void MakeOwnFolderOf(const std::string& path) {
     fs::create_directories(folder, ignored);
 }
 
-void WriteEntry(int fd, const std::string& entry, const std::string& path, off_t oldSize) {
-    // A torn entry would spoil every later one: on failure cut back to the old end.
+void WriteEntry(int fd, const std::string& entry, const std::string& path, off_t oldSize,
+                TAppendRecord& record) {
+    // A torn entry would spoil every later one: on failure cut back to the
+    // old end, or leave that to the next opening when even that fails.
     const auto fail = [&](int error) {
-        (void)::ftruncate(fd, oldSize);
+        if (::ftruncate(fd, oldSize) != 0) record.Keep();
         RaiseFileError(WriteFailure, path, error);
     };
     std::size_t done = 0;
@@ -118,8 +120,8 @@ void AppendToFavorites(const std::string& favoritesFile, const TStringList& line
     TAppendRecord::Lock(fd, favoritesFile);
     TAppendRecord::RollBack(fd, file.Status);
     {
-        const TAppendRecord record(fd, file.Status, entry);
-        WriteEntry(fd, entry, favoritesFile, file.Status.st_size);
+        TAppendRecord record(fd, file.Status, entry);
+        WriteEntry(fd, entry, favoritesFile, file.Status.st_size, record);
     }
     if (const int closed = file.File.Close(); closed != 0)
         RaiseFileError(WriteFailure, favoritesFile, closed);

@@ -119,8 +119,9 @@ void TAppendRecord::RollBack(int fd, struct stat& file) {
     TNote note;
     // Only what the append wrote is its own to cut: a whole entry stays,
     // and so does a file changed since.
-    if (ReadNote(notePath, note) && TornAsNoted(fd, file, note) &&
-        ::ftruncate(fd, static_cast<off_t>(note.Before)) == 0) {
+    if (ReadNote(notePath, note) && TornAsNoted(fd, file, note)) {
+        // Not cut back: the note stays for the next one to try again.
+        if (::ftruncate(fd, static_cast<off_t>(note.Before)) != 0) return;
         (void)::fsync(fd);
         file.st_size = static_cast<off_t>(note.Before);
     }

@@ -38,6 +38,9 @@ public:
     // given status; the destructor drops the note.
     TAppendRecord(int fd, const struct stat& file, std::string_view entry);
     ~TAppendRecord();
+    // The append failed and could not be cut back: the note stays, so that
+    // the next writer or reader of the file undoes the torn entry.
+    void Keep() { FPath.clear(); }
     TAppendRecord(const TAppendRecord&) = delete;
     TAppendRecord& operator=(const TAppendRecord&) = delete;
 

@@ -132,6 +132,16 @@ bool WriteAll(int fd, std::string_view bytes, off_t at, int& error) {
     return true;
 }
 
+// The old content back in place after a failed write: 0, or the reason it
+// could not be.
+int RestoreInPlace(int fd, const std::string& old) {
+    int error = 0;
+    if (!WriteAll(fd, old, 0, error)) return error;
+    if (::ftruncate(fd, static_cast<off_t>(old.size())) != 0) return errno;
+    (void)::fsync(fd);
+    return 0;
+}
+
 } // namespace
 
 bool TAtomicFileWriter::IsTemporaryName(const std::string& fileName) {
@@ -172,7 +182,9 @@ TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
         Fail(N_("the file belongs to another user; replacing it would take it from them"));
     // Some file systems refuse modes (FAT); the file is then as they make it.
     (void)::fchmod(FFd.Get(), FExists ? (existing.st_mode & 07777) : NewFileMode());
-    if (FExists && ::geteuid() == 0) (void)::fchown(FFd.Get(), existing.st_uid, existing.st_gid);
+    // Root replacing a user's file: a copy left as root's would take it from them.
+    if (FExists && me == 0 && ::fchown(FFd.Get(), existing.st_uid, existing.st_gid) != 0)
+        Fail(errno);
 }
 
 void TAtomicFileWriter::OpenTemporary(mode_t mode) {
@@ -262,7 +274,8 @@ void TAtomicFileWriter::CommitInPlace() {
     if (!FBuffer.empty()) {
         const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(FBuffer.size()));
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
-            (void)::ftruncate(fd, static_cast<off_t>(oldSize));
+            // What was reserved goes again; if it cannot, that is the news.
+            if (::ftruncate(fd, static_cast<off_t>(oldSize)) != 0) Fail(errno);
             Fail(reserved);
         }
     }
@@ -270,11 +283,10 @@ void TAtomicFileWriter::CommitInPlace() {
     if (!WriteAll(fd, FBuffer, 0, error) ||
         ::ftruncate(fd, static_cast<off_t>(FBuffer.size())) != 0 || ::fsync(fd) != 0) {
         if (error == 0) error = errno;
-        // Put the old content back, so that the failure reported is the whole story.
-        int ignored = 0;
-        (void)WriteAll(fd, old, 0, ignored);
-        (void)::ftruncate(fd, static_cast<off_t>(oldSize));
-        (void)::fsync(fd);
+        // Put the old content back, so that the failure reported is the
+        // whole story; when that fails too, the file is no longer as it was
+        // and the reason reported is the one that left it so.
+        if (const int restored = RestoreInPlace(fd, old); restored != 0) error = restored;
         Fail(error);
     }
     if (const int closed = FFd.Close(); closed != 0) Fail(closed);

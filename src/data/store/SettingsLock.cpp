@@ -99,10 +99,15 @@ void SetOwner(int fd, const std::string& lockFile, const std::string& target) {
     if (::geteuid() != 0) return;
     struct stat owner {};
     const auto parent = std::filesystem::path(lockFile).parent_path();
+    uid_t uid = 0;
+    gid_t gid = 0;
     if (::stat(parent.c_str(), &owner) == 0 && owner.st_uid != 0)
-        (void)::fchown(fd, owner.st_uid, owner.st_gid);
+        uid = owner.st_uid, gid = owner.st_gid;
     else if (::stat(target.c_str(), &owner) == 0 && owner.st_uid != 0)
-        (void)::fchown(fd, owner.st_uid, owner.st_gid);
+        uid = owner.st_uid, gid = owner.st_gid;
+    // Where the owner cannot be given away (a file system without owners),
+    // every file already has the mount's owner, so the lock stays usable.
+    if (uid != 0 && ::fchown(fd, uid, gid) != 0) return;
 }
 
 void CheckLockFile(int fd, const std::string& settingsFile, const std::string& lockFile) {
