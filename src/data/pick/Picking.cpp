@@ -124,8 +124,31 @@ TProgress Advance(TProgress shown, std::size_t indexLines) {
     return next;
 }
 
+namespace {
+
+// Whether `name` leads to a file that exists and is not karbuleFile.
+bool NamesAnotherFile(const std::string& name, const std::string& karbuleFile) {
+    struct stat other {};
+    struct stat own {};
+    if (::stat(name.c_str(), &other) != 0) return false;
+    return ::stat(karbuleFile.c_str(), &own) != 0 || other.st_dev != own.st_dev ||
+           other.st_ino != own.st_ino;
+}
+
+} // namespace
+
+std::string ProgressSection(const TIniFile& ini, const std::string& karbuleFile) {
+    if (ProgressMatch == TSectionMatch::AnyCase || ini.HasExactSection(karbuleFile))
+        return karbuleFile;
+    const auto other = ini.SectionAnyCase(karbuleFile);
+    if (!other || NamesAnotherFile(*other, karbuleFile)) return karbuleFile;
+    return *other;
+}
+
 TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile) {
-    return {ini.ReadInteger(karbuleFile, IndexKey, -1), ini.ReadInteger(karbuleFile, RoundKey, 0)};
+    const std::string section = ProgressSection(ini, karbuleFile);
+    return {ini.ReadInteger(section, IndexKey, -1, ProgressMatch),
+            ini.ReadInteger(section, RoundKey, 0, ProgressMatch)};
 }
 
 namespace {
@@ -368,8 +391,8 @@ void StoreProgress(TIniFile& ini, const TPickResult& pick) {
     // the folder is not synced.
     ini.Update(
         [&](TIniFile& w) {
-            w.WriteInteger(pick.KarbuleFile, IndexKey, pick.Next.Index);
-            w.WriteInteger(pick.KarbuleFile, RoundKey, pick.Next.Round);
+            w.WriteInteger(pick.KarbuleFile, IndexKey, pick.Next.Index, ProgressMatch);
+            w.WriteInteger(pick.KarbuleFile, RoundKey, pick.Next.Round, ProgressMatch);
         },
         TFolderSync::No);
 }
