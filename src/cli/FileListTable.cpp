@@ -16,6 +16,13 @@ std::string Known(const std::optional<std::int64_t>& number) {
     return number ? std::to_string(*number) : "?";
 }
 
+// A total the settings file does not hold (missing, or no number) is
+// unknown, never "-1 karbules".
+std::string TotalText(std::int32_t total) {
+    if (total >= 0) return CountText(total, "karbule", "karbules");
+    return "? " + PluralText(2, "karbule", "karbules");
+}
+
 } // namespace
 
 void PrintFileList(std::ostream& out, TSession& session, const TFileList& list, bool pondered) {
@@ -27,8 +34,7 @@ void PrintFileList(std::ostream& out, TSession& session, const TFileList& list, 
     out << FormatText(TranslateCore("%s, %s, %s"),
                       {TranslateCore(view.Pondered ? N_("Weighted pick")
                                                    : N_("Every file equally likely")),
-                       CountText(files, "file", "files"),
-                       CountText(view.TotalKarbules, "karbule", "karbules")})
+                       CountText(files, "file", "files"), TotalText(view.TotalKarbules)})
         << '\n';
     out << std::setw(8) << "weight" << std::setw(9) << "chance" << std::setw(7) << "round"
         << std::setw(8) << "index"
