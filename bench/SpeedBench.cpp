@@ -59,8 +59,10 @@ std::int64_t MonotonicNs() {
 
 // Runs a program with its output captured; the start time goes along in
 // KARBULES_BENCH_T0 for programs that time themselves from it. A cache
-// folder, when given, becomes the program's XDG_CACHE_HOME.
-TRun Run(const std::vector<std::string>& args, const std::string& cache = {}) {
+// folder, when given, becomes the program's XDG_CACHE_HOME. A program that
+// fails ends the bench, unless it may exit with 1 (an add that leaves files).
+TRun Run(const std::vector<std::string>& args, const std::string& cache = {},
+         bool mayFail = false) {
     if (!cache.empty()) ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) std::abort();
@@ -93,7 +95,8 @@ TRun Run(const std::vector<std::string>& args, const std::string& cache = {}) {
     run.WallMs = static_cast<double>(MonotonicNs() - t0) / 1e6;
     run.CpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) > (mayFail ? 1 : 0);
+    if (failed) {
         std::fprintf(stderr, "%s failed (status %d)\n", argv[0], status);
         std::exit(1);
     }
@@ -158,6 +161,7 @@ struct TWork {
     TCommand Command;
     std::string Cache;
     std::function<void()> Prepare;
+    bool MayFail = false; // an exit status of 1 is part of the work
 };
 
 struct TRounds {
@@ -201,7 +205,7 @@ TRounds TimeRounds(int runs, const std::vector<TCommand>& floor, const std::vect
             }
             const TWork& work = works[slot - 1];
             if (work.Prepare) work.Prepare();
-            workRuns[slot - 1] = Run(work.Command, work.Cache);
+            workRuns[slot - 1] = Run(work.Command, work.Cache, work.MayFail);
         }
         if (!timed) continue;
         floorSamples.Add(floorRun.WallMs, floorRun.CpuMs);
@@ -504,7 +508,10 @@ public:
                     for (const auto& entry : fs::directory_iterator(folder))
                         if (entry.path().extension() == ".ndx") fs::remove(entry.path());
                 };
-                works.push_back({WithCli(build, name, {"add", folder}), build.Cache, prepare});
+                // Files left out of 4,000 make the exit status 1 (before:
+                // the whole add refused).
+                works.push_back(
+                    {WithCli(build, name, {"add", folder}), build.Cache, prepare, true});
             }
         TCommand wc{Wc, "-l"};
         wc.insert(wc.end(), files[0].begin(), files[0].end());
