@@ -404,6 +404,51 @@ TEST_F(CliFaults, AnIndexThatNoLongerFitsItsFileStopsThePick) {
     EXPECT_EQ(ReadBytes(dir.File("s.ini")), settings);
 }
 
+// Each row: a selection whose numbers are read as the settings file's
+// integers are everywhere, or that lists more files than can be used.
+TEST_F(CliFaults, TheSelectionIsUsedAsFarAsItCanBe) {
+    WriteBytes(dir.File("k.txt"), "a\n%\nb\n");
+    WriteBytes(dir.File("j.txt"), "c\n%\nd\n");
+    ASSERT_EQ(Run("index k.txt j.txt").code, 0);
+    const std::string k = dir.File("k.txt.ndx");
+    const std::string j = dir.File("j.txt.ndx");
+    // More than the weight table holds, with nearly all the weight past it.
+    std::string long_ = "[General]\r\nTotal karbules=1000000\r\nCount=1030\r\n";
+    for (int i = 0; i < 1030; ++i)
+        long_ += "File" + std::to_string(i) + "=" + k + "\r\nValue" + std::to_string(i) + "=" +
+                 std::to_string(i < 1029 ? i + 1 : 1000000) + "\r\n";
+    const std::string pair = "File0=" + k + "\r\nFile1=" + j + "\r\n";
+    const struct {
+        const char* name;
+        std::string settings;
+        const char* arguments;
+        const char* out; // in the output
+        const char* err; // in the errors
+    } table[] = {
+        {"1,030 files", long_, "next", "\n", "only the first 1025 are used"},
+        {"hex values",
+         "[General]\r\nCount=2\r\nValue0=$1\r\nValue1=0x2\r\nTotal karbules=2\r\n" + pair, "list",
+         "50.0%", ""},
+        {"hex values, a pick",
+         "[General]\r\nCount=2\r\nValue0=$1\r\nValue1=0X2\r\nTotal karbules=2\r\n" + pair, "next",
+         "\n", ""},
+        {"no total",
+         "[General]\r\nCount=2\r\nValue0=1\r\nValue1=2\r\nTotal karbules=abc\r\n" + pair, "list",
+         "2 files, 4 karbules", ""},
+    };
+    for (const auto& row : table) {
+        WriteBytes(dir.File("s.ini"), row.settings);
+        for (int n = 0; n < 3; ++n) {
+            const TRun run = Run(row.arguments);
+            EXPECT_EQ(run.code, 0) << row.name << ": " << run.err;
+            EXPECT_NE(run.out.find(row.out), std::string::npos) << row.name << ": " << run.out;
+            EXPECT_NE(run.err.find(row.err), std::string::npos) << row.name << ": " << run.err;
+            EXPECT_EQ(run.out.find("-1 karbules"), std::string::npos)
+                << row.name << ": " << run.out;
+        }
+    }
+}
+
 // A repeated key is removed in every copy, so no walk survives a reset.
 TEST_F(CliFaults, ResetRemovesEveryCopyOfARepeatedKey) {
     WriteBytes(dir.File("s.ini"), "[/k]\r\nIndex=3\r\nRound=1\r\nIndex=7\r\n[/k]\r\nRound=2\r\n"

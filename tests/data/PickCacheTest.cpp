@@ -193,7 +193,12 @@ TEST_F(PickCacheTest, KarbuleChangedWithItsModificationTimeSetBack) {
     WriteBytes(file, text);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-    // The index stays as it was: only the change time tells.
+    // The index stays as it was: only the change time tells, and the record
+    // of the index's making went with the cache. The first pick that meets
+    // an index line naming no separator builds the index again and shows the
+    // karbule the new index names; the picks after it follow the new index.
+    const TStringList shown = Pick(file, 0);
+    EXPECT_EQ(shown, PlainKarbule(file, 0));
     ExpectPicksRight(file);
 }
 

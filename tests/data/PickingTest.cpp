@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <set>
 #include <sys/stat.h>
 
@@ -235,6 +236,53 @@ TEST_F(Walk, SixtyKarbulesInTwentyFiveRounds) {
         }
     }
     EXPECT_EQ(seen, expected);
+}
+
+// Two files whose paths differ only in letter case are two files here, and
+// each has a walk of its own: 60 picks, 30 of each in a shuffled order,
+// show each of their 60 karbules once.
+TEST_F(Walk, FilesWhosePathsDifferOnlyInCaseWalkApart) {
+    MakeFile(29, "Jokes");
+    const std::string upper = karbuleFile;
+    MakeFile(29, "jokes");
+    list.IndexFiles = {upper + ".ndx", karbuleFile + ".ndx"};
+    list.CumulativeValues = {"29", "58"};
+    list.TotalKarbules = 58;
+    std::vector<std::int32_t> draws(60, 0);
+    std::fill(draws.begin() + 30, draws.end(), 40); // r = 40 picks the second file
+    std::shuffle(draws.begin(), draws.end(), std::mt19937(7));
+    random.Draws.assign(draws.begin(), draws.end());
+    std::set<std::pair<std::string, std::string>> shown;
+    for (int n = 0; n < 60; ++n) {
+        const auto result = Pick();
+        ASSERT_EQ(result.Lines.size(), 1u);
+        shown.insert({result.KarbuleFile, result.Lines.front()});
+    }
+    EXPECT_EQ(shown.size(), 60u);
+    EXPECT_EQ(ReadProgress(TIniFile(ini), upper).Index, 0);
+    EXPECT_EQ(Stored().Index, 0);
+}
+
+// A walk stored under a name that differs only in case (an older version,
+// or a hand edit) is still read, unless that name is another file's; the
+// walk goes on under the file's own name. Settings names keep matching
+// without regard to case.
+TEST_F(Walk, AWalkStoredInAnotherCaseIsReadUnlessItIsAnotherFiles) {
+    MakeFile(29, "jokes");
+    const std::string other = dir.File("JOKES");
+    for (const bool otherExists : {false, true}) {
+        if (otherExists) WriteBytes(other, "x\n%\ny\n");
+        WriteBytes(ini, "[GENERAL]\r\ncount=0\r\n[" + other + "]\r\nIndex=5\r\nRound=0\r\n");
+        EXPECT_EQ(TIniFile(ini).ReadInteger("General", "Count", 7), 0);
+        EXPECT_EQ(Stored().Index, otherExists ? -1 : 5) << otherExists;
+        const auto result = Pick();
+        EXPECT_EQ(result.Lines, TStringList{otherExists ? "top" : "k5"}) << otherExists;
+        EXPECT_EQ(Stored().Index, otherExists ? 0 : 1) << otherExists;
+        // The other section stays as it was.
+        EXPECT_NE(ReadBytes(ini).find("[" + other + "]\r\nIndex=5\r\nRound=0\r\n"),
+                  std::string::npos)
+            << ReadBytes(ini);
+    }
 }
 
 TEST_F(Walk, FewerThan25KarbulesCycleWithoutAHole) {

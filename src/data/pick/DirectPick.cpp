@@ -1,5 +1,6 @@
 #include "pick/DirectPick.h"
 
+#include "format/LineReader.h"
 #include "pick/KarbuleTexts.h"
 #include "pick/Picking.h"
 #include "text/KarbuleError.h"
@@ -8,6 +9,26 @@
 namespace karbules {
 
 namespace {
+
+// The karbule after the separator on line `separator` (-1: the top),
+// which must still be one: the file may have changed since it was scanned.
+TStringList ReadAfterSeparator(const std::string& karbuleFile, std::int64_t separator) {
+    const bool rot13 = IsRot13File(karbuleFile);
+    if (separator < 0) return ReadKarbule(karbuleFile, -1, rot13);
+    TLineReader reader(karbuleFile);
+    std::string line;
+    if (reader.SkipLines(static_cast<std::uint64_t>(separator)) !=
+            static_cast<std::uint64_t>(separator) ||
+        !reader.ReadLine(line) || line != "%")
+        throw EKarbuleError(
+            FormatText(TranslateCore("The file %s changed while karbules were drawn from it: "
+                                     "line %s is no separator any more; try again"),
+                       {karbuleFile, std::to_string(separator)}));
+    TStringList lines;
+    while (reader.ReadLine(line) && line != "%")
+        lines.push_back(rot13 ? Rot13(line) : line);
+    return lines;
+}
 
 std::size_t Below(TRandom& random, std::size_t count) {
     return static_cast<std::size_t>(random.Below(static_cast<std::int32_t>(count)));
@@ -42,7 +63,7 @@ TDirectPick TDirectPicker::Pick(bool pondered, TRandom& random) const {
     const auto& texts = FTexts[chosen];
     const std::int64_t separator = texts[Below(random, texts.size())];
     const std::string& file = FFiles[chosen];
-    return {ReadKarbule(file, separator, IsRot13File(file)), file};
+    return {ReadAfterSeparator(file, separator), file};
 }
 
 } // namespace karbules

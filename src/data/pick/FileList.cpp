@@ -3,6 +3,7 @@
 #include "store/Settings.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
+#include "text/UsualFunctions.h"
 
 #include <algorithm>
 #include <limits>
@@ -22,6 +23,24 @@ std::string ValueKey(int i) {
     return "Value" + std::to_string(i);
 }
 
+// A running value in decimal when it reads as the settings file's integers
+// do ("$10" and "0x10" are 16), so that every reader of it agrees; any other
+// text as it stands, for the pick to report.
+std::string RunningValue(const std::string& text) {
+    const auto value = ParseInt32(text);
+    return value ? std::to_string(*value) : text;
+}
+
+// The total of the first `count` files of a cut selection: their own last
+// running value, so that a pick draws among them alone; none (-1, a uniform
+// pick) when that value cannot be read.
+std::int32_t CutTotal(const TFileList& list, std::int32_t stored) {
+    if (stored < 0 || list.CumulativeValues.empty()) return stored;
+    const auto last = ParseInt32(list.CumulativeValues.back());
+    if (!last || *last < 0) return -1;
+    return std::min(stored, *last);
+}
+
 } // namespace
 
 TFileList LoadFileList(const TIniFile& ini, std::string* warning) {
@@ -29,7 +48,8 @@ TFileList LoadFileList(const TIniFile& ini, std::string* warning) {
     list.TotalKarbules = ini.ReadInteger(GeneralSection, TotalKey, -1);
     int count = ini.ReadInteger(GeneralSection, CountKey, 0);
     if (warning) warning->clear();
-    if (count > MaxIndexFiles) {
+    const bool cut = count > MaxIndexFiles;
+    if (cut) {
         if (warning)
             *warning =
                 FormatText(TranslateCore("The settings file %s lists %s karbule files; "
@@ -39,8 +59,10 @@ TFileList LoadFileList(const TIniFile& ini, std::string* warning) {
     }
     for (int i = 0; i < count; ++i) {
         list.IndexFiles.push_back(ini.ReadString(GeneralSection, FileKey(i), ErrorText));
-        list.CumulativeValues.push_back(ini.ReadString(GeneralSection, ValueKey(i), ErrorText));
+        list.CumulativeValues.push_back(
+            RunningValue(ini.ReadString(GeneralSection, ValueKey(i), ErrorText)));
     }
+    if (cut) list.TotalKarbules = CutTotal(list, list.TotalKarbules);
     return list;
 }
 

@@ -21,8 +21,10 @@ struct TFileList {
 };
 
 // Reads "Total karbules", "Count" and the first Count pairs of "File" and
-// "Value" ("<Error>" for a missing one). A Count beyond the weight table is
-// cut to MaxIndexFiles, and *warning then says so (else it is emptied).
+// "Value" ("<Error>" for a missing one; one that reads as an integer comes
+// back in decimal). A Count beyond the weight table is cut to
+// MaxIndexFiles, and *warning then says so (else it is emptied); the total
+// is then that of the files kept, so that a pick uses them.
 TFileList LoadFileList(const TIniFile& ini, std::string* warning);
 
 // The first position among 0..n-1 that holds the largest weight; 0 when n is 0.

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace karbules {
@@ -32,7 +34,8 @@ std::int64_t CumulativeValue(const TFileList& list, std::size_t i, const std::st
 
 std::int64_t SeparatorLine(const std::string& line, std::int32_t at, const std::string& indexFile) {
     const auto value = ParseInt64(line);
-    if (!value)
+    // An index line holds digits only: a sign is no line of ours.
+    if (!value || *value < 0)
         throw EKarbuleError(
             FormatText(TranslateCore("'%s' is not a valid line number (line %s of %s)"),
                        {QuoteStart(line), std::to_string(at + 1), indexFile}));
@@ -128,8 +131,31 @@ TProgress Advance(TProgress shown, std::size_t indexLines) {
     return next;
 }
 
+namespace {
+
+// Whether `name` leads to a file that exists and is not karbuleFile.
+bool NamesAnotherFile(const std::string& name, const std::string& karbuleFile) {
+    struct stat other {};
+    struct stat own {};
+    if (::stat(name.c_str(), &other) != 0) return false;
+    return ::stat(karbuleFile.c_str(), &own) != 0 || other.st_dev != own.st_dev ||
+           other.st_ino != own.st_ino;
+}
+
+} // namespace
+
+std::string ProgressSection(const TIniFile& ini, const std::string& karbuleFile) {
+    if (ProgressMatch == TSectionMatch::AnyCase || ini.HasExactSection(karbuleFile))
+        return karbuleFile;
+    const auto other = ini.SectionAnyCase(karbuleFile);
+    if (!other || NamesAnotherFile(*other, karbuleFile)) return karbuleFile;
+    return *other;
+}
+
 TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile) {
-    return {ini.ReadInteger(karbuleFile, IndexKey, -1), ini.ReadInteger(karbuleFile, RoundKey, 0)};
+    const std::string section = ProgressSection(ini, karbuleFile);
+    return {ini.ReadInteger(section, IndexKey, -1, ProgressMatch),
+            ini.ReadInteger(section, RoundKey, 0, ProgressMatch)};
 }
 
 namespace {
@@ -204,28 +230,38 @@ std::uint64_t ReadIndex(TLineReader& index, TLineMarks& marks, bool& dirty, std:
     return marks.Lines;
 }
 
-// Stands the karbule reader after the separator on line `separator`; false,
-// with the file's number of lines in `lines`, when the file has no such line.
-bool PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& dirty,
-                       std::uint64_t separator, std::uint64_t& lines) {
+enum class TSeparatorPass { Passed, PastEnd, NoSeparator };
+
+// Reads line `separator` from the top, leaving the reader after it.
+TSeparatorPass PassSeparatorFromTop(TLineReader& karbule, std::uint64_t separator,
+                                    std::uint64_t& lines) {
+    karbule.MoveToMark(0, 0);
+    lines = karbule.SkipLines(separator);
+    std::string line;
+    if (lines < separator || !karbule.ReadLine(line)) return TSeparatorPass::PastEnd;
+    return line == "%" ? TSeparatorPass::Passed : TSeparatorPass::NoSeparator;
+}
+
+// Stands the karbule reader after the separator on line `separator`. PastEnd,
+// with the file's number of lines in `lines`, when the file has no such
+// line; NoSeparator when that line is no "%".
+TSeparatorPass PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& dirty,
+                                 std::uint64_t separator, std::uint64_t& lines) {
     if (marks.Fits(karbule.Status())) {
         lines = marks.Lines;
-        if (separator >= lines) return false;
-        if (PassSeparator(karbule, marks, separator)) return true;
+        if (separator >= lines) return TSeparatorPass::PastEnd;
+        if (PassSeparator(karbule, marks, separator)) return TSeparatorPass::Passed;
     }
     // Marks that lead elsewhere than a separator are never trusted again.
     marks = TLineMarks{};
-    if (TFileIdentity::Of(karbule.Status()).ChangedLately()) {
-        karbule.MoveToMark(0, 0);
-        lines = karbule.SkipLines(separator + 1);
-        return lines == separator + 1;
-    }
+    if (TFileIdentity::Of(karbule.Status()).ChangedLately())
+        return PassSeparatorFromTop(karbule, separator, lines);
     marks = ScanMarks(karbule);
     dirty = true;
     lines = marks.Lines;
-    if (separator >= lines) return false;
-    PassSeparator(karbule, marks, separator);
-    return true;
+    if (separator >= lines) return TSeparatorPass::PastEnd;
+    return PassSeparator(karbule, marks, separator) ? TSeparatorPass::Passed
+                                                    : TSeparatorPass::NoSeparator;
 }
 
 // The separators' line numbers as the index holds them, in order.
@@ -273,6 +309,43 @@ bool KnownEmpty(const std::vector<std::int64_t>& separators, std::int32_t index)
         {indexFile, karbuleFile}));
 }
 
+// An index line that names a line of its karbule file that is no
+// separator: the file was edited in a way its times did not show, or the
+// index was made for another file. Thrown so that the pick can build the
+// index again and try once more.
+class ENoSeparator : public EKarbuleError {
+public:
+    using EKarbuleError::EKarbuleError;
+};
+
+[[noreturn]] void RaiseNoSeparator(const std::string& indexFile, const std::string& karbuleFile,
+                                   std::int32_t at, std::int64_t separator) {
+    throw ENoSeparator(FormatText(
+        TranslateCore("The index file %1$s no longer fits its karbule file %2$s: line %3$s of the "
+                      "index names line %4$s of the file, which is no separator; create the "
+                      "index again (karbules-cli index %2$s, or File, Create indexes...)"),
+        {indexFile, karbuleFile, std::to_string(at + 1), std::to_string(separator)}));
+}
+
+TPickResult PickFromIndexFile(const TIniFile& ini, const std::string& indexFile,
+                              TUsableIndex usable);
+
+// The pick from one chosen index file; an index line that names no
+// separator has the index built again once, when it may be, and the pick
+// made again from it.
+TPickResult PickCheckingSeparator(const TIniFile& ini, const std::string& indexFile) {
+    std::optional<TUsableIndex> rebuilt;
+    try {
+        // Only the chosen file's index is checked: the choice weighs the
+        // files by the settings file's values, not by their indexes.
+        return PickFromIndexFile(ini, indexFile, UsableIndex(indexFile));
+    } catch (const ENoSeparator&) {
+        rebuilt = RebuildIndex(indexFile);
+        if (!rebuilt) throw;
+    }
+    return PickFromIndexFile(ini, indexFile, std::move(*rebuilt));
+}
+
 } // namespace
 
 TStringList ReadKarbule(const std::string& karbuleFile, std::int64_t separatorLine, bool rot13) {
@@ -298,13 +371,17 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
         throw EKarbuleError(FormatText(TranslateCore("File%s in %s is no file name: it holds a "
                                                      "byte 0x00; select the karbule files again"),
                                        {std::to_string(b), iniFileName}));
+    return PickCheckingSeparator(ini, indexFile);
+}
+
+namespace {
+
+TPickResult PickFromIndexFile(const TIniFile& ini, const std::string& indexFile,
+                              TUsableIndex usable) {
     TPickResult result;
     result.KarbuleFile = RemoveExt(indexFile);
     const TProgress stored = ReadProgress(ini, result.KarbuleFile);
 
-    // Only the chosen file's index is checked: the choice weighs the files
-    // by the settings file's values, not by their indexes.
-    TUsableIndex usable = UsableIndex(indexFile);
     // The cache takes both files' line marks, so that the index line and the
     // karbule are reached from the nearest mark instead of from the top.
     TPickCache& cache = usable.Cache;
@@ -326,10 +403,14 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
     const bool rot13 = IsRot13File(result.KarbuleFile);
     // The karbule after the separator on line `after` (-1: the top).
     const auto readAfter = [&](std::int64_t after) {
+        if (after < 0) return ReadKarbuleLines(karbule, rot13);
         std::uint64_t karbuleLines = 0;
-        if (after >= 0 && !PassSeparatorLine(karbule, cache.Karbule, dirty,
-                                             static_cast<std::uint64_t>(after), karbuleLines)) {
+        const TSeparatorPass pass = PassSeparatorLine(
+            karbule, cache.Karbule, dirty, static_cast<std::uint64_t>(after), karbuleLines);
+        if (pass != TSeparatorPass::Passed) {
             if (dirty) StorePickCache(cache);
+            if (pass == TSeparatorPass::NoSeparator)
+                RaiseNoSeparator(usable.IndexFile, result.KarbuleFile, result.Shown.Index, after);
             RaiseIndexMisfit(usable.IndexFile, result.KarbuleFile, result.Shown.Index, after,
                              karbuleLines);
         }
@@ -369,6 +450,8 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
     return result;
 }
 
+} // namespace
+
 void StoreProgress(const std::string& iniFileName, const TPickResult& pick) {
     TIniFile ini(iniFileName);
     StoreProgress(ini, pick);
@@ -379,8 +462,8 @@ void StoreProgress(TIniFile& ini, const TPickResult& pick) {
     // the folder is not synced.
     ini.Update(
         [&](TIniFile& w) {
-            w.WriteInteger(pick.KarbuleFile, IndexKey, pick.Next.Index);
-            w.WriteInteger(pick.KarbuleFile, RoundKey, pick.Next.Round);
+            w.WriteInteger(pick.KarbuleFile, IndexKey, pick.Next.Index, ProgressMatch);
+            w.WriteInteger(pick.KarbuleFile, RoundKey, pick.Next.Round, ProgressMatch);
         },
         TFolderSync::No);
 }

@@ -4,6 +4,7 @@
 #include "pick/FileList.h"
 #include "pick/Random.h"
 #include "text/Translate.h"
+#include "text/UsualFunctions.h"
 
 #include <cstdint>
 #include <string>
@@ -52,6 +53,19 @@ TProgress ProgressInRange(TProgress progress, std::size_t indexLines);
 // The progress after showing the karbule of `shown`; throws when the next
 // position would not fit the stored 32-bit number.
 TProgress Advance(TProgress shown, std::size_t indexLines);
+
+// How a progress section's name is matched: where paths are case-sensitive,
+// the walks of two files whose paths differ only in letter case are kept
+// apart; on Windows such paths name one file, and it has one walk.
+inline constexpr TSectionMatch ProgressMatch =
+    NativePathRule == TPathRule::Windows ? TSectionMatch::AnyCase : TSectionMatch::Exact;
+
+// The section that holds a karbule file's walk: the one of exactly its path;
+// when there is none, one whose name differs only in case (written by an
+// older version, or by hand), unless that name leads to another file that
+// exists; else its path, for a walk not begun. Walks are always stored under
+// the file's exact path.
+std::string ProgressSection(const TIniFile& ini, const std::string& karbuleFile);
 
 TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile);
 

@@ -45,6 +45,13 @@ void Rebuild(const std::string& karbuleFile, const std::string& indexFile) {
                                    {karbuleFile, indexFile}));
 }
 
+void MakeFolderOf(const std::string& file) {
+    std::error_code error;
+    const auto folder = std::filesystem::path(file).parent_path();
+    std::filesystem::create_directories(folder, error);
+    if (error) RaiseFileError(N_("Cannot create folder"), folder.string(), error.value());
+}
+
 } // namespace
 
 std::string PersonalIndexFile(const std::string& karbuleFile) {
@@ -64,10 +71,22 @@ TUsableIndex UsableIndex(const std::string& indexFile) {
         usable.Cache = LoadPickCache(karbuleFile, usable.IndexFile);
         if (StatusOf(usable.IndexFile, index) && Fits(karbule, index, usable.Cache.Origin))
             return usable;
-        std::error_code error;
-        const auto folder = std::filesystem::path(usable.IndexFile).parent_path();
-        std::filesystem::create_directories(folder, error);
-        if (error) RaiseFileError(N_("Cannot create folder"), folder.string(), error.value());
+        MakeFolderOf(usable.IndexFile);
+    }
+    Rebuild(karbuleFile, usable.IndexFile);
+    usable.Cache = LoadPickCache(karbuleFile, usable.IndexFile);
+    return usable;
+}
+
+std::optional<TUsableIndex> RebuildIndex(const std::string& indexFile) {
+    const std::string karbuleFile = RemoveExt(indexFile);
+    struct stat karbule {};
+    struct stat index {};
+    if (IndexFileName(karbuleFile) != indexFile || !StatusOf(karbuleFile, karbule)) return {};
+    TUsableIndex usable{indexFile, {}};
+    if (!StatusOf(indexFile, index) || !MayReplace(indexFile, index)) {
+        usable.IndexFile = PersonalIndexFile(karbuleFile);
+        MakeFolderOf(usable.IndexFile);
     }
     Rebuild(karbuleFile, usable.IndexFile);
     usable.Cache = LoadPickCache(karbuleFile, usable.IndexFile);

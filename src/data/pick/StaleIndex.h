@@ -2,6 +2,7 @@
 
 #include "pick/PickCache.h"
 
+#include <optional>
 #include <string>
 
 namespace karbules {
@@ -33,5 +34,12 @@ std::string PersonalIndexFile(const std::string& karbuleFile);
 // Throws when a changed file no longer holds a separator or any text, or
 // the index cannot be written.
 TUsableIndex UsableIndex(const std::string& indexFile);
+
+// Builds the index again, whatever its times say, where UsableIndex would
+// (in place, else the user's own index), and gives the index to use: for an
+// index whose line names no separator. Nothing when the index is not one
+// named after its karbule file, or the karbule file cannot be looked at;
+// throws as UsableIndex does.
+std::optional<TUsableIndex> RebuildIndex(const std::string& indexFile);
 
 } // namespace karbules

@@ -128,8 +128,12 @@ void ResetProgress(TIniFile& ini, const std::vector<std::string>& karbuleFiles) 
     if (karbuleFiles.empty()) return;
     ini.Update([&](TIniFile& w) {
         for (const auto& file : karbuleFiles) {
-            w.DeleteKey(file, IndexKey);
-            w.DeleteKey(file, RoundKey);
+            // Also a walk that is read from a section in another case.
+            const std::string read = ProgressSection(w, file);
+            for (const std::string& section : {file, read}) {
+                w.DeleteKey(section, IndexKey, ProgressMatch);
+                w.DeleteKey(section, RoundKey, ProgressMatch);
+            }
         }
     });
 }

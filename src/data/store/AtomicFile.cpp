@@ -96,10 +96,29 @@ bool ChangedSinceLastLook(const std::string& folder) {
     return !same;
 }
 
+// The folders swept while a TSweepOncePerFolder lives.
+struct TSweepScope {
+    std::mutex Mutex;
+    int Depth = 0;
+    std::set<std::string> Swept;
+};
+
+TSweepScope& SweepScope() {
+    static TSweepScope scope;
+    return scope;
+}
+
+// False when the folder was swept already within a TSweepOncePerFolder.
+bool FirstSweepInScope(const std::string& folder) {
+    TSweepScope& scope = SweepScope();
+    const std::lock_guard<std::mutex> guard(scope.Mutex);
+    return scope.Depth == 0 || scope.Swept.insert(folder).second;
+}
+
 // Removes our own temporary files that a killed write left in the folder:
 // those of processes that are gone, and any that are very old.
 void RemoveStaleTemporaries(const std::string& folder) {
-    if (!ChangedSinceLastLook(folder)) return;
+    if (!FirstSweepInScope(folder) || !ChangedSinceLastLook(folder)) return;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const auto now = std::chrono::system_clock::now();
@@ -361,6 +380,18 @@ void TAtomicFileWriter::CommitAll(const std::vector<TAtomicFileWriter*>& writers
     }
     for (const auto& folder : folders)
         SyncFolder(folder);
+}
+
+TSweepOncePerFolder::TSweepOncePerFolder() {
+    TSweepScope& scope = SweepScope();
+    const std::lock_guard<std::mutex> guard(scope.Mutex);
+    ++scope.Depth;
+}
+
+TSweepOncePerFolder::~TSweepOncePerFolder() {
+    TSweepScope& scope = SweepScope();
+    const std::lock_guard<std::mutex> guard(scope.Mutex);
+    if (--scope.Depth == 0) scope.Swept.clear();
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes,

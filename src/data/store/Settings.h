@@ -17,6 +17,9 @@ inline const std::string GeneralSection = "General";
 // How long the program waits after a start at login, in milliseconds,
 // unless the settings file says otherwise.
 inline constexpr std::int32_t DefaultStartupDelay = 5000;
+// The longest wait at start, ten minutes, whatever the settings file says: a
+// desktop's log-in must not wait for days for a window.
+inline constexpr std::int32_t MaxStartupDelay = 10 * 60 * 1000;
 
 // The user options.
 struct TSettings {
