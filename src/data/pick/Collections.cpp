@@ -1,5 +1,7 @@
 #include "pick/Collections.h"
 
+#include "os/Files.h"
+#include "os/Process.h"
 #include "os/UserFolders.h"
 #include "pick/IndexFile.h"
 #include "pick/PendingLinks.h"
@@ -9,14 +11,11 @@
 #include "text/UsualFunctions.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <system_error>
-#include <unistd.h>
 
 namespace karbules {
 
@@ -49,7 +48,7 @@ bool IsRegularFile(const std::string& path) {
 }
 
 bool Writable(const std::string& path) {
-    return ::access(path.c_str(), W_OK) == 0;
+    return os::May(path, os::TMay::Write);
 }
 
 // A folder's files one level deep, by name: plain files first, then links,
@@ -121,7 +120,7 @@ public:
 private:
     static void Place(const std::string& linkPath, const std::string& source) {
         std::error_code error;
-        const std::string temporary = linkPath + ".link-" + std::to_string(::getpid());
+        const std::string temporary = linkPath + ".link-" + std::to_string(os::ProcessId());
         fs::remove(temporary, error);
         fs::create_symlink(source, temporary, error);
         if (error) RaiseFileError(N_("Cannot create link"), linkPath, error.value());
@@ -137,7 +136,7 @@ private:
         std::error_code ignored;
         if (!FNewLink.empty()) fs::remove(FNewLink, ignored);
         for (const auto& folder : FMadeFolders)
-            if (::rmdir(folder.c_str()) != 0) return;
+            if (os::RemoveFolder(folder.string())) return;
     }
 
     std::string FNewLink;
@@ -178,8 +177,9 @@ public:
             return;
         }
         if (!fs::exists(path, error)) {
-            FOutcome.Failures.push_back(
-                FileErrorText(N_("Cannot open file"), path, std::strerror(ENOENT)));
+            FOutcome.Failures.push_back(FileErrorText(
+                N_("Cannot open file"), path,
+                std::make_error_code(std::errc::no_such_file_or_directory).message()));
             return;
         }
         AddFile(path);
@@ -191,7 +191,7 @@ public:
         if (FOutcome.IndexFiles.empty()) {
             TPendingLinks::Settle(FSelectedFiles);
             for (const auto& folder : FMissingFolders)
-                if (::rmdir(folder.c_str()) != 0) break;
+                if (os::RemoveFolder(folder.string())) break;
         }
         return std::move(FOutcome);
     }
@@ -288,7 +288,7 @@ void DeleteOwnFiles(const std::string& indexFile, const std::string& linkFolder)
     // rmdir takes only an empty folder: one holding anything stays, and so
     // does every folder above.
     for (fs::path folder = fs::path(karbuleFile).parent_path();
-         UnderFolder(folder.string(), linkFolder) && ::rmdir(folder.c_str()) == 0;)
+         UnderFolder(folder.string(), linkFolder) && !os::RemoveFolder(folder.string());)
         folder = folder.parent_path();
 }
 

@@ -1,6 +1,7 @@
 #include "session/Favorites.h"
 
 #include "os/SafeFile.h"
+#include "os/posix/Native.h"
 #include "session/SettingsLocation.h"
 #include "store/AppendRecord.h"
 #include "text/KarbuleError.h"
@@ -57,8 +58,9 @@ void RollBackBeforeReading(const std::string& path) {
         return;
     try {
         TWritableFile file = OpenFileForWriting(path, TWriteOpen::Append, WriteFailure);
-        TAppendRecord::Lock(file.File.Get(), path);
-        TAppendRecord::RollBack(file.File.Get(), file.Status);
+        TAppendRecord::Lock(os::posix::Descriptor(file.File), path);
+        struct stat status = os::posix::StatFrom(file.Status);
+        TAppendRecord::RollBack(os::posix::Descriptor(file.File), status);
     } catch (const EKarbuleError&) {
     }
 }
@@ -114,14 +116,15 @@ void AppendToFavorites(const std::string& favoritesFile, const TStringList& line
     const std::string entry = JoinLinesCrLf(lines) + "\r\n\r\n\r\n";
     MakeOwnFolderOf(favoritesFile);
     TWritableFile file = OpenFileForWriting(favoritesFile, TWriteOpen::AppendOrCreate, OpenFailure);
-    const int fd = file.File.Get();
+    const int fd = os::posix::Descriptor(file.File);
+    struct stat status = os::posix::StatFrom(file.Status);
     TAppendRecord::Lock(fd, favoritesFile);
-    TAppendRecord::RollBack(fd, file.Status);
+    TAppendRecord::RollBack(fd, status);
     {
-        const TAppendRecord record(file.Status, entry.size());
-        WriteEntry(fd, entry, favoritesFile, file.Status.st_size);
+        const TAppendRecord record(status, entry.size());
+        WriteEntry(fd, entry, favoritesFile, status.st_size);
     }
-    if (const int closed = file.File.Close(); closed != 0)
+    if (const int closed = file.File.Close().value(); closed != 0)
         RaiseFileError(WriteFailure, favoritesFile, closed);
 }
 
@@ -129,14 +132,14 @@ TFavoritesView ReadFavorites(const std::string& favoritesFile, std::size_t maxBy
     RollBackBeforeReading(favoritesFile);
     const TFileHandle file = OpenRegularFile(favoritesFile);
     struct stat st {};
-    if (::fstat(file.Get(), &st) != 0) RaiseCannotOpen(favoritesFile, errno);
+    if (::fstat(os::posix::Descriptor(file), &st) != 0) RaiseCannotOpen(favoritesFile, errno);
     TFavoritesView view;
     view.FileBytes = static_cast<std::uint64_t>(st.st_size);
     // From the byte before the last maxBytes, which tells whether a line
     // starts right after it.
     const std::uint64_t from = view.FileBytes > maxBytes ? view.FileBytes - maxBytes - 1 : 0;
     std::string bytes(static_cast<std::size_t>(view.FileBytes - from), '\0');
-    if (!ReadAt(file.Get(), bytes, static_cast<off_t>(from)))
+    if (!ReadAt(os::posix::Descriptor(file), bytes, static_cast<off_t>(from)))
         RaiseFileError(N_("Cannot read file"), favoritesFile, errno);
     const std::size_t start = from == 0 ? 0 : EntryStart(bytes);
     bytes.erase(0, start);

@@ -1,6 +1,7 @@
 #include "store/AppendRecord.h"
 
 #include "os/SafeFile.h"
+#include "os/posix/Native.h"
 #include "session/SettingsLocation.h"
 #include "store/AtomicFile.h"
 #include "text/KarbuleError.h"
@@ -29,10 +30,11 @@ std::string NotePath(const struct stat& file) {
 
 // The two lengths of a note, or false when there is none or it is damaged.
 bool ReadNote(const std::string& path, std::uint64_t& before, std::uint64_t& after) {
-    const TFileHandle note(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const TFileHandle note =
+        os::posix::Adopt(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!note) return false;
     char text[64] = {};
-    const ssize_t n = ::read(note.Get(), text, sizeof text - 1);
+    const ssize_t n = ::read(os::posix::Descriptor(note), text, sizeof text - 1);
     if (n <= 0) return false;
     unsigned long long first = 0;
     unsigned long long second = 0;

@@ -1,5 +1,6 @@
 #include "store/AtomicFile.h"
 
+#include "os/posix/Native.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
 
@@ -45,8 +46,8 @@ mode_t NewFileMode() {
 }
 
 void SyncFolder(const std::string& folder) {
-    TFileHandle fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd) ::fsync(fd.Get());
+    TFileHandle fd = os::posix::Adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) ::fsync(os::posix::Descriptor(fd));
 }
 
 std::string RandomSuffix() {
@@ -153,7 +154,7 @@ TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
     if (FExists) {
         if (!S_ISREG(existing.st_mode)) Fail(N_("not a regular file"));
         // Root too: what it writes there would be the other user's to read.
-        CheckOwnFileInOpenFolder(FPath, FTarget, existing, FFailureText);
+        CheckOwnFileInOpenFolder(FPath, FTarget, os::posix::StatusFrom(existing), FFailureText);
         // A read-only file stays read-only for us too, as it would for a direct write.
         if (::access(FTarget.c_str(), W_OK) != 0) Fail(errno);
     }
@@ -171,12 +172,14 @@ TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
     if (FExists && me != 0 && existing.st_uid != me)
         Fail(N_("the file belongs to another user; replacing it would take it from them"));
     // Some file systems refuse modes (FAT); the file is then as they make it.
-    (void)::fchmod(FFd.Get(), FExists ? (existing.st_mode & 07777) : NewFileMode());
-    if (FExists && ::geteuid() == 0) (void)::fchown(FFd.Get(), existing.st_uid, existing.st_gid);
+    (void)::fchmod(os::posix::Descriptor(FFd),
+                   FExists ? (existing.st_mode & 07777) : NewFileMode());
+    if (FExists && ::geteuid() == 0)
+        (void)::fchown(os::posix::Descriptor(FFd), existing.st_uid, existing.st_gid);
 }
 
 void TAtomicFileWriter::OpenTemporary(mode_t mode) {
-    FFd = TFileHandle(::open(FFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    FFd = os::posix::Adopt(::open(FFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (FFd) {
         FNameless = true;
         return;
@@ -185,7 +188,7 @@ void TAtomicFileWriter::OpenTemporary(mode_t mode) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return;
     for (int attempt = 0; attempt < 100 && !FFd; ++attempt) {
         FTempPath = TemporaryPath(FFolder, NameOf(FTarget));
-        FFd = TFileHandle(
+        FFd = os::posix::Adopt(
             ::open(FTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!FFd && errno != EEXIST) break;
     }
@@ -229,7 +232,8 @@ void TAtomicFileWriter::Write(std::string_view bytes) {
 void TAtomicFileWriter::WriteOut(std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(FFd.Get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t n =
+            ::write(os::posix::Descriptor(FFd), bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
@@ -246,11 +250,11 @@ void TAtomicFileWriter::FlushBuffer() {
 void TAtomicFileWriter::StartWriteback() {
     FlushBuffer();
     // Only a hint to begin writing; the fsync that follows is the guarantee.
-    (void)::sync_file_range(FFd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    (void)::sync_file_range(os::posix::Descriptor(FFd), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void TAtomicFileWriter::CommitInPlace() {
-    const int fd = FFd.Get();
+    const int fd = os::posix::Descriptor(FFd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) Fail(errno);
     const auto oldSize = static_cast<std::size_t>(st.st_size);
@@ -277,13 +281,13 @@ void TAtomicFileWriter::CommitInPlace() {
         (void)::fsync(fd);
         Fail(error);
     }
-    if (const int closed = FFd.Close(); closed != 0) Fail(closed);
+    if (const int closed = FFd.Close().value(); closed != 0) Fail(closed);
 }
 
 void TAtomicFileWriter::GiveName() {
     // Straight to the target when there is none yet: O_EXCL semantics, so
     // a file or link that appeared meanwhile is never followed.
-    const std::string fdPath = "/proc/self/fd/" + std::to_string(FFd.Get());
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(os::posix::Descriptor(FFd));
     if (!FExists &&
         ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, FTarget.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return;
@@ -303,10 +307,10 @@ void TAtomicFileWriter::GiveName() {
 void TAtomicFileWriter::Publish() {
     if (FNameless) {
         GiveName();
-        if (const int closed = FFd.Close(); closed != 0) Fail(closed);
+        if (const int closed = FFd.Close().value(); closed != 0) Fail(closed);
         return;
     }
-    if (const int closed = FFd.Close(); closed != 0) Fail(closed);
+    if (const int closed = FFd.Close().value(); closed != 0) Fail(closed);
     if (::rename(FTempPath.c_str(), FTarget.c_str()) != 0) Fail(errno);
     FTempPath.clear();
 }
@@ -317,7 +321,7 @@ void TAtomicFileWriter::Commit(TFolderSync folderSync) {
         return;
     }
     StartWriteback();
-    if (::fsync(FFd.Get()) != 0) Fail(errno);
+    if (::fsync(os::posix::Descriptor(FFd)) != 0) Fail(errno);
     Publish();
     if (folderSync == TFolderSync::Yes) SyncFolder(FFolder);
 }
@@ -337,8 +341,9 @@ void TAtomicFileWriter::CommitAll(const std::vector<TAtomicFileWriter*>& writers
     for (auto* writer : writers) {
         if (writer->FInPlace) continue;
         struct stat status {};
-        if (::fstat(writer->FFd.Get(), &status) != 0) writer->Fail(errno);
-        if (synced.insert(status.st_dev).second && ::syncfs(writer->FFd.Get()) != 0)
+        if (::fstat(os::posix::Descriptor(writer->FFd), &status) != 0) writer->Fail(errno);
+        if (synced.insert(status.st_dev).second &&
+            ::syncfs(os::posix::Descriptor(writer->FFd)) != 0)
             writer->Fail(errno);
     }
     std::set<std::string> folders;

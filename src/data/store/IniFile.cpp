@@ -2,6 +2,7 @@
 
 #include "format/LineScanner.h"
 #include "os/SafeFile.h"
+#include "os/posix/Native.h"
 #include "store/AtomicFile.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
@@ -87,8 +88,8 @@ void TIniFile::Load() {
     CheckPathText(FFileName, N_("Cannot open file"));
     if (IsMissing(FFileName)) return;
     TFileHandle file = OpenRegularFile(FFileName);
-    FLoaded = StampOfOpenFile(file.Get());
-    std::string text = ReadCapped(FFileName, file.Get(), FLoaded.Size);
+    FLoaded = StampOfOpenFile(os::posix::Descriptor(file));
+    std::string text = ReadCapped(FFileName, os::posix::Descriptor(file), FLoaded.Size);
     try {
         FText.Parse(std::move(text));
     } catch (const std::length_error&) {

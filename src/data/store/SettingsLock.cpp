@@ -1,6 +1,7 @@
 #include "store/SettingsLock.h"
 
 #include "os/SafeFile.h"
+#include "os/posix/Native.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
 
@@ -106,10 +107,10 @@ void CheckLockFile(int fd, const std::string& settingsFile, const std::string& l
 // The settings file itself, when its folder takes no lock file; none when
 // it cannot be opened either, as then it cannot be written.
 TFileHandle OpenSettingsFile(const std::string& target) {
-    TFileHandle fd(::open(target.c_str(), OpenFlags));
-    if (!fd) fd = TFileHandle(::open(target.c_str(), (OpenFlags & ~O_RDONLY) | O_WRONLY));
+    TFileHandle fd = os::posix::Adopt(::open(target.c_str(), OpenFlags));
+    if (!fd) fd = os::posix::Adopt(::open(target.c_str(), (OpenFlags & ~O_RDONLY) | O_WRONLY));
     struct stat st {};
-    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    if (!fd || ::fstat(os::posix::Descriptor(fd), &st) != 0 || !S_ISREG(st.st_mode)) return {};
     return fd;
 }
 
@@ -125,13 +126,13 @@ std::string LockFileBeside(const std::string& target) {
 
 TLockHandle OpenLock(const std::string& settingsFile, const std::string& target,
                      const std::string& lockFile) {
-    TFileHandle fd(::open(lockFile.c_str(), OpenFlags | O_CREAT | O_EXCL, 0600));
+    TFileHandle fd = os::posix::Adopt(::open(lockFile.c_str(), OpenFlags | O_CREAT | O_EXCL, 0600));
     if (fd)
-        SetOwner(fd.Get(), lockFile);
+        SetOwner(os::posix::Descriptor(fd), lockFile);
     else if (errno == EEXIST)
-        fd = TFileHandle(::open(lockFile.c_str(), OpenFlags));
+        fd = os::posix::Adopt(::open(lockFile.c_str(), OpenFlags));
     if (fd) {
-        CheckLockFile(fd.Get(), settingsFile, lockFile);
+        CheckLockFile(os::posix::Descriptor(fd), settingsFile, lockFile);
         return {std::move(fd), lockFile};
     }
     const int error = errno;
@@ -169,14 +170,14 @@ TSettingsLock::TSettingsLock(const std::string& settingsFile, std::chrono::milli
     TLockHandle lock = OpenLock(settingsFile, target, lockFile);
     if (!lock.Fd) return;
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!TryLock(lock.Fd.Get())) {
+    while (!TryLock(os::posix::Descriptor(lock.Fd))) {
         // Writing without the lock could undo another copy's write.
         if (errno != EWOULDBLOCK && errno != EAGAIN)
             RaiseUnlockable(settingsFile, lock.Path, std::strerror(errno));
         if (std::chrono::steady_clock::now() >= deadline) RaiseBusy(settingsFile, wait);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    held[lock.Path] = THeld{lock.Fd.Take(), 1};
+    held[lock.Path] = THeld{os::posix::Release(lock.Fd), 1};
     FLocked = lock.Path;
 }
 
