@@ -32,11 +32,6 @@ bool MayFollow(const std::string& link, const TFileStatus& linkStatus) {
     return !OthersMayWriteIn(folder) || linkStatus.OwnerId == folder.OwnerId;
 }
 
-[[noreturn]] void RaiseNotRegular(const std::string& what, const std::string& path,
-                                  const TFileStatus& status) {
-    Raise(what, path, status.IsFolder() ? N_("it is a folder") : N_("not a regular file"));
-}
-
 } // namespace
 
 void CheckPathText(const std::string& path, const std::string& what) {
@@ -66,6 +61,11 @@ std::string ResolveFileLinks(const std::string& path, const std::string& what) {
 }
 
 namespace {
+
+[[noreturn]] void RaiseNotRegular(const std::string& what, const std::string& path,
+                                  const TFileStatus& status) {
+    Raise(what, path, status.IsFolder() ? N_("it is a folder") : N_("not a regular file"));
+}
 
 TFileHandle OpenRegular(const std::string& path) {
     const std::string what = N_("Cannot open file");
