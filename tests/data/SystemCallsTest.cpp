@@ -2,6 +2,7 @@
 // them: the kinds and owners a status gives, the opens that refuse, locks
 // between handles, folders listed and removed, processes and the locale.
 #include "TestFiles.h"
+#include "os/Durable.h"
 #include "os/Files.h"
 #include "os/Locale.h"
 #include "os/Process.h"
@@ -142,6 +143,31 @@ TEST_F(SystemCalls, FoldersAreListedAndRemovedOnlyWhenEmpty) {
     std::string target;
     ASSERT_FALSE(os::ReadLink(dir.File("link"), target));
     EXPECT_EQ(target, folder);
+}
+
+// The steps of a durable replace, each as the atomic writer takes it.
+TEST_F(SystemCalls, ANamelessFileTakesANameOnlyWhereNoneStands) {
+    const TFileHandle file = os::OpenNamelessTemporary(dir.Path().string(), 0600, error);
+    if (error == std::errc::operation_not_supported) GTEST_SKIP() << "no nameless files here";
+    ASSERT_TRUE(file) << error.message();
+    ASSERT_FALSE(os::Reserve(file, 6));
+    ASSERT_FALSE(os::WriteAllAt(file, "abc", 3, 3));
+    ASSERT_FALSE(os::WriteAllAt(file, "xyz", 3, 0));
+    os::StartWriteBack(file);
+    ASSERT_FALSE(os::Sync(file));
+    EXPECT_EQ(os::LinkNameless(file, Made("taken")), std::errc::file_exists);
+    ASSERT_FALSE(os::LinkNameless(file, dir.File("new")));
+    EXPECT_EQ(test::ReadBytes(dir.File("new")), "xyzabc");
+    EXPECT_FALSE(os::SyncFolder(dir.Path().string()));
+    EXPECT_FALSE(os::SyncFileSystemOf(file));
+    ASSERT_FALSE(os::SetPermissions(file, 0640));
+    EXPECT_EQ(os::StatusOf(dir.File("new"), error).Permissions, 0640u);
+}
+
+TEST(SystemPermissions, ANewFileGetsWhatTheMaskLeaves) {
+    const mode_t old = ::umask(027);
+    EXPECT_EQ(os::NewFilePermissions(), 0640u);
+    ::umask(old);
 }
 
 TEST(SystemProcess, AProcessLivesUntilItIsGone) {

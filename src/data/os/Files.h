@@ -54,14 +54,26 @@ std::error_code Seek(const TFileHandle& file, std::uint64_t offset);
 // Writes all bytes (at the file's position, or its end when opened to
 // append), in as few calls as the system allows.
 std::error_code WriteAll(const TFileHandle& file, const void* data, std::size_t size);
+// Writes all bytes at offset, the file's position left as it was.
+std::error_code WriteAllAt(const TFileHandle& file, const void* data, std::size_t size,
+                           std::uint64_t offset);
+// Room for size bytes on the disk, so that a full disk fails before a byte
+// changed; std::errc::operation_not_supported where the file system cannot.
+std::error_code Reserve(const TFileHandle& file, std::uint64_t size);
 // One call of the system, for records that must be whole or cut, never
 // interleaved: done the bytes it took.
 std::error_code WriteOnce(const TFileHandle& file, const void* data, std::size_t size,
                           std::size_t& done);
 std::error_code Sync(const TFileHandle& file);
 std::error_code Truncate(const TFileHandle& file, std::uint64_t size);
-// The permissions and, when the user is root, the owner of another file.
-std::error_code CopyOwnerAndPermissions(const TFileHandle& file, const TFileStatus& from);
+// The permissions (a mode's 07777 bits; where the system has none, only
+// whether the owner may write counts).
+std::error_code SetPermissions(const TFileHandle& file, std::uint32_t permissions);
+// Gives the file to the owner and group of another file's status (as
+// TFileStatus::OwnerId and GroupId); only root may.
+std::error_code SetOwner(const TFileHandle& file, const TFileStatus& like);
+// The permissions a new file gets here: 0666 less the process's mask.
+std::uint32_t NewFilePermissions();
 
 enum class TLockWait { No, Yes };
 // An exclusive advisory lock between processes on the whole file, freed

@@ -182,6 +182,29 @@ std::error_code WriteAll(const TFileHandle& file, const void* data, std::size_t 
     return {};
 }
 
+std::error_code WriteAllAt(const TFileHandle& file, const void* data, std::size_t size,
+                           std::uint64_t offset) {
+    const auto* bytes = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        if (const auto fault = PlannedFault(TCall::Write)) return fault;
+        const ssize_t n =
+            ::pwrite(Fd(file), bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return LastError();
+        if (n == 0) return std::make_error_code(std::errc::no_space_on_device);
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+std::error_code Reserve(const TFileHandle& file, std::uint64_t size) {
+    if (const auto fault = PlannedFault(TCall::Write)) return fault;
+    const int error = ::posix_fallocate(Fd(file), 0, static_cast<off_t>(size));
+    if (error == EINVAL) return std::make_error_code(std::errc::operation_not_supported);
+    return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+}
+
 std::error_code WriteOnce(const TFileHandle& file, const void* data, std::size_t size,
                           std::size_t& done) {
     done = 0;
@@ -202,12 +225,22 @@ std::error_code Truncate(const TFileHandle& file, std::uint64_t size) {
     return ::ftruncate(Fd(file), static_cast<off_t>(size)) == 0 ? std::error_code() : LastError();
 }
 
-std::error_code CopyOwnerAndPermissions(const TFileHandle& file, const TFileStatus& from) {
-    if (::fchmod(Fd(file), static_cast<mode_t>(from.Permissions)) != 0) return LastError();
-    if (::geteuid() != 0) return {};
-    const auto owner = static_cast<uid_t>(from.OwnerId);
-    const auto group = static_cast<gid_t>(from.GroupId);
+std::error_code SetPermissions(const TFileHandle& file, std::uint32_t permissions) {
+    return ::fchmod(Fd(file), static_cast<mode_t>(permissions)) == 0 ? std::error_code()
+                                                                     : LastError();
+}
+
+std::error_code SetOwner(const TFileHandle& file, const TFileStatus& like) {
+    const auto owner = static_cast<uid_t>(like.OwnerId);
+    const auto group = static_cast<gid_t>(like.GroupId);
     return ::fchown(Fd(file), owner, group) == 0 ? std::error_code() : LastError();
+}
+
+std::uint32_t NewFilePermissions() {
+    // The mask can only be read by setting it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 std::error_code Lock(const TFileHandle& file, TLockWait wait) {
