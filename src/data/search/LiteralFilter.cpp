@@ -1,5 +1,7 @@
 #include "search/LiteralFilter.h"
 
+#include "os/Bytes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -164,8 +166,8 @@ bool SameIgnoringCase(const char* a, const char* b, std::size_t size) {
 std::size_t TLiteralFilter::FindOne(const std::string& literal, const char* data, std::size_t from,
                                     std::size_t size) const {
     if (!FIgnoreCase) {
-        const std::size_t at = std::string_view(data + from, size - from).find(literal);
-        return at == std::string_view::npos ? npos : from + at;
+        const char* at = os::FindBytes(data + from, size - from, literal.data(), literal.size());
+        return at ? static_cast<std::size_t>(at - data) : npos;
     }
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(literal[0])));
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(literal[0])));
