@@ -1,6 +1,7 @@
 // Each measured piece of work stands beside its floor, measured in the same
 // run on the same files: reading the files and counting their line ends.
 #include "format/StringList.h"
+#include "pick/Collections.h"
 #include "pick/FileList.h"
 #include "pick/IndexFile.h"
 #include "pick/Picking.h"
@@ -150,8 +151,39 @@ void BM_SelectKarbuleFiles(benchmark::State& state) {
     }
 }
 
+// Making a folder of n two-karbule files usable, as `add` does, without the
+// selection's bound on how many may be added: the time should grow with n.
+void BM_AddFolder(benchmark::State& state) {
+    const auto files = static_cast<int>(state.range(0));
+    std::string pattern = (fs::temp_directory_path() / "karbules-add.XXXXXX").string();
+    const fs::path dir = ::mkdtemp(pattern.data());
+    const fs::path folder = dir / "sayings";
+    fs::create_directory(folder);
+    for (int i = 0; i < files; ++i)
+        std::ofstream(folder / ("f" + std::to_string(i)), std::ios::binary) << "a\r\n%\r\nb\r\n";
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".ndx") fs::remove(entry.path());
+        state.ResumeTiming();
+        const TAddOutcome outcome =
+            AddCollections({folder.string()}, (dir / "links").string(), {}, SIZE_MAX);
+        if (outcome.IndexFiles.size() != static_cast<std::size_t>(files))
+            state.SkipWithError("not every file was added");
+    }
+    state.SetItemsProcessed(state.iterations() * files);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
 } // namespace
 
+BENCHMARK(BM_AddFolder)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_FloorReadKarbuleFile)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CreateIndex)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_PickLastKarbule)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -5,11 +5,12 @@
 // to floor.
 //   karbules_speed [--runs N] [--cli PATH] [--window-probe PATH]
 //                  [--before-cli PATH [--before-window-probe PATH]]
-//                  [--no-window] [--keep] [FOLDER]
+//                  [--no-window] [--keep] [--add-only] [FOLDER]
 // --cli and --window-probe time other builds of the programs than the ones
 // built here. --before-cli (an older checkout's build, say) adds that build
 // to every round, so that before and now are timed in the same rounds,
 // under the same load, against the same floors.
+// --add-only times `add` of a folder alone.
 // FOLDER (default /var/tmp) receives a temporary folder, removed at the end
 // unless --keep leaves it for a closer look (strace, callgrind) at the same
 // files.
@@ -58,8 +59,10 @@ std::int64_t MonotonicNs() {
 
 // Runs a program with its output captured; the start time goes along in
 // KARBULES_BENCH_T0 for programs that time themselves from it. A cache
-// folder, when given, becomes the program's XDG_CACHE_HOME.
-TRun Run(const std::vector<std::string>& args, const std::string& cache = {}) {
+// folder, when given, becomes the program's XDG_CACHE_HOME. A program that
+// fails ends the bench, unless it may exit with 1 (an add that leaves files).
+TRun Run(const std::vector<std::string>& args, const std::string& cache = {},
+         bool mayFail = false) {
     if (!cache.empty()) ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) std::abort();
@@ -92,7 +95,8 @@ TRun Run(const std::vector<std::string>& args, const std::string& cache = {}) {
     run.WallMs = static_cast<double>(MonotonicNs() - t0) / 1e6;
     run.CpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) > (mayFail ? 1 : 0);
+    if (failed) {
         std::fprintf(stderr, "%s failed (status %d)\n", argv[0], status);
         std::exit(1);
     }
@@ -157,6 +161,7 @@ struct TWork {
     TCommand Command;
     std::string Cache;
     std::function<void()> Prepare;
+    bool MayFail = false; // an exit status of 1 is part of the work
 };
 
 struct TRounds {
@@ -200,7 +205,7 @@ TRounds TimeRounds(int runs, const std::vector<TCommand>& floor, const std::vect
             }
             const TWork& work = works[slot - 1];
             if (work.Prepare) work.Prepare();
-            workRuns[slot - 1] = Run(work.Command, work.Cache);
+            workRuns[slot - 1] = Run(work.Command, work.Cache, work.MayFail);
         }
         if (!timed) continue;
         floorSamples.Add(floorRun.WallMs, floorRun.CpuMs);
@@ -316,6 +321,7 @@ struct TOptions {
     TBuild Now, Before;
     bool Window = true;
     bool Keep = false;
+    bool AddOnly = false;
 };
 
 TOptions ParseOptions(int argc, char** argv) {
@@ -343,6 +349,8 @@ TOptions ParseOptions(int argc, char** argv) {
             options.Window = false;
         else if (arg == "--keep")
             options.Keep = true;
+        else if (arg == "--add-only")
+            options.AddOnly = true;
         else
             options.Base = arg;
     }
@@ -474,6 +482,73 @@ public:
         FFloors.push_back({"`wc -l`, 1,025 files", "`index` of 1,025 files", replacing.Floor});
     }
 
+    // Folders of 1,000 and 4,000 files of two karbules each, added to an
+    // empty selection: the second takes its first 1,025 files, the rest are
+    // left with a message. Each build's 4,000 is set beside its own 1,000.
+    void TimeAdd() {
+        std::fprintf(stderr, "add of a folder\n");
+        const std::vector<int> sizes = {1000, 4000};
+        std::vector<std::vector<std::string>> files(sizes.size());
+        for (std::size_t s = 0; s < sizes.size(); ++s) {
+            const fs::path folder = FDir / ("add" + std::to_string(sizes[s]));
+            fs::create_directory(folder);
+            for (int i = 0; i < sizes[s]; ++i) {
+                files[s].push_back(Path(folder / ("f" + std::to_string(i))));
+                std::ofstream(files[s].back(), std::ios::binary) << "a\r\n%\r\nb\r\n";
+            }
+        }
+        std::vector<TWork> works;
+        for (const auto& build : FBuilds)
+            for (std::size_t s = 0; s < sizes.size(); ++s) {
+                const std::string name = "add" + std::to_string(sizes[s]);
+                const std::string folder = Path(FDir / name);
+                // Each run adds to an empty selection, no index there yet.
+                const auto prepare = [this, build, name, folder] {
+                    fs::remove(Settings(build, name));
+                    for (const auto& entry : fs::directory_iterator(folder))
+                        if (entry.path().extension() == ".ndx") fs::remove(entry.path());
+                };
+                // Files left out of 4,000 make the exit status 1 (before:
+                // the whole add refused).
+                works.push_back(
+                    {WithCli(build, name, {"add", folder}), build.Cache, prepare, true});
+            }
+        TCommand wc{Wc, "-l"};
+        wc.insert(wc.end(), files[0].begin(), files[0].end());
+        const auto rounds = TimeRounds(FewerRuns(), {wc}, works);
+        TRow thousand{"`add` of a folder of 1,000 files",
+                      "wall",
+                      "`wc -l`, the 1,000 files",
+                      "",
+                      rounds.Floor.WallMs,
+                      {},
+                      {},
+                      0,
+                      0};
+        TRow fourThousand{"`add` of a folder of 4,000 files (1,025 of them added)",
+                          "wall",
+                          n() > 1 ? "`add` of 1,000 (each build's own; Now's shown)"
+                                  : "`add` of 1,000",
+                          "≤ 4.5×",
+                          0,
+                          {},
+                          {},
+                          4.5,
+                          0};
+        for (std::size_t b = 0; b < FBuilds.size(); ++b) {
+            const TTimes& one = rounds.Works[2 * b];
+            const TTimes& four = rounds.Works[2 * b + 1];
+            thousand.Values.push_back(one.WallMs);
+            thousand.Ratios.push_back(rounds.Ratios[2 * b].WallMs);
+            fourThousand.Floor = one.WallMs;
+            fourThousand.Values.push_back(four.WallMs);
+            fourThousand.Ratios.push_back(four.WallMs / one.WallMs);
+        }
+        FRows.push_back(thousand);
+        FRows.push_back(fourThousand);
+        FFloors.push_back({"`wc -l`, 1,000 small files", "`add` of a folder", rounds.Floor});
+    }
+
     void TimeWindow() {
         if (!FWindow) return;
         std::fprintf(stderr, "window\n");
@@ -563,6 +638,7 @@ public:
 
 private:
     int FewerRuns() const { return std::max(3, FRuns / 3); }
+    std::size_t n() const { return FBuilds.size(); }
 
     std::string Settings(const TBuild& build, const std::string& name) const {
         return Path(FDir / (name + build.Tag + ".ini"));
@@ -619,13 +695,16 @@ int main(int argc, char** argv) {
     const TOptions options = ParseOptions(argc, argv);
     const std::string loadBefore = LoadAverage();
     TSpeedBench bench(options);
-    bench.WriteFiles();
-    bench.IndexAndSelect();
-    bench.TimeIndexBuild();
-    bench.TimePick();
-    bench.TimeNext();
-    bench.TimeIndexOfMany();
-    bench.TimeWindow();
+    if (!options.AddOnly) {
+        bench.WriteFiles();
+        bench.IndexAndSelect();
+        bench.TimeIndexBuild();
+        bench.TimePick();
+        bench.TimeNext();
+        bench.TimeIndexOfMany();
+        bench.TimeWindow();
+    }
+    bench.TimeAdd();
     bench.Print(loadBefore);
     if (options.Keep) {
         std::fprintf(stderr, "the files stay in %s\n", bench.Folder().c_str());

@@ -15,6 +15,6 @@ xgettext --language=C++ --from-code=UTF-8 --add-location=file --add-comments=Tra
     --keyword=TranslateCore --keyword=N_ --keyword=PluralText:2,3 --keyword=CountText:2,3 \
     --flag=TranslateCore:1:c-format \
     --flag=PluralText:2:c-format --flag=PluralText:3:c-format \
-    --package-name=karbules --msgid-bugs-address=https://example.org \
+    --package-name=karbules --msgid-bugs-address="$(sed -n "s/^set(KARBULES_HOMEPAGE \([^ )]*\))$/\1/p" CMakeLists.txt)" \
     --copyright-holder='the Karbules authors' \
     --output="$out" "${sources[@]}"

@@ -8,8 +8,8 @@
 # the source tree it builds, so the sources are copied into
 # BUILD_FOLDER/package/karbules-VERSION and everything lands in
 # BUILD_FOLDER/package: nothing is written outside the build folder. Prints
-# the path of the .deb as its last line. Fails when lintian reports an error
-# or a warning.
+# the path of the .deb as its last line. Fails when lintian reports any tag
+# that no override in debian/ explains.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -64,16 +64,27 @@ if command -v ccache >/dev/null; then
   export CCACHE_DIR CCACHE_BASEDIR
 fi
 
-# The source package and the binary one in one run; no signing.
-(cd "$tree" && dpkg-buildpackage -us -uc -Jauto)
+# The source package and the binary one in one run; no signing. Debian's
+# compile flags show warnings no other build sees (the fortified C library's
+# unused results): here they are errors, as in every build of the project.
+# DEB_BUILD_OPTIONS (noopt, nocheck, ...) is passed on as it is.
+(cd "$tree" && KARBULES_WERROR=ON dpkg-buildpackage -us -uc -Jauto)
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 changes=$out/karbules_${version}_$arch.changes
 deb=$(realpath "$out/karbules_${version}_$arch.deb")
 
 if command -v lintian >/dev/null; then
-  # The source package, the binary packages and the build record; infos are
-  # shown too, only errors and warnings fail the package.
-  lintian --display-info --fail-on error,warning "$changes"
+  # The source package, the binary packages and the build record, as a
+  # reviewer reads them: every tag fails, down to the pedantic and the
+  # experimental ones; debian/*lintian-overrides say why the rest are fine.
+  # noopt turns the fortified functions off, as it must: that tag then
+  # tells nothing.
+  suppress=()
+  case " ${DEB_BUILD_OPTIONS:-} " in
+    *" noopt "*) suppress=(--suppress-tags hardening-no-fortify-functions) ;;
+  esac
+  lintian --pedantic --display-info --display-experimental "${suppress[@]}" \
+    --fail-on error,warning,info,pedantic,experimental "$changes"
 else
   echo "lintian is not installed: the package was not checked" >&2
 fi

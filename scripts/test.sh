@@ -2,9 +2,13 @@
 # Installs what is missing, checks the sources' format, builds everything and
 # runs every test; as root, the core and terminal suites once more as an
 # unprivileged user; then the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzzer for a short while.
+# UndefinedBehaviorSanitizer, and each fuzzer for a short while. Last, it
+# checks that nothing of all that wrote into your home folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+marker=$(mktemp "${TMPDIR:-/tmp}/karbules-test-start.XXXXXX")
+trap 'rm -f "$marker"' EXIT
+tests/home-untouched.sh start "$marker"
 scripts/install-deps.sh test
 scripts/check-format.sh
 jobs=$(nproc)
@@ -23,3 +27,4 @@ LSAN_OPTIONS=suppressions="$PWD/tests/lsan-suppressions.txt" \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 scripts/fuzz.sh build-asan "${KARBULES_FUZZ_SECONDS:-20}"
+tests/home-untouched.sh check "$marker"

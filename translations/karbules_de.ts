@@ -363,17 +363,17 @@
         <translation>Keine Karbule passt</translation>
     </message>
     <message numerus="yes">
-        <source>%n more files could not be searched</source>
+        <source>%Ln more files could not be searched</source>
         <translation>
-            <numerusform>%n weitere Datei konnte nicht durchsucht werden</numerusform>
-            <numerusform>%n weitere Dateien konnten nicht durchsucht werden</numerusform>
+            <numerusform>%Ln weitere Datei konnte nicht durchsucht werden</numerusform>
+            <numerusform>%Ln weitere Dateien konnten nicht durchsucht werden</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n karbules found</source>
+        <source>%Ln karbules found</source>
         <translation>
-            <numerusform>%n Karbule gefunden</numerusform>
-            <numerusform>%n Karbules gefunden</numerusform>
+            <numerusform>%Ln Karbule gefunden</numerusform>
+            <numerusform>%Ln Karbules gefunden</numerusform>
         </translation>
     </message>
 </context>
@@ -541,14 +541,6 @@
         <translation>Jede Datei gleich wahrscheinlich</translation>
     </message>
     <message>
-        <source>%1; files: %2; karbules: %3</source>
-        <translation>%1; Dateien: %2; Karbules: %3</translation>
-    </message>
-    <message>
-        <source>%1 of %2</source>
-        <translation>%1 von %2</translation>
-    </message>
-    <message>
         <source>Add collections</source>
         <translation>Sammlungen hinzufügen</translation>
     </message>
@@ -563,10 +555,6 @@
     <message>
         <source>Take the chosen karbule file out of the selection?</source>
         <translation>Die gewählte Karbule-Datei aus der Auswahl nehmen?</translation>
-    </message>
-    <message>
-        <source>Karbule files removed: %1</source>
-        <translation>Entfernte Karbule-Dateien: %1</translation>
     </message>
     <message>
         <source>Do you want to reset the chosen karbule files? (All their karbules will be shown again)</source>
@@ -594,6 +582,39 @@
     <message>
         <source>No karbule files are selected; add files or a folder</source>
         <translation>Keine Karbule-Dateien ausgewählt; fügen Sie Dateien oder einen Ordner hinzu</translation>
+    </message>
+    <message>
+        <source>A file&apos;s karbules are shown in %1 rounds: each round shows every %1th karbule, starting one further on, so that none comes again before all have been shown</source>
+        <translation>Die Karbules einer Datei werden in %1 Runden gezeigt: Jede Runde zeigt jedes %1. Karbule, jede beginnt eines weiter, sodass keines wiederkommt, bevor alle gezeigt wurden</translation>
+    </message>
+    <message>
+        <source>Which of the file&apos;s karbules comes next in its round, counted from the top of the file</source>
+        <translation>Welches Karbule der Datei in seiner Runde als nächstes kommt, vom Anfang der Datei an gezählt</translation>
+    </message>
+    <message>
+        <source>Whether the file can be read, and if not, why</source>
+        <translation>Ob die Datei lesbar ist, und wenn nicht, warum</translation>
+    </message>
+    <message>
+        <source>%1; files: %L2; karbules: %3</source>
+        <translation>%1; Dateien: %L2; Karbules: %3</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>A share in per cent; %1 is the number, already in the language&apos;s form.</extracomment>
+        <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>%L1 of %L2</source>
+        <translation>%L1 von %L2</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Karbule files removed: %L1</source>
+        <translation>Entfernte Karbule-Dateien: %L1</translation>
     </message>
 </context>
 <context>

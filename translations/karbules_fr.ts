@@ -363,17 +363,17 @@
         <translation>Aucune karbule ne correspond</translation>
     </message>
     <message numerus="yes">
-        <source>%n more files could not be searched</source>
+        <source>%Ln more files could not be searched</source>
         <translation>
-            <numerusform>%n autre fichier n&apos;a pas pu être parcouru</numerusform>
-            <numerusform>%n autres fichiers n&apos;ont pas pu être parcourus</numerusform>
+            <numerusform>%Ln autre fichier n&apos;a pas pu être parcouru</numerusform>
+            <numerusform>%Ln autres fichiers n&apos;ont pas pu être parcourus</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n karbules found</source>
+        <source>%Ln karbules found</source>
         <translation>
-            <numerusform>%n karbule trouvée</numerusform>
-            <numerusform>%n karbules trouvées</numerusform>
+            <numerusform>%Ln karbule trouvée</numerusform>
+            <numerusform>%Ln karbules trouvées</numerusform>
         </translation>
     </message>
 </context>
@@ -541,14 +541,6 @@
         <translation>Chaque fichier aussi probable</translation>
     </message>
     <message>
-        <source>%1; files: %2; karbules: %3</source>
-        <translation>%1&#xa0;; fichiers&#xa0;: %2&#xa0;; karbules&#xa0;: %3</translation>
-    </message>
-    <message>
-        <source>%1 of %2</source>
-        <translation>%1 sur %2</translation>
-    </message>
-    <message>
         <source>Add collections</source>
         <translation>Ajouter des collections</translation>
     </message>
@@ -563,10 +555,6 @@
     <message>
         <source>Take the chosen karbule file out of the selection?</source>
         <translation>Retirer le fichier karbule choisi de la sélection&#xa0;?</translation>
-    </message>
-    <message>
-        <source>Karbule files removed: %1</source>
-        <translation>Fichiers karbules retirés&#xa0;: %1</translation>
     </message>
     <message>
         <source>Do you want to reset the chosen karbule files? (All their karbules will be shown again)</source>
@@ -594,6 +582,39 @@
     <message>
         <source>No karbule files are selected; add files or a folder</source>
         <translation>Aucun fichier karbule n&apos;est sélectionné&#xa0;; ajoutez des fichiers ou un dossier</translation>
+    </message>
+    <message>
+        <source>A file&apos;s karbules are shown in %1 rounds: each round shows every %1th karbule, starting one further on, so that none comes again before all have been shown</source>
+        <translation>Les karbules d&apos;un fichier sont montrées en %1 tours&#xa0;: chaque tour montre une karbule sur %1, en commençant une plus loin, de sorte qu&apos;aucune ne revienne avant que toutes aient été montrées</translation>
+    </message>
+    <message>
+        <source>Which of the file&apos;s karbules comes next in its round, counted from the top of the file</source>
+        <translation>Quelle karbule du fichier vient ensuite dans son tour, en comptant depuis le début du fichier</translation>
+    </message>
+    <message>
+        <source>Whether the file can be read, and if not, why</source>
+        <translation>Si le fichier peut être lu, et sinon, pourquoi</translation>
+    </message>
+    <message>
+        <source>%1; files: %L2; karbules: %3</source>
+        <translation>%1&#xa0;; fichiers&#xa0;: %L2&#xa0;; karbules&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>A share in per cent; %1 is the number, already in the language&apos;s form.</extracomment>
+        <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>%L1 of %L2</source>
+        <translation>%L1 sur %L2</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>Karbule files removed: %L1</source>
+        <translation>Fichiers karbules retirés&#xa0;: %L1</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "format/TextEncoding.h"
 #include "pick/Picking.h"
 #include "session/Session.h"
+#include "text/Translate.h"
 
 #include <QStringList>
 #include <ostream>
@@ -50,8 +51,9 @@ int NotifyKarbule(TNotifier& notifier, const std::string& iniFileName, TRandom& 
         TSession session(iniFileName);
         const TNextOutcome next = session.Next({}, random);
         if (next.Status != TNextStatus::Picked) {
-            notifier.Notify(QString::fromUtf8(NoKarbuleFilesCaption),
-                            QString::fromUtf8(NoKarbuleFilesText));
+            // The program's catalogue gives UTF-8, as the notice needs.
+            notifier.Notify(QString::fromUtf8(TranslateCore(NoKarbuleFilesCaption)),
+                            QString::fromUtf8(TranslateCore(NoKarbuleFilesText)));
             return 1;
         }
         // Stored once the service took it; a failure leaves the walk as it was.

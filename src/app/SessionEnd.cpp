@@ -1,5 +1,7 @@
 #include "app/SessionEnd.h"
 
+#include "os/ProcessEnd.h"
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -23,6 +25,8 @@ struct sigaction PreviousActions[EndSignals.size()];
 
 extern "C" void OnEndSignal(int) {
     const int saved = errno;
+    // Ends a lock wait that keeps the event loop from running.
+    karbules::RequestProcessEnd();
     const char byte = 1;
     // A full pipe already holds a wake-up; losing this one changes nothing.
     [[maybe_unused]] const auto written = ::write(SignalPipe[0], &byte, 1);

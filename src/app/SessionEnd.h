@@ -10,6 +10,9 @@ namespace karbules {
 // SIGTERM, SIGHUP and SIGINT are turned into a quit of the event loop
 // (the handler only writes one byte to a pipe; the loop does the rest), so
 // the entry routine goes on to write the options and the autostart entry.
+// The handler also says that the program is to end (ProcessEnd.h), which
+// ends a lock wait that keeps the loop from running, and keeps the end from
+// waiting or showing a box.
 // One object at a time; it puts the signals' previous handling back when
 // it goes.
 class TSessionEnd : public QObject {

@@ -3,12 +3,14 @@
 #include "session/Session.h"
 #include "store/Settings.h"
 
+#include <algorithm>
+
 namespace karbules {
 
 std::chrono::milliseconds StartupWait(const std::vector<std::string>& arguments,
                                       std::int32_t delay) {
     if (arguments.empty() || arguments.front() != "-delay") return std::chrono::milliseconds(0);
-    return std::chrono::milliseconds(delay < 0 ? 0 : delay);
+    return std::chrono::milliseconds(std::clamp(delay, 0, MaxStartupDelay));
 }
 
 std::int32_t StoredStartupDelay(const std::string& iniFileName) {

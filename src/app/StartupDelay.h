@@ -10,6 +10,7 @@ namespace karbules {
 // How long the program waits before anything else: the stored delay when
 // the first argument (not counting the program's name) is exactly "-delay",
 // letter case significant; otherwise, and for a negative delay, not at all.
+// A longer delay than MaxStartupDelay waits that long.
 std::chrono::milliseconds StartupWait(const std::vector<std::string>& arguments,
                                       std::int32_t delay);
 

@@ -12,6 +12,8 @@
 #include "app/SingleInstance.h"
 #include "app/StartupDelay.h"
 #include "app/TerminalAnswers.h"
+#include "generated/KarbulesVersion.h"
+#include "os/ProcessEnd.h"
 #include "pick/Random.h"
 #include "platform/Notifier.h"
 #include "platform/QtDesktop.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSessionManager>
 #include <clocale>
 #include <cstdio>
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karbules"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(karbules::AppId));
     QApplication::setWindowIcon(KarbulesIcon());
     // Before the first window, whose texts are translated as it is made.
     const TWindowLanguage language(TranslationsFolder(executablePath));
@@ -126,10 +130,14 @@ int main(int argc, char** argv) {
         &app, &QGuiApplication::commitDataRequest, &window,
         [&window](QSessionManager&) { window.FormDestroy(); }, Qt::DirectConnection);
     int result = 0;
-    if (!sessionEnd.Requested()) {
+    // A signal during the window's first pick has not reached the loop yet.
+    if (!sessionEnd.Requested() && !karbules::ProcessEndRequested()) {
         window.show();
         result = app.exec();
     }
+    // What is saved now waits briefly for a lock at most, never again for one
+    // whose wait just ran out, and shows no box: the window is gone.
+    karbules::RequestProcessEnd();
     window.FormDestroy();
     return result;
 }

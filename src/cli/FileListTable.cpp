@@ -16,6 +16,11 @@ std::string Known(const std::optional<std::int64_t>& number) {
     return number ? std::to_string(*number) : "?";
 }
 
+// "120 karbules", or "? karbules" when a file could not be counted.
+std::string KarbulesText(const std::optional<std::int64_t>& count) {
+    return Known(count) + " " + PluralText(count.value_or(-1), "karbule", "karbules");
+}
+
 } // namespace
 
 void PrintFileList(std::ostream& out, TSession& session, const TFileList& list, bool pondered) {
@@ -27,16 +32,17 @@ void PrintFileList(std::ostream& out, TSession& session, const TFileList& list, 
     out << FormatText(TranslateCore("%s, %s, %s"),
                       {TranslateCore(view.Pondered ? N_("Weighted pick")
                                                    : N_("Every file equally likely")),
-                       CountText(files, "file", "files"),
-                       CountText(view.TotalKarbules, "karbule", "karbules")})
+                       CountText(files, "file", "files"), KarbulesText(view.Karbules)})
         << '\n';
-    out << std::setw(8) << "weight" << std::setw(9) << "chance" << std::setw(7) << "round"
-        << std::setw(8) << "index"
+    // karbules: the texts a file holds; weight: what the weighted pick
+    // stored for it; chance: the share of picks that weight really gets.
+    out << std::setw(9) << "karbules" << std::setw(8) << "weight" << std::setw(9) << "chance"
+        << std::setw(7) << "round" << std::setw(8) << "index"
         << "  karbule file\n";
     for (const TCollectionRow& row : view.Rows) {
-        out << std::setw(8) << Known(row.Weight) << std::setw(9)
-            << (row.Chance ? PercentText(*row.Chance) : "?") << std::setw(7) << row.Progress.Round
-            << std::setw(8) << row.Progress.Index << "  " << row.Source;
+        out << std::setw(9) << Known(row.Karbules) << std::setw(8) << Known(row.Weight)
+            << std::setw(9) << (row.Chance ? PercentText(*row.Chance) : "?") << std::setw(7)
+            << row.Progress.Round << std::setw(8) << row.Progress.Index << "  " << row.Source;
         if (!row.Trouble.empty()) out << "  (" << row.Trouble << ")";
         out << '\n';
     }

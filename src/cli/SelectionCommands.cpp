@@ -39,9 +39,9 @@ bool IsYes(const std::string& answer) {
 } // namespace
 
 std::string NotAKarbuleFileLine(const std::string& karbuleFile) {
-    return FormatText(
-        TranslateCore("%s does not appear to be a karbule file (no line holding only %%)"),
-        {karbuleFile});
+    return FormatText(TranslateCore("%s does not appear to be a karbule file (no line holding only "
+                                    "%%, or no text between such lines)"),
+                      {karbuleFile});
 }
 
 std::string SelectedText(const TFileList& list) {

@@ -19,7 +19,8 @@ int ListCommand(TContext& c);
 // "Selected 1 index file", "Selected 2 index files"
 std::string SelectedText(const TFileList& list);
 
-// "<path> does not appear to be a karbule file (no line holding only %)"
+// "<path> does not appear to be a karbule file (no line holding only %, or
+// no text between such lines)"
 std::string NotAKarbuleFileLine(const std::string& karbuleFile);
 
 } // namespace karbules::cli

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -92,6 +94,9 @@ public:
     // Whether a program may place its own window (X11 lets it; Wayland moves
     // a window only when the program hands a drag over to the compositor).
     virtual bool CanPlaceWindows() const { return true; }
+    // The screens' areas a window may use, in screen pixels: where a stored
+    // window place is still worth going back to.
+    virtual QList<QRect> ScreenAreas() const = 0;
     // Whether a program may bring its own minimised window back and raise it
     // (X11 lets it; on Wayland only a window mapped afresh comes back).
     virtual bool CanRestoreWindows() const { return true; }

@@ -1,5 +1,6 @@
 #include "platform/QtDesktop.h"
 
+#include "os/ProcessEnd.h"
 #include "platform/AutostartEntry.h"
 #include "platform/DialogFilter.h"
 
@@ -12,8 +13,10 @@
 #include <QPalette>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
+#include <cstdio>
 
 namespace karbules {
 
@@ -161,6 +164,12 @@ QString FindTextEditor(const QStringList& candidates, const QStringList& searchP
 
 TMsgAnswer TQtDesktop::MessageBox(QWidget* owner, const QString& caption, const QString& text,
                                   TMsgIcon icon, TMsgButtons buttons) {
+    // A program that is to end shows no box that nobody would close: the
+    // text goes to the error output, and the answer is the one that does nothing.
+    if (ProcessEndRequested()) {
+        std::fprintf(stderr, "karbules: %s\n", qPrintable(MessageBoxText(text)));
+        return buttons == TMsgButtons::YesNo ? TMsgAnswer::No : TMsgAnswer::Ok;
+    }
     const auto box = MakeMessageBox(owner, caption, text, icon, buttons);
     box->exec();
     return AnswerOf(box->standardButton(box->clickedButton()), buttons);
@@ -242,6 +251,13 @@ bool TQtDesktop::CanStayOnTop() const {
 
 bool TQtDesktop::CanPlaceWindows() const {
     return !OnWayland();
+}
+
+QList<QRect> TQtDesktop::ScreenAreas() const {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
 }
 
 bool TQtDesktop::CanRestoreWindows() const {

@@ -32,6 +32,7 @@ public:
     QColor SystemColor(TSystemColor which) const override;
     bool CanStayOnTop() const override;
     bool CanPlaceWindows() const override;
+    QList<QRect> ScreenAreas() const override;
     bool CanRestoreWindows() const override;
 };
 

@@ -3,6 +3,8 @@
 #include "text/KarbuleError.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace karbules {
@@ -122,6 +124,14 @@ void TScriptedDesktop::RemoveAutostart() {
 
 QColor TScriptedDesktop::SystemColor(TSystemColor which) const {
     return SystemColors.value(which, QColor(128, 128, 128));
+}
+
+QList<QRect> TScriptedDesktop::ScreenAreas() const {
+    if (!Screens.isEmpty()) return Screens;
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
 }
 
 } // namespace karbules

@@ -45,6 +45,8 @@ public:
     bool PlacesWindows = true;               // false: a desktop such as Wayland
     bool RestoresWindows = true;             // false: a desktop such as Wayland
     QMap<TSystemColor, QColor> SystemColors; // missing ones answer grey
+    // The screens' usable areas; none: those of the platform the test runs on.
+    QList<QRect> Screens;
 
     QList<TCall> CallsOf(const QString& kind) const;
 
@@ -66,6 +68,7 @@ public:
     bool CanStayOnTop() const override { return StaysOnTop; }
     bool CanPlaceWindows() const override { return PlacesWindows; }
     bool CanRestoreWindows() const override { return RestoresWindows; }
+    QList<QRect> ScreenAreas() const override;
 
     QColor CustomColors[CustomColorCount];
 

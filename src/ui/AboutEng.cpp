@@ -6,6 +6,7 @@
 #include "ui/Emblem.h"
 #include "ui/FixedDialog.h"
 #include "ui/FormLayout.h"
+#include "ui/LinkAccessible.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -23,10 +25,10 @@ const char* const VersionSuffix = "";
 const char* const Years = "2025-2026";
 
 QString EmailAddress() {
-    return QStringLiteral("karbules@example.org");
+    return QString::fromUtf8(karbules::ContactAddress);
 }
 QString WebAddress() {
-    return QStringLiteral("https://example.org");
+    return QString::fromUtf8(karbules::Homepage);
 }
 
 QString AuthorCaption() {
@@ -83,6 +85,7 @@ TfAbout::TfAbout(QWidget* owner, karbules::TDesktop& desktop)
     // Labels sized to their text, and the links, follow the fitted font.
     for (QLabel* label : {lblName, lblVersion, lblAuthor, lblEmail, lblWWW})
         label->adjustSize();
+    KeepCaptionsOffTheLinks();
     for (QLineEdit* link : {edEmail, edWWW}) {
         QFont linkFont = this->font();
         linkFont.setUnderline(true);
@@ -137,6 +140,20 @@ void TfAbout::DescribeLinks() {
     SetAccessible(edWWW, tr("Web address"), tr("Press Enter to open this page in the browser"));
 }
 
+// A longer caption (French "Courriel :") would run into its field: the
+// captions' column then moves left, far enough for the wider of them.
+void TfAbout::KeepCaptionsOffTheLinks() {
+    constexpr int Clearance = 3;
+    constexpr int Gap = 6;
+    const bool clear = lblEmail->geometry().right() + Clearance < edEmail->x() &&
+                       lblWWW->geometry().right() + Clearance < edWWW->x();
+    if (clear) return;
+    const int widest = std::max(lblEmail->width(), lblWWW->width());
+    const int left = std::max(Bevel->x() + Gap, edEmail->x() - Gap - widest);
+    for (QLabel* label : {lblEmail, lblWWW})
+        label->move(left, label->y());
+}
+
 QLabel* TfAbout::CreateLabel(const char* name, const QString& text, const QPoint& place) {
     auto* label = new QLabel(text, this);
     label->setObjectName(QLatin1String(name));
@@ -157,7 +174,12 @@ QLabel* TfAbout::CreateWrappingLabel(const char* name, const QString& text, cons
 }
 
 QLineEdit* TfAbout::CreateLink(const char* name, const QString& text, const QRect& place) {
-    auto* edit = new QLineEdit(text, this);
+    // Marked before it joins the box, so that a reader meets it as a link
+    // from the first time it asks.
+    auto* edit = new QLineEdit;
+    MakeLinkAccessible(*edit);
+    edit->setParent(this);
+    edit->setText(text);
     edit->setObjectName(QLatin1String(name));
     edit->setReadOnly(true);
     edit->setGeometry(place);

@@ -28,6 +28,7 @@ private:
     QLabel* CreateWrappingLabel(const char* name, const QString& text, const QRect& place);
     QLineEdit* CreateLink(const char* name, const QString& text, const QRect& place);
     void DescribeLinks();
+    void KeepCaptionsOffTheLinks();
     void FormCreate();
     void edEmailClick();
     void edWWWClick();

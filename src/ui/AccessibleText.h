@@ -8,3 +8,10 @@ inline void SetAccessible(QWidget* widget, const QString& name, const QString& d
     widget->setAccessibleName(name);
     widget->setAccessibleDescription(description);
 }
+
+// A tooltip that explains something at length, such as why an item is off.
+// Qt wraps a rich-text tooltip to a readable width; a plain one stays one
+// line however long, and runs past the screen's edge.
+inline QString WrappingToolTip(const QString& text) {
+    return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
+}

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -111,7 +113,9 @@ private:
     // A tooltip set for the item, such as why it is off; not the one QAction
     // makes of the caption by dropping "..." from it.
     QString OwnToolTip(const QString& name) const {
-        const QString tip = FAction->toolTip();
+        QString tip = FAction->toolTip();
+        // Said as words: a long reason is rich text only so that it wraps.
+        if (Qt::mightBeRichText(tip)) tip = QTextDocumentFragment::fromHtml(tip).toPlainText();
         if (tip == name || tip == QString(name).remove(QStringLiteral("...")).trimmed())
             return QString();
         return tip;

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
@@ -76,6 +77,7 @@ void TfCollections::CreateControls() {
     lvFiles->setAccessibleName(tr("Selected karbule files"));
     lvFiles->setHeaderLabels(
         {tr("Karbule file"), tr("Karbules"), tr("Chance"), tr("Round"), tr("Place"), tr("State")});
+    ExplainHeadings();
     lvFiles->setRootIsDecorated(false);
     lvFiles->setUniformRowHeights(true);
     lvFiles->setAllColumnsShowFocus(true);
@@ -146,6 +148,22 @@ void TfCollections::CreateControls() {
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// What the walk's numbers mean, for the mouse and for screen readers.
+void TfCollections::ExplainHeadings() {
+    QTreeWidgetItem* headings = lvFiles->headerItem();
+    headings->setToolTip(
+        RoundColumn,
+        tr("A file's karbules are shown in %1 rounds: each round shows every %1th karbule, "
+           "starting one further on, so that none comes again before all have been shown")
+            .arg(Rounds));
+    headings->setToolTip(PlaceColumn,
+                         tr("Which of the file's karbules comes next in its round, counted "
+                            "from the top of the file"));
+    headings->setToolTip(StateColumn, tr("Whether the file can be read, and if not, why"));
+    for (int column : {RoundColumn, PlaceColumn, StateColumn})
+        headings->setData(column, Qt::AccessibleDescriptionRole, headings->toolTip(column));
+}
+
 bool TfCollections::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lvFiles && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
@@ -167,8 +185,20 @@ QString TfCollections::SummaryText(const TCollectionsView& view) {
     const QString pick =
         view.Pondered ? tr("Weighted by the number of karbules") : tr("Every file equally likely");
     const QString total =
-        view.TotalKarbules >= 0 ? QString::number(view.TotalKarbules) : QStringLiteral("?");
-    return tr("%1; files: %2; karbules: %3").arg(pick).arg(view.Rows.size()).arg(total);
+        view.Karbules ? QLocale().toString(qint64(*view.Karbules)) : QStringLiteral("?");
+    return tr("%1; files: %L2; karbules: %3").arg(pick).arg(view.Rows.size()).arg(total);
+}
+
+// A share with one decimal, in the user's form: "12.5%", "12,5 %".
+QString TfCollections::PercentText(double share) {
+    //: A share in per cent; %1 is the number, already in the language's form.
+    return tr("%1%").arg(QLocale().toString(100.0 * share, 'f', 1));
+}
+
+void TfCollections::ShowResult(const QString& text) {
+    lblResult->setText(text);
+    // Read out as its text: a screen reader would otherwise say only "Result".
+    lblResult->setAccessibleName(text.isEmpty() ? tr("Result") : text);
 }
 
 void TfCollections::ShowView(const TCollectionsView& view) {
@@ -197,15 +227,16 @@ void TfCollections::ShowView(const TCollectionsView& view) {
 QTreeWidgetItem* TfCollections::CreateRow(const TCollectionRow& row) {
     auto* item = new QTreeWidgetItem;
     item->setText(FileColumn, PathText(row.Source));
+    const QLocale locale;
     item->setText(KarbulesColumn,
-                  row.Karbules ? QString::number(*row.Karbules) : QStringLiteral("?"));
-    item->setText(ChanceColumn, row.Chance ? QString::fromStdString(PercentText(*row.Chance))
-                                           : QStringLiteral("?"));
+                  row.Karbules ? locale.toString(qint64(*row.Karbules)) : QStringLiteral("?"));
+    item->setText(ChanceColumn, row.Chance ? PercentText(*row.Chance) : QStringLiteral("?"));
     // The walk as a person counts it: rounds from 1, and the place in the
     // file of the karbule due next, the file's first being 1.
-    item->setText(RoundColumn, tr("%1 of %2").arg(row.Progress.Round + 1).arg(Rounds));
-    item->setText(PlaceColumn, QString::number(std::max<qint64>(row.Progress.Index, -1) + 2));
-    item->setText(StateColumn, PathText(row.Trouble));
+    item->setText(RoundColumn, tr("%L1 of %L2").arg(row.Progress.Round + 1).arg(Rounds));
+    item->setText(PlaceColumn, locale.toString(std::max<qint64>(row.Progress.Index, -1) + 2));
+    // Said, not left blank: a reader reads an empty cell as nothing at all.
+    item->setText(StateColumn, row.Trouble.empty() ? tr("ok") : PathText(row.Trouble));
     for (int column : {KarbulesColumn, ChanceColumn, RoundColumn, PlaceColumn})
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     item->setToolTip(FileColumn, item->text(FileColumn));
@@ -250,7 +281,7 @@ void TfCollections::Change(const std::function<void()>& work) {
             RunGuarded(&Dialog, Dialog.FDesktop, [this] { Dialog.Refresh(); });
         }
     } refresh{*this};
-    lblResult->clear();
+    ShowResult(QString());
     const TWaitCursor wait;
     work();
 }
@@ -288,7 +319,7 @@ void TfCollections::AddPaths(const QStringList& paths) {
     TAddOutcome outcome;
     Change([&] {
         outcome = FUseCases.AddCollections(PathsOf(paths));
-        lblResult->setText(PathText(AddedCollectionsText(int(outcome.IndexFiles.size()))));
+        ShowResult(PathText(AddedCollectionsText(int(outcome.IndexFiles.size()))));
     });
     ReportAddTrouble(FDesktop, this, outcome);
 }
@@ -303,7 +334,7 @@ void TfCollections::btnRemoveClick() {
     if (!Confirm(question)) return;
     Change([&] {
         const TRemoveOutcome outcome = FUseCases.Remove(PathsOf(files));
-        lblResult->setText(tr("Karbule files removed: %1").arg(outcome.Removed));
+        ShowResult(tr("Karbule files removed: %L1").arg(outcome.Removed));
     });
 }
 
@@ -315,7 +346,7 @@ void TfCollections::btnResetChosenClick() {
         return;
     Change([&] {
         FUseCases.ResetProgress(PathsOf(files));
-        lblResult->setText(tr("The chosen karbule files start afresh"));
+        ShowResult(tr("The chosen karbule files start afresh"));
     });
 }
 
@@ -323,7 +354,7 @@ void TfCollections::btnResetAllClick() {
     if (!Confirm(QString::fromUtf8(TranslateCore(ResetQuestionText)))) return;
     Change([&] {
         FUseCases.Reset();
-        lblResult->setText(tr("Every karbule file starts afresh"));
+        ShowResult(tr("Every karbule file starts afresh"));
     });
 }
 

@@ -38,9 +38,12 @@ protected:
 
 private:
     void CreateControls();
+    void ExplainHeadings();
     QPushButton* CreateButton(const char* name, const QString& caption);
     void ShowView(const karbules::TCollectionsView& view);
     static QString SummaryText(const karbules::TCollectionsView& view);
+    static QString PercentText(double share);
+    void ShowResult(const QString& text);
     QTreeWidgetItem* CreateRow(const karbules::TCollectionRow& row);
     void ChosenChanged();
     // The chosen rows' files of a role (IndexFileRole, KarbuleFileRole), in

@@ -64,12 +64,6 @@ QColor TColorPanel::Color() const {
     return palette().color(QPalette::Window);
 }
 
-void TColorPanel::SetColor(const QColor& color) {
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, color);
-    setPalette(colors);
-}
-
 void TColorPanel::PressLater() {
     // Dropped with the panel should it go first.
     QMetaObject::invokeMethod(this, &TColorPanel::Press, Qt::QueuedConnection);

@@ -13,7 +13,6 @@ public:
     explicit TColorPanel(QWidget* parent);
 
     QColor Color() const;
-    void SetColor(const QColor& color);
     // What a click or a key does.
     void Press() { emit Pressed(); }
     // What a screen reader's press does: the colour dialog runs once the

@@ -1,5 +1,6 @@
 #include "ui/KarbuleArea.h"
 
+#include "pick/Collections.h"
 #include "store/Settings.h"
 #include "ui/AccessibleText.h"
 #include "ui/RoleColor.h"
@@ -102,8 +103,11 @@ void TKarbuleArea::ShowNew(const TShownLines& lines, const std::string& karbuleF
     const TUpdatesPause pause(mmKarbule);
     FPreviousLines = ShownLines();
     ShowLines(lines);
+    // The file the user added, not our link to it, as karbules-cli next -c says.
+    const std::string source =
+        karbules::CollectionSource(karbuleFile, karbules::CollectionsFolder());
     SetStatus(QCoreApplication::translate("TKarbuleArea", "Showing a karbule from %1")
-                  .arg(PathText(karbuleFile)));
+                  .arg(PathText(source)));
 }
 
 void TKarbuleArea::ClearForNew() {

@@ -3,6 +3,7 @@
 #include "platform/ErrorReport.h"
 #include "session/SettingsLocation.h"
 #include "ui/AboutEng.h"
+#include "ui/AccessibleText.h"
 #include "ui/ByteText.h"
 #include "ui/CollectionsDialog.h"
 #include "ui/Emblem.h"
@@ -19,6 +20,7 @@
 #include "ui/SearchCommands.h"
 #include "ui/ShowTextD3.h"
 #include "ui/TextCommands.h"
+#include "ui/WindowPlace.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -151,6 +153,7 @@ void TfMain::FormCreate() {
     FSettings = TSettings();
     RunGuarded(this, FDesktop, [this] { LoadSettings(); });
     OfferStayOnTop();
+    PlaceAsStored();
     FLook->SetTerminalStyle(FMenus->mnTerminalStyle->isChecked());
     FLook->ApplyColors();
     // The random source comes seeded from the clock by the entry routine.
@@ -172,6 +175,7 @@ void TfMain::LoadSettings() {
     FMenus->mnTerminalStyle->setChecked(options.TerminalStyle);
     FSettings = options.Settings;
     FArea->SetTextSize(options.TextSize);
+    FStoredPosition = options.WindowPosition;
     if (!warning.empty())
         FDesktop.MessageBox(this, AppTitle(), PathText(warning), TMsgIcon::Information,
                             TMsgButtons::Ok);
@@ -187,9 +191,18 @@ void TfMain::OfferStayOnTop() {
     item->setChecked(false);
     item->setEnabled(false);
     // Options says it too, for the keyboard and screen readers.
-    item->setToolTip(StayOnTopUnavailableText());
+    item->setToolTip(WrappingToolTip(StayOnTopUnavailableText()));
     item->setStatusTip(StayOnTopUnavailableText());
     FMenus->PopupOptions->setToolTipsVisible(true);
+}
+
+// Back where the user left it, if that place can still be seen; centred
+// otherwise. Where the desktop places windows itself, a program's wish of a
+// place is ignored anyway.
+void TfMain::PlaceAsStored() {
+    if (!FStoredPosition || !FDesktop.CanPlaceWindows()) return;
+    const QRect stored(QPoint(FStoredPosition->Left, FStoredPosition->Top), size());
+    if (PlaceIsVisible(stored, FDesktop.ScreenAreas())) setGeometry(stored);
 }
 
 void TfMain::setVisible(bool visible) {
@@ -213,6 +226,10 @@ TStoredOptions TfMain::CurrentOptions() const {
     options.TerminalStyle = FMenus->mnTerminalStyle->isChecked();
     options.Settings = FSettings;
     options.TextSize = FArea->TextSize();
+    // The client area's corner, as the window is placed at start; where the
+    // desktop places windows, the stored keys stay as they are.
+    if (FDesktop.CanPlaceWindows())
+        options.WindowPosition = karbules::TWindowPosition{geometry().x(), geometry().y()};
     return options;
 }
 

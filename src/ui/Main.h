@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class TFavoriteCommands;
@@ -70,6 +71,7 @@ private:
     void FormShow();
     void LoadSettings();
     void OfferStayOnTop();
+    void PlaceAsStored();
     karbules::TStoredOptions CurrentOptions() const;
 
     // The commands on the window itself.
@@ -89,6 +91,7 @@ private:
     karbules::TSettings FSettings;
     bool FShownOnce = false;
     bool FStoredAlwaysOnTop = true; // while the desktop keeps no window on top
+    std::optional<karbules::TWindowPosition> FStoredPosition;
     TMainUseCases FUseCases;
 
     TMainBar* FBar = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ui/CheckItemAccessible.h"
 #include "ui/CommandKeys.h"
+#include "ui/OpeningKeys.h"
 
 #include <QAction>
 #include <QMenu>
@@ -100,6 +101,7 @@ void TMainMenus::CreateHelpMenu() {
 QMenu* TMainMenus::CreatePopup(const char* name) {
     auto* menu = new QMenu(&FWindow);
     menu->setObjectName(QLatin1String(name));
+    new TOpeningKeys(*menu);
     return menu;
 }
 

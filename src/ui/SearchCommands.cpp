@@ -5,6 +5,7 @@
 #include "ui/KarbuleArea.h"
 #include "ui/MainUseCases.h"
 #include "ui/SearchDialog.h"
+#include "ui/WindowPlace.h"
 
 #include <QWidget>
 
@@ -28,7 +29,10 @@ TSearchDialog* TSearchCommands::SearchDialog() {
 }
 
 void TSearchCommands::mnSearchCollectionsClick() {
-    SearchDialog()->show();
+    const bool first = !dlgSearch;
+    SearchDialog();
+    if (first) StandAside();
+    dlgSearch->show();
     dlgSearch->raise();
     dlgSearch->activateWindow();
 }
@@ -36,4 +40,13 @@ void TSearchCommands::mnSearchCollectionsClick() {
 void TSearchCommands::ShowFound(const TSearchResults::TPlace& place) {
     const TStringList lines = ReadFoundKarbule(place.KarbuleFile, place.Identity, place.Offset);
     FArea.ShowNew(DecodeLines(lines), place.KarbuleFile);
+    // Moved over the window meanwhile, the dialog would hide what it shows.
+    if (dlgSearch->frameGeometry().intersects(FWindow.frameGeometry())) StandAside();
+}
+
+// Where the desktop places windows itself, it decides this as well.
+void TSearchCommands::StandAside() {
+    if (!FDesktop.CanPlaceWindows()) return;
+    dlgSearch->move(PlaceBeside(FWindow.frameGeometry(), dlgSearch->frameGeometry().size(),
+                                FDesktop.ScreenAreas()));
 }

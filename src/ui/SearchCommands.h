@@ -26,6 +26,7 @@ public:
 private:
     TSearchDialog* SearchDialog();
     void ShowFound(const TSearchResults::TPlace& place);
+    void StandAside();
 
     QWidget& FWindow;
     karbules::TDesktop& FDesktop;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -30,6 +31,19 @@ QPushButton* CreateButton(QWidget* parent, const char* name, const QString& capt
     button->setObjectName(QLatin1String(name));
     return button;
 }
+
+// A file's name is at the end of its path, and the folders of the selected
+// files are much alike: the cell keeps the end and cuts the start.
+class TPathDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideLeft;
+    }
+};
 
 } // namespace
 
@@ -93,6 +107,7 @@ void TSearchDialog::CreateControls() {
     lvMatches->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvMatches->header()->setStretchLastSection(true);
     lvMatches->setColumnWidth(TSearchResults::KarbuleColumn, 300);
+    lvMatches->setItemDelegateForColumn(TSearchResults::FileColumn, new TPathDelegate(lvMatches));
 
     pbProgress = new QProgressBar(this);
     pbProgress->setObjectName(QStringLiteral("pbProgress"));
@@ -239,7 +254,7 @@ void TSearchDialog::FileFailed(const QString& karbuleFile, const QString& reason
     FFailures << reason;
     QStringList shown = FFailures.mid(0, ListedFailures);
     if (FFailures.size() > ListedFailures)
-        shown << tr("%n more files could not be searched", nullptr,
+        shown << tr("%Ln more files could not be searched", nullptr,
                     int(FFailures.size() - ListedFailures));
     lblMessage->setText(shown.join(u'\n'));
     lblMessage->show();
@@ -255,7 +270,7 @@ void TSearchDialog::Finished(bool stopped) {
 
 void TSearchDialog::ShowCount() {
     const QString found =
-        FCount == 1 ? tr("1 karbule found") : tr("%n karbules found", nullptr, int(FCount));
+        FCount == 1 ? tr("1 karbule found") : tr("%Ln karbules found", nullptr, int(FCount));
     switch (FState) {
     case TState::Idle:
         lblCount->clear();

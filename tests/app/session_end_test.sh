@@ -5,21 +5,25 @@
 # selected. Then, for each of SIGTERM, SIGHUP and SIGINT in turn, an option
 # changed in the session ("Always on top", through its menu) must be in the
 # settings file after the signal, and the autostart entry written or
-# removed, as when the window is closed.
+# removed, as when the window is closed. Last, SIGTERM while Space waits for
+# a settings lock that a stopped program holds ends the program in a second.
 #
-#   session_end_test.sh BUILD_FOLDER
+#   session_end_test.sh BUILD_FOLDER LOCK_HOLDER
 # Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
 set -euo pipefail
 # shellcheck source=tests/e2e/e2e-common.sh
 source "$(dirname "$0")/../e2e/e2e-common.sh"
 build=$1
+lock_holder=$2
 
 require_tools Xvfb xdotool
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/karbules-session.XXXXXX")
 chmod 755 "$work"
 app_pid=
+holder=
 cleanup() {
+  if [ -n "$holder" ]; then kill -KILL "$holder" 2>/dev/null || true; fi
   if [ -n "$app_pid" ]; then kill -KILL "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
   stop_xvfb
   chmod -R u+w "$work" 2>/dev/null || true
@@ -110,4 +114,31 @@ for signal in TERM HUP INT; do
     sed -i 's/^Start with Windows=1/Start with Windows=0/' "$settings"
   fi
 done
-echo "3 passed, 0 failed"
+
+# Space while another program holds the settings lock and is stopped: the
+# pick waits for the lock, and SIGTERM during that wait must end the
+# program within a second, with no box at the end.
+HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
+  run_as "$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for find_window || fail "space run: no window"
+window=$(find_window)
+"$lock_holder" "$(dirname "$settings")/.Karbules.ini.lock" >"$work/holder.out" &
+holder=$!
+wait_for grep -q held "$work/holder.out" || fail "space run: the holder got no lock"
+kill -STOP "$holder"
+xdotool windowfocus --sync "$window"
+xdotool key --window "$window" space
+sleep 0.5
+kill -0 "$app_pid" 2>/dev/null || fail "space run: the program ended before the signal"
+started=$(date +%s%N)
+kill -s TERM "$app_pid"
+WAIT_TENTHS=10 wait_for gone || fail "space run: still running 1 s after SIGTERM during a lock wait"
+took=$((($(date +%s%N) - started) / 1000000))
+wait "$app_pid" || true
+app_pid=
+kill -KILL "$holder" 2>/dev/null || true
+wait "$holder" 2>/dev/null || true
+holder=
+echo "space run: ended $took ms after SIGTERM"
+echo "4 passed, 0 failed"

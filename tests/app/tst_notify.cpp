@@ -1,10 +1,12 @@
 // karbules --notify against a private session bus, with a stand-in
 // notification service written for these tests and without any.
 #include "app/NotifyKarbule.h"
+#include "generated/LocaleLayout.h"
 #include "pick/FileList.h"
 #include "pick/IndexFile.h"
 #include "store/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -49,6 +51,8 @@ private slots:
     void eachLineDecodedOnItsOwn();
     void noServiceSaysSoAndKeepsTheWalk();
     void noBusSaysSo();
+    void nothingSelectedInTheUsersLanguage_data();
+    void nothingSelectedInTheUsersLanguage();
     void bodyCapped_data();
     void bodyCapped();
     void aLongKarbuleIsCutInTheNotification();
@@ -57,11 +61,14 @@ private:
     void StartBus();
     void StartStandIn(bool markup);
     void SelectKarbules(const QByteArray& text);
-    int RunNotify(QByteArray* err = nullptr);
+    // lang, when given, is the program's LANG, under the locales the case
+    // compiled into its folder.
+    int RunNotify(QByteArray* err = nullptr, const QString& lang = {});
 
     QString FDBusDaemon;
     std::unique_ptr<QTemporaryDir> FDir;
     QString FProgram;
+    QString FIni;
     QString FRecord;
     QString FBusAddress;
     TChild FBus;
@@ -74,16 +81,24 @@ void TestNotify::initTestCase() {
 }
 
 // Each case gets its own folder with a copy of the program, so that the
-// settings file beside it is the case's own.
+// settings file beside it is the case's own, and the build's catalogues
+// where an installed copy finds its own.
 void TestNotify::init() {
     FStandIn.Stop();
     FBus.Stop();
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
-    FProgram = FDir->filePath(QStringLiteral("karbules"));
+    const QString bin = FDir->filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    FProgram = bin + QStringLiteral("/karbules");
+    FIni = bin + QStringLiteral("/Karbules.ini");
     QVERIFY(QFile::copy(QStringLiteral(KARBULES_PROGRAM), FProgram));
+    const QString locale =
+        QDir::cleanPath(bin + u'/' + QString::fromUtf8(karbules::layout::LocaleFromBin));
+    QVERIFY(QDir().mkpath(QFileInfo(locale).path()));
+    QVERIFY(QFile::link(QStringLiteral(KARBULES_LOCALE_DIR), locale));
     FRecord = FDir->filePath(QStringLiteral("received.txt"));
-    WriteAll(FDir->filePath(QStringLiteral("Karbules.ini")), "[General]\r\nStartup delay=0\r\n");
+    WriteAll(FIni, "[General]\r\nStartup delay=0\r\n");
 }
 
 // A session bus of our own: a configuration that activates no services, so
@@ -123,14 +138,20 @@ void TestNotify::SelectKarbules(const QByteArray& text) {
     WriteAll(file, text);
     const auto index = karbules::CreateIndex(file.toStdString());
     QVERIFY(index.Separators > 0);
-    karbules::TIniFile ini(FDir->filePath(QStringLiteral("Karbules.ini")).toStdString());
+    karbules::TIniFile ini(FIni.toStdString());
     karbules::SelectKarbuleFiles(ini, {index.IndexFile});
 }
 
-int TestNotify::RunNotify(QByteArray* err) {
+int TestNotify::RunNotify(QByteArray* err, const QString& lang) {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBusAddress);
+    if (!lang.isEmpty()) {
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), lang);
+        env.insert(QStringLiteral("LOCPATH"), FDir->filePath(QStringLiteral("locales")));
+    }
     // No display is needed for a notification.
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
@@ -156,7 +177,7 @@ void TestNotify::shownThroughTheServiceAndTheWalkAdvances() {
              QByteArray("app: Karbules\nreplaces: 0\nicon: karbules\n"
                         "summary: Karbules\nbody: Well begun\nis half done\n"
                         "actions: \nhints: desktop-entry=karbules\ntimeout: -1\n\n"));
-    const QByteArray settings = ReadAll(FDir->filePath(QStringLiteral("Karbules.ini")));
+    const QByteArray settings = ReadAll(FIni);
     QVERIFY2(settings.contains("Index=0\r\n"), settings.constData());
     QCOMPARE(RunNotify(), 0);
     QVERIFY(ReadAll(FRecord).contains("body: second\n"));
@@ -184,11 +205,11 @@ void TestNotify::eachLineDecodedOnItsOwn() {
 void TestNotify::noServiceSaysSoAndKeepsTheWalk() {
     StartBus();
     SelectKarbules("first\n%\nsecond\n");
-    const QByteArray before = ReadAll(FDir->filePath(QStringLiteral("Karbules.ini")));
+    const QByteArray before = ReadAll(FIni);
     QByteArray err;
     QCOMPARE(RunNotify(&err), 1);
     QVERIFY2(err.contains("No notification service answers on the session bus"), err.constData());
-    QCOMPARE(ReadAll(FDir->filePath(QStringLiteral("Karbules.ini"))), before);
+    QCOMPARE(ReadAll(FIni), before);
 }
 
 void TestNotify::noBusSaysSo() {
@@ -197,6 +218,49 @@ void TestNotify::noBusSaysSo() {
     QByteArray err;
     QCOMPARE(RunNotify(&err), 1);
     QVERIFY2(err.contains("No session bus to show a notification on"), err.constData());
+}
+
+// The notice that nothing is selected, as the window shows it: in the
+// user's language, in UTF-8.
+void TestNotify::nothingSelectedInTheUsersLanguage_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("bodyStart");
+    QTest::newRow("English") << "C.UTF-8"
+                             << "No karbule files"
+                             << "There is no karbule files selected.";
+    QTest::newRow("German") << "de_DE.UTF-8"
+                            << "Keine Karbule-Dateien"
+                            << "Es sind keine Karbule-Dateien ausgew\u00e4hlt.";
+    QTest::newRow("French") << "fr_FR.UTF-8"
+                            << "Aucun fichier karbule"
+                            << "Aucun fichier karbule n'est s\u00e9lectionn\u00e9.";
+}
+
+void TestNotify::nothingSelectedInTheUsersLanguage() {
+    QFETCH(QString, lang);
+    QFETCH(QString, summary);
+    QFETCH(QString, bodyStart);
+    // Compiled here, so that no system locale is needed.
+    const QString locales = FDir->filePath(QStringLiteral("locales"));
+    if (lang != QStringLiteral("C.UTF-8")) {
+        QVERIFY(QDir().mkpath(locales));
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-i"), lang.section(u'.', 0, 0), QStringLiteral("-f"),
+                         QStringLiteral("UTF-8"), locales + u'/' + lang});
+        QVERIFY(localedef.waitForFinished(60000));
+        QCOMPARE(localedef.exitCode(), 0);
+    }
+    StartBus();
+    StartStandIn(false);
+    QByteArray err;
+    QCOMPARE(RunNotify(&err, lang), 1);
+    QCOMPARE(err, QByteArray());
+    const QString record = QString::fromUtf8(ReadAll(FRecord));
+    QVERIFY2(record.contains(QStringLiteral("\nsummary: ") + summary + QStringLiteral("\nbody: ") +
+                             bodyStart),
+             qPrintable(record));
 }
 
 // Whole lines where they fit, an ellipsis at the end; only a first line too
@@ -254,7 +318,7 @@ void TestNotify::aLongKarbuleIsCutInTheNotification() {
         QString::fromUtf8(record.mid(start, record.indexOf("\nactions: ") - start));
     QCOMPARE(body, QString::fromLatin1(karbule.left(70 * 5 - 1)) + QStringLiteral("\n\u2026"));
     // The walk moves on as for any karbule shown.
-    QVERIFY(ReadAll(FDir->filePath(QStringLiteral("Karbules.ini"))).contains("Index=0\r\n"));
+    QVERIFY(ReadAll(FIni).contains("Index=0\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestNotify)

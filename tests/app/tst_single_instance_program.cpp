@@ -1,13 +1,17 @@
 // The window program and its one-window lock in the two cases where a start
 // used to wait for ever with no window and no word: a lock that another user
 // made first in the shared temporary folder, when the session names no
-// runtime folder, and a lock held by a start that was then stopped.
+// runtime folder, and a lock held by a start that was then stopped. And an
+// end signal that comes while the window waits for a settings lock that a
+// stopped program holds.
 #include "ScopedVariable.h"
 #include "app/SingleInstance.h"
 #include "pick/FileList.h"
 #include "pick/IndexFile.h"
 #include "store/IniFile.h"
+#include "store/SettingsLock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -61,6 +65,8 @@ private slots:
     void init();
     void aLockPlantedInTheSharedTemporaryFolderIsNotWaitedFor();
     void aStoppedHolderOfTheLockIsWaitedForABoundedTime();
+    void anEndSignalDuringASettingsLockWaitEndsTheProgram_data();
+    void anEndSignalDuringASettingsLockWaitEndsTheProgram();
 
 private:
     QString SettingsFile() const { return FDir->filePath(QStringLiteral("Karbules.ini")); }
@@ -157,6 +163,42 @@ void TestSingleInstanceProgram::aStoppedHolderOfTheLockIsWaitedForABoundedTime()
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);
     QCOMPARE(later.exitCode(), 0);
     QVERIFY(program.Process.state() == QProcess::Running);
+}
+
+void TestSingleInstanceProgram::anEndSignalDuringASettingsLockWaitEndsTheProgram_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+// The first pick waits for the settings lock, as Space does; the signal
+// must end that wait and the program, with no second wait and no box.
+void TestSingleInstanceProgram::anEndSignalDuringASettingsLockWaitEndsTheProgram() {
+    QFETCH(int, signal);
+    TChild stopped;
+    StartHolder(
+        stopped,
+        QString::fromStdString(karbules::TSettingsLock::LockFileOf(SettingsFile().toStdString())),
+        false);
+    QCOMPARE(::kill(static_cast<pid_t>(stopped.Process.processId()), SIGSTOP), 0);
+
+    TSingleInstance probe(QFileInfo(SettingsFile()).canonicalFilePath());
+    TChild program;
+    StartProgram(program, WindowEnvironment());
+    // Running means the window is being made, and its first pick waits.
+    QTRY_VERIFY_WITH_TIMEOUT(probe.IsRunning(), 15000);
+    QTest::qWait(500);
+    QCOMPARE(program.Process.state(), QProcess::Running);
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    QCOMPARE(::kill(static_cast<pid_t>(program.Process.processId()), signal), 0);
+    const bool ended = program.Process.waitForFinished(1000);
+    const qint64 took = sinceSignal.elapsed();
+    QVERIFY2(ended, "still running a second after the signal");
+    QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+    QCOMPARE(program.Process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.Process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstanceProgram)

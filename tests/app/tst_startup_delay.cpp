@@ -1,5 +1,5 @@
 // When the program waits before it starts: only for an exact "-delay" as the
-// first argument, and never for a negative stored delay.
+// first argument, never for a negative stored delay, and at most ten minutes.
 
 #include "app/StartupDelay.h"
 
@@ -24,6 +24,10 @@ private slots:
         QTest::newRow("no arguments") << QStringList{} << 5000 << 0;
         QTest::newRow("zero delay") << QStringList{"-delay"} << 0 << 0;
         QTest::newRow("negative delay") << QStringList{"-delay"} << -20 << 0;
+        // At most ten minutes: a start at login must not wait for days.
+        QTest::newRow("ten minutes") << QStringList{"-delay"} << 600000 << 600000;
+        QTest::newRow("past ten minutes") << QStringList{"-delay"} << 600001 << 600000;
+        QTest::newRow("largest") << QStringList{"-delay"} << 2147483647 << 600000;
     }
 
     void wait() {

@@ -2,6 +2,7 @@
 # wayland_test.sh PROGRAM [ARG...]: runs a test program on a private headless
 # Wayland compositor (weston with its desktop shell), in a runtime folder of
 # its own. Skips (77) where weston or Qt's Wayland platform is missing.
+# WAYLAND_TEST_WIDTH and WAYLAND_TEST_HEIGHT set the output's size.
 set -u
 if ! command -v weston >/dev/null; then
     echo "SKIP: weston is not installed (scripts/install-deps.sh test installs it)"
@@ -14,7 +15,10 @@ fi
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/wayland.XXXXXX")
 chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime
-weston --backend=headless-backend.so --socket=karbules-test --idle-time=0 \
+size=()
+[ -n "${WAYLAND_TEST_WIDTH:-}" ] && size+=("--width=$WAYLAND_TEST_WIDTH")
+[ -n "${WAYLAND_TEST_HEIGHT:-}" ] && size+=("--height=$WAYLAND_TEST_HEIGHT")
+weston --backend=headless-backend.so --socket=karbules-test --idle-time=0 "${size[@]}" \
     >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
 finish() {

@@ -2,6 +2,7 @@
 // again, and indexes rebuilt when their karbule file changed.
 #include "CliFixture.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>
@@ -46,7 +47,8 @@ protected:
         for (const char* name : {"stdin", "stdout", "stderr"})
             fs::remove(dir.File(name));
         TRun run;
-        run.code = test::RunUnprivileged([&] { return Run(arguments).code; });
+        run.code =
+            test::RunUnprivileged([&] { return RunSpawned("--settings s.ini " + arguments).code; });
         run.out = ReadBytes(dir.File("stdout"));
         run.err = ReadBytes(dir.File("stderr"));
         return run;
@@ -66,7 +68,8 @@ TEST_F(CliCollections, ReadOnlyFolderIsLinkedIndexedAndSelected) {
     EXPECT_EQ(added.code, 1) << added.err; // README was reported
     EXPECT_EQ(added.out, "Added 2 karbule files\nSelected 2 index files\n");
     EXPECT_EQ(added.err, "karbules-cli: " + dir.File("sys/README") +
-                             " does not appear to be a karbule file (no line holding only %)\n");
+                             " does not appear to be a karbule file (no line holding only %, or no "
+                             "text between such lines)\n");
 
     EXPECT_EQ(fs::read_symlink(Linked("art")), dir.File("sys/art"));
     EXPECT_EQ(fs::read_symlink(Linked("jokes-o")), dir.File("sys/jokes-o"));
@@ -214,6 +217,51 @@ TEST_F(CliIndexes, WritableFilesAreIndexedBesideThemselves) {
     EXPECT_TRUE(fs::exists(dir.File("mine/b.ndx")));
 }
 
+// A file whose name a setting cannot hold is skipped and named; the rest
+// of the folder is added.
+TEST_F(CliIndexes, AddAddsWhatItCanAndNamesTheFileItSkips) {
+    fs::create_directories(dir.File("mine"));
+    WriteBytes(dir.File("mine/good"), "a\n%\nb\n");
+    WriteBytes(dir.File("mine/bad\nname"), "c\n%\nd\n");
+    const TRun added = Run("add mine");
+    EXPECT_EQ(added.code, 1);
+    EXPECT_EQ(added.out, "Added 1 karbule file\nSelected 1 index file\n");
+    EXPECT_NE(added.err.find(dir.File("mine/bad name") + " was not added: a setting cannot hold a "
+                                                         "line break"),
+              std::string::npos)
+        << added.err;
+    EXPECT_TRUE(fs::exists(dir.File("mine/good.ndx")));
+    EXPECT_FALSE(fs::exists(dir.File("mine/bad\nname.ndx")));
+    EXPECT_NE(ReadBytes(dir.File("s.ini")).find("File0=" + dir.File("mine/good.ndx")),
+              std::string::npos);
+}
+
+// A folder of more files than the selection has room for: as many as fit
+// are indexed and selected, the rest are not indexed at all, and the
+// message says how many and why.
+TEST_F(CliIndexes, AFolderOfMoreFilesThanCanBeSelectedIsCutBeforeItIsIndexed) {
+    WriteBytes(dir.File("first"), "a\n%\nb\n");
+    ASSERT_EQ(Run("add first").code, 0);
+    fs::create_directories(dir.File("many"));
+    for (int i = 0; i < 1030; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%04d", i);
+        WriteBytes(dir.File("many/") + name, "a\n%\nb\n");
+    }
+    const TRun added = Run("add many");
+    EXPECT_EQ(added.code, 1);
+    EXPECT_EQ(added.out, "Added 1024 karbule files\nSelected 1025 index files\n");
+    EXPECT_NE(added.err.find("6 files were not added: the selection holds at most 1025 files"),
+              std::string::npos)
+        << added.err;
+    int indexes = 0;
+    for (const auto& entry : fs::directory_iterator(dir.File("many")))
+        indexes += entry.path().extension() == ".ndx";
+    EXPECT_EQ(indexes, 1024);
+    EXPECT_TRUE(fs::exists(dir.File("many/f1023.ndx")));
+    EXPECT_FALSE(fs::exists(dir.File("many/f1024.ndx")));
+}
+
 TEST_F(CliIndexes, AFileSelectedByAnotherNameIsNotSelectedTwice) {
     fs::create_directories(dir.File("mine"));
     fs::create_directories(dir.File("links"));
@@ -255,7 +303,7 @@ TEST_F(CliIndexes, AChangedFileWithoutSeparatorsStopsThePick) {
     const TRun run = Run("");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("holds no separator any more"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("holds no karbule any more"), std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(dir.File("a.txt.ndx")), "1\r\n");
 }
 

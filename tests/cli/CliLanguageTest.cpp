@@ -210,7 +210,7 @@ TEST_F(CliLanguage, SettingsAndListColumnsAreTheSameInEveryLanguage) {
     EXPECT_EQ(settings[2], settings[0]) << "French";
     EXPECT_EQ(tables[1], tables[0]) << "German";
     EXPECT_EQ(tables[2], tables[0]) << "French";
-    EXPECT_NE(tables[0].find("  weight   chance  round   index  karbule file\n"),
+    EXPECT_NE(tables[0].find(" karbules  weight   chance  round   index  karbule file\n"),
               std::string::npos);
 }
 

@@ -86,8 +86,8 @@ TEST_F(CliMessages, EveryMessageIsOneLineNamingTheProgram) {
         std::string says;
     };
     const std::string plain = dir.File("plain.txt");
-    const std::string notKarbule =
-        plain + " does not appear to be a karbule file (no line holding only %)";
+    const std::string notKarbule = plain + " does not appear to be a karbule file (no line holding "
+                                           "only %, or no text between such lines)";
     const std::vector<TCase> table = {
         {"index plain.txt", "", 1, notKarbule},
         {"add plain.txt", "", 1, notKarbule},
@@ -129,9 +129,9 @@ TEST_F(CliMessages, CountsTakeTheRightNumber) {
         {"index a.txt", "Created 1 index\n"},
         {"index a.txt b.txt", "Created 2 indexes\n"},
         {"select a.txt.ndx", "Selected 1 index file\n"},
-        {"list", "Weighted pick, 1 file, 2 karbules\n"},
+        {"list", "Weighted pick, 1 file, 3 karbules\n"},
         {"select a.txt.ndx b.txt.ndx", "Selected 2 index files\n"},
-        {"list", "Weighted pick, 2 files, 3 karbules\n"},
+        {"list", "Weighted pick, 2 files, 4 karbules\n"},
         {"remove a.txt", "Removed 1 karbule file\nSelected 1 index file\n"},
         {"list", "Weighted pick, 1 file, 1 karbule\n"},
         {"add a.txt", "Added 1 karbule file\nSelected 2 index files\n"},

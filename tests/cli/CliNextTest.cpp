@@ -58,8 +58,14 @@ TEST_F(CliNext, FlagsGiveTheirOutputAndExitCode) {
         {"a.txt.ndx j-o.ndx", "-o", "Hello\n", 0, ""},
         {"a.txt.ndx j-o.ndx", "-a -o -c", "Hello\n", 0, dir.File("j-o") + "\n"},
         {"a.txt.ndx", "-o", "", 1, "No ROT13"},
-        {"a.txt.ndx j-o.ndx", "-f", "Weighted pick, 2 files, 3 karbules", 0, "", true},
-        {"a.txt.ndx j-o.ndx", "-f", "   66.7%", 0, "", true},
+        {"a.txt.ndx j-o.ndx", "-f", "Weighted pick, 2 files, 5 karbules", 0, "", true},
+        {"a.txt.ndx j-o.ndx", "-f", " karbules  weight   chance  round   index  karbule file\n", 0,
+         "", true},
+        // The draws 0 and 1 go to the first file's weight of 2, the draw 2
+        // to the second file's 1.
+        {"a.txt.ndx j-o.ndx", "-f", "        3       2    66.7%      0      -1  " + a, 0, "", true},
+        {"a.txt.ndx j-o.ndx", "-f", "        2       1    33.3%      0      -1  " + dir.File("j-o"),
+         0, "", true},
         {"a.txt.ndx j-o.ndx", "-e -f", "Every file equally likely", 0, "", true},
         {"a.txt.ndx j-o.ndx", "-o -f", "   100.0%      0      -1  " + dir.File("j-o"), 0, "", true},
         {"a.txt.ndx", "-s one.txt", "only\n", 0, ""},
@@ -90,6 +96,30 @@ TEST_F(CliNext, FlagsGiveTheirOutputAndExitCode) {
         else
             EXPECT_NE(run.err.find(row.errPart), std::string::npos) << run.err;
     }
+}
+
+// A file ending with "%", as most collections end: twelve picks show texts
+// only, the top in the first pass alone; list counts the texts.
+TEST_F(CliNext, NothingIsShownWhereTheFileHoldsNoText) {
+    WriteBytes(dir.File("f"), "a\n%\nb\n%\nc\n%\n");
+    WriteBytes(dir.File("g"), "%\n%\nd\n%\n%\ne\n");
+    Run("index f g");
+    for (const auto& [file, shown] : {std::pair{"f", "abcbcbcbcbcb"}, std::pair{"g", "dedede"}}) {
+        Select(std::string(file) + ".ndx");
+        std::string seen;
+        for (std::size_t i = 0; i < std::string(shown).size(); ++i) {
+            const TRun run = Run("next");
+            ASSERT_EQ(run.code, 0) << run.err;
+            seen += run.out.empty() ? "_" : run.out.substr(0, run.out.size() - 1);
+        }
+        EXPECT_EQ(seen, shown);
+    }
+    Select("f.ndx g.ndx");
+    EXPECT_EQ(Run("list").out.rfind("Weighted pick, 2 files, 5 karbules\n", 0), 0u);
+    WriteBytes(dir.File("h"), "%\n%\n");
+    const TRun index = Run("index h");
+    EXPECT_EQ(index.out, "Created 0 indexes\n");
+    EXPECT_NE(index.err.find("or no text between such lines"), std::string::npos) << index.err;
 }
 
 TEST_F(CliNext, AFilterHidesKarbulesButTheWalkGoesOn) {

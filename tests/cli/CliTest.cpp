@@ -45,7 +45,8 @@ TEST_F(Cli, IndexWarnsOfAFileWithoutSeparatorsAndFailsTheRun) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "Created 1 index\n");
     EXPECT_EQ(run.err, "karbules-cli: " + dir.File("plain.txt") +
-                           " does not appear to be a karbule file (no line holding only %)\n");
+                           " does not appear to be a karbule file (no line holding only %, or no "
+                           "text between such lines)\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("plain.txt.ndx")));
 }
 
@@ -72,7 +73,7 @@ TEST_F(Cli, NextShowsTheKarbuleEvenWhenItsProgressCannotBeStored) {
         std::filesystem::remove(dir.File(name));
     TRun run;
     const int code = test::RunUnprivileged([&] {
-        run = Run("next");
+        run = RunSpawned("--settings s.ini next");
         return 0;
     });
     ASSERT_EQ(code, 0);

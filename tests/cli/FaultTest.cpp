@@ -207,6 +207,38 @@ TEST_F(CliFaults, AnUnreadableSettingsFileFailsEveryCommandAndIsKept) {
     }
 }
 
+// The user's settings file in a folder the user may not write, with no lock
+// file there yet (as root: a folder of root's and nobody's file in it): the
+// file itself is locked, every use of the lock in the process finds it, and
+// each pick is stored, so two picks show two karbules at once.
+TEST_F(CliFaults, ASettingsFileLockedInPlaceStoresItsPicks) {
+    Collection("k.txt", 2);
+    const std::string folder = dir.File("s");
+    fs::create_directory(folder);
+    ASSERT_EQ(Run("select k.txt.ndx", "select", "s/K.ini").code, 0);
+    fs::remove(folder + "/.K.ini.lock");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((folder + "/K.ini").c_str(), 65534, 65534), 0);
+    }
+    ::chmod(folder.c_str(), 0555);
+    std::set<std::string> shown;
+    for (int i = 0; i < 2; ++i) {
+        const std::string tag = "inplace" + std::to_string(i);
+        const auto start = std::chrono::steady_clock::now();
+        const int code = test::RunUnprivileged([&] { return Run("next", tag, "s/K.ini").code; });
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(code, 0) << ReadBytes(dir.File(tag + ".err"));
+        EXPECT_LT(took, std::chrono::seconds(5))
+            << "waited for its own lock: "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        shown.insert(ReadBytes(dir.File(tag + ".out")));
+    }
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(shown.size(), 2u) << "the same karbule twice: the pick was not stored";
+    EXPECT_FALSE(fs::exists(folder + "/.K.ini.lock"));
+}
+
 TEST_F(CliFaults, SpecialFilesAreRefusedNotWaitedOn) {
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(dir.File("fifo.txt").c_str(), 0600), 0);
@@ -370,6 +402,51 @@ TEST_F(CliFaults, AnIndexThatNoLongerFitsItsFileStopsThePick) {
     EXPECT_NE(run.err.find("karbules-cli index " + dir.File("k.txt")), std::string::npos)
         << run.err;
     EXPECT_EQ(ReadBytes(dir.File("s.ini")), settings);
+}
+
+// Each row: a selection whose numbers are read as the settings file's
+// integers are everywhere, or that lists more files than can be used.
+TEST_F(CliFaults, TheSelectionIsUsedAsFarAsItCanBe) {
+    WriteBytes(dir.File("k.txt"), "a\n%\nb\n");
+    WriteBytes(dir.File("j.txt"), "c\n%\nd\n");
+    ASSERT_EQ(Run("index k.txt j.txt").code, 0);
+    const std::string k = dir.File("k.txt.ndx");
+    const std::string j = dir.File("j.txt.ndx");
+    // More than the weight table holds, with nearly all the weight past it.
+    std::string long_ = "[General]\r\nTotal karbules=1000000\r\nCount=1030\r\n";
+    for (int i = 0; i < 1030; ++i)
+        long_ += "File" + std::to_string(i) + "=" + k + "\r\nValue" + std::to_string(i) + "=" +
+                 std::to_string(i < 1029 ? i + 1 : 1000000) + "\r\n";
+    const std::string pair = "File0=" + k + "\r\nFile1=" + j + "\r\n";
+    const struct {
+        const char* name;
+        std::string settings;
+        const char* arguments;
+        const char* out; // in the output
+        const char* err; // in the errors
+    } table[] = {
+        {"1,030 files", long_, "next", "\n", "only the first 1025 are used"},
+        {"hex values",
+         "[General]\r\nCount=2\r\nValue0=$1\r\nValue1=0x2\r\nTotal karbules=2\r\n" + pair, "list",
+         "50.0%", ""},
+        {"hex values, a pick",
+         "[General]\r\nCount=2\r\nValue0=$1\r\nValue1=0X2\r\nTotal karbules=2\r\n" + pair, "next",
+         "\n", ""},
+        {"no total",
+         "[General]\r\nCount=2\r\nValue0=1\r\nValue1=2\r\nTotal karbules=abc\r\n" + pair, "list",
+         "2 files, 4 karbules", ""},
+    };
+    for (const auto& row : table) {
+        WriteBytes(dir.File("s.ini"), row.settings);
+        for (int n = 0; n < 3; ++n) {
+            const TRun run = Run(row.arguments);
+            EXPECT_EQ(run.code, 0) << row.name << ": " << run.err;
+            EXPECT_NE(run.out.find(row.out), std::string::npos) << row.name << ": " << run.out;
+            EXPECT_NE(run.err.find(row.err), std::string::npos) << row.name << ": " << run.err;
+            EXPECT_EQ(run.out.find("-1 karbules"), std::string::npos)
+                << row.name << ": " << run.out;
+        }
+    }
 }
 
 // A repeated key is removed in every copy, so no walk survives a reset.

@@ -64,7 +64,10 @@ TEST_P(CollectionsViewTable, countsAndChances) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, CollectionsViewTable,
+    // The chance as the draw gives it: each file takes as many of the draws
+    // below the total as its weight.
     testing::Values(TViewCase{"weighted", {1, 3}, true, {"25.0%", "75.0%"}},
+                    TViewCase{"weightedLarger", {10, 30}, true, {"25.0%", "75.0%"}},
                     TViewCase{"equal", {1, 3}, false, {"50.0%", "50.0%"}},
                     TViewCase{"equalOfThree", {1, 3, 6}, false, {"33.3%", "33.3%", "33.3%"}},
                     // A small file is lifted to 5 % of the picks.
@@ -98,9 +101,10 @@ TEST_F(CollectionsView, missingAndUnreadableFilesSayWhy) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].Trouble, "");
     EXPECT_EQ(rows[1].Trouble, "missing: No such file or directory");
-    EXPECT_EQ(rows[1].Karbules, 2); // its index is still there
+    // The karbule file is counted, not its index.
+    EXPECT_FALSE(rows[1].Karbules);
     EXPECT_EQ(rows[2].Trouble, "index unreadable: Is a directory");
-    EXPECT_FALSE(rows[2].Karbules);
+    EXPECT_EQ(rows[2].Karbules, 2);
     EXPECT_EQ(CollectionTrouble(Dir.File("none"), Dir.File("none.ndx")),
               "missing: No such file or directory; index missing: No such file or directory");
 }
@@ -120,8 +124,11 @@ TEST_F(CollectionsView, walksAndUnreadableWeights) {
     EXPECT_EQ(view.Rows[0].Progress.Round, 0);
     EXPECT_EQ(view.Rows[1].Progress.Index, 2);
     EXPECT_EQ(view.Rows[1].Progress.Round, 1);
-    EXPECT_EQ(PercentText(*view.Rows[0].Chance), "50.0%");
+    // A weighted pick reads every running value: with one unreadable, no
+    // file can be picked that way.
+    EXPECT_FALSE(view.Rows[0].Chance);
     EXPECT_FALSE(view.Rows[1].Chance);
+    EXPECT_EQ(PercentText(*ViewCollections(session, false).Rows[0].Chance), "50.0%");
 }
 
 TEST_F(CollectionsView, resetTouchesOnlyTheChosenWalks) {

@@ -3,9 +3,12 @@
 // files left by a killed write, damaged lines.
 #include "TestFiles.h"
 #include "format/LineReader.h"
+#include "format/StringList.h"
+#include "os/ProcessEnd.h"
 #include "pick/Collections.h"
 #include "pick/FileList.h"
 #include "pick/IndexFile.h"
+#include "pick/PickCache.h"
 #include "session/Favorites.h"
 #include "store/AtomicFile.h"
 #include "store/IniFile.h"
@@ -17,7 +20,10 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
@@ -81,7 +87,7 @@ TEST_F(CoreFaults, InPlaceWriteOnAFullDiskTellsTheTruth) {
             for (int i = 0; i < 400; ++i)
                 old += "[/data/file" + std::to_string(i) + "]\r\nIndex=5\r\nRound=1\r\n";
             WriteBytes(ini, old);
-            ::chown(ini.c_str(), Nobody, Nobody);
+            test::GiveTo(ini, Nobody, Nobody);
             FillUp(mountPoint);
             return test::RunUnprivileged([&] {
                 TIniFile settings(ini);
@@ -125,6 +131,47 @@ TEST_F(CoreFaults, AFailedFavouritesAppendLeavesNoTornEntry) {
     EXPECT_EQ(code, 0);
 }
 
+// Sets or clears the append-only attribute (chattr +a): such a file takes
+// appends but cannot be cut back. False where the file system has none.
+bool SetAppendOnly(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return done;
+}
+
+// The torn entry of a failed append that cannot be cut back at once is cut
+// back by the next reader, once the file lets it; a reader that cannot
+// either leaves that to the one after.
+TEST_F(CoreFaults, ATornEntryThatCannotBeCutBackIsUndoneLater) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string mountPoint = dir.File("small");
+    fs::create_directory(mountPoint);
+    const int code = OnSmallTmpfs(mountPoint, 64, [&] {
+        const std::string favorites = mountPoint + "/Favorites.txt";
+        const std::string old = "old\r\n\r\n\r\n\r\n";
+        WriteBytes(favorites, old);
+        FillUp(mountPoint);
+        if (!SetAppendOnly(favorites, true)) return 77;
+        try {
+            AppendToFavorites(favorites, {std::string(40000, 'k')});
+            return 1;
+        } catch (const EKarbuleError&) {
+        }
+        if (ReadBytes(favorites).size() <= old.size()) return 3; // nothing was torn
+        (void)ReadFavorites(favorites, 1 << 20);
+        if (!SetAppendOnly(favorites, false)) return 4;
+        (void)ReadFavorites(favorites, 1 << 20);
+        return ReadBytes(favorites) == old ? 0 : 2;
+    });
+    if (code == 77) GTEST_SKIP() << "no tmpfs with file attributes can be mounted here";
+    EXPECT_EQ(code, 0) << "1: the append was reported done; 2: the torn entry stayed;"
+                       << " 3: the append tore nothing; 4: the attribute stayed";
+}
+
 // Each row: a file the victim writes in a shared folder, sticky or not,
 // where a stranger has planted a link to the victim's own file.
 TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
@@ -133,7 +180,7 @@ TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
     const fs::path home = dir.Path() / "victim";
     fs::create_directory(shared);
     fs::create_directory(home);
-    ::chown(home.c_str(), Nobody, Nobody);
+    test::GiveTo(home, Nobody, Nobody);
     const std::string precious = (home / ".bashrc").string();
     struct TRow {
         std::string name;
@@ -154,10 +201,10 @@ TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
             fs::remove(precious);
             if (!row.dangling) {
                 WriteBytes(precious, "precious\n");
-                ::chown(precious.c_str(), Nobody, Nobody);
+                test::GiveTo(precious, Nobody, Nobody);
             }
             WriteBytes((shared / "k").string(), "a\n%\nb\n");
-            ::chown((shared / "k").c_str(), Nobody, Nobody);
+            test::GiveTo(shared / "k", Nobody, Nobody);
             const std::string link = (shared / row.name).string();
             fs::remove(link);
             fs::create_symlink(precious, link);
@@ -179,7 +226,7 @@ TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
     // The user's own link in the same folder is still followed.
     const std::string own = (shared / "own.ini").string();
     WriteBytes(precious, "[General]\r\n");
-    ::chown(precious.c_str(), Nobody, Nobody);
+    test::GiveTo(precious, Nobody, Nobody);
     fs::create_symlink(precious, own);
     ASSERT_EQ(::lchown(own.c_str(), Nobody, Nobody), 0);
     EXPECT_EQ(test::RunUnprivileged([&] {
@@ -190,13 +237,131 @@ TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
     EXPECT_EQ(ReadBytes(precious), "[General]\r\nCount=1\r\n");
 }
 
+// Each row: a writer or reader, and what it meets in a folder that the
+// attacker owns and everyone may write to (sticky or not): a link the
+// attacker planted to the victim's private file. Neither root nor an
+// ordinary victim follows it; the victim's file stays as it was and
+// nothing new appears beside it.
+TEST_F(CoreFaults, LinksPlantedByTheFolderOwnerAreNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as an attacker and a victim";
+    const fs::path shared = dir.Path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), Stranger, Stranger), 0);
+    struct TRow {
+        std::string name;   // the link in the shared folder
+        std::string target; // what it leads to in the victim's folder
+        std::string before; // the target's content; empty: there is none
+        std::function<void(const std::string& link)> use;
+    };
+    const std::string karbules = "private\n%\nsecret\n";
+    const std::vector<TRow> table = {
+        {"K.ini", ".bashrc", "precious\n",
+         [](const std::string& link) { TIniFile(link).WriteInteger("General", "Count", 1); }},
+        {"L.ini", ".bashrc", "precious\n",
+         [](const std::string& link) { const TSettingsLock lock(link); }},
+        {"k.ndx", ".bashrc", "precious\n",
+         [&](const std::string&) { CreateIndex((shared / "k").string()); }},
+        {"Favorites.txt", ".bashrc", "",
+         [](const std::string& link) { AppendToFavorites(link, {"a karbule"}); }},
+        {"sayings", "diary", karbules,
+         [&](const std::string& link) {
+             if (!AddCollections({link}, (shared / "links").string(), {}).IndexFiles.empty())
+                 throw std::runtime_error("added");
+         }},
+        {"index-me", "diary", karbules, [&](const std::string& link) { CreateIndex(link); }},
+        // The pick cache's folder in a cache home others may write to.
+        {"karbules", "cache/", "",
+         [&](const std::string&) {
+             const test::TEnvironment cacheHome("XDG_CACHE_HOME", shared.string());
+             TPickCache cache;
+             cache.KarbuleFile = (shared / "k").string();
+             cache.IndexFile = cache.KarbuleFile + ".ndx";
+             cache.Origin.Known = true;
+             StorePickCache(cache);
+         }},
+    };
+    for (const uid_t victim : {uid_t(0), Nobody}) {
+        const fs::path home = dir.Path() / ("victim" + std::to_string(victim));
+        fs::create_directory(home);
+        ::chown(home.c_str(), victim, victim);
+        ::chmod(home.c_str(), 0700);
+        for (const mode_t mode : {mode_t(01777), mode_t(0777)})
+            for (const auto& row : table) {
+                SCOPED_TRACE(row.name + (victim == 0 ? " as root" : " as nobody") +
+                             (mode & S_ISVTX ? " in a sticky folder" : " in an open folder"));
+                ::chmod(shared.c_str(), mode);
+                const bool folderTarget = row.target.ends_with("/");
+                const fs::path target =
+                    home / row.target.substr(0, row.target.size() - (folderTarget ? 1 : 0));
+                for (const auto& entry : fs::directory_iterator(home))
+                    fs::remove_all(entry.path());
+                // A folder of the victim's, where nothing may appear.
+                if (folderTarget) {
+                    fs::create_directory(target);
+                    ::chown(target.c_str(), victim, victim);
+                }
+                if (!row.before.empty()) {
+                    WriteBytes(target.string(), row.before);
+                    ::chown(target.c_str(), victim, victim);
+                    ::chmod(target.c_str(), 0600);
+                }
+                WriteBytes((shared / "k").string(), "a\n%\nb\n");
+                ::chown((shared / "k").c_str(), victim, victim);
+                const std::string link = (shared / row.name).string();
+                fs::remove(link);
+                fs::create_symlink(target, link);
+                ASSERT_EQ(::lchown(link.c_str(), Stranger, Stranger), 0);
+                const auto attempt = [&] {
+                    try {
+                        row.use(link);
+                    } catch (const std::exception&) {
+                    }
+                    return 0;
+                };
+                const int code = victim == 0 ? attempt() : test::RunUnprivileged(attempt);
+                EXPECT_EQ(code, 0);
+                if (folderTarget)
+                    EXPECT_TRUE(fs::is_empty(target)) << "written into through the link";
+                else if (row.before.empty())
+                    EXPECT_FALSE(fs::exists(target)) << "made through the link";
+                else
+                    EXPECT_EQ(ReadBytes(target.string()), row.before) << "written through the link";
+                std::vector<std::string> beside;
+                for (const auto& entry : fs::directory_iterator(home))
+                    if (entry.path() != target) beside.push_back(entry.path().string());
+                EXPECT_EQ(beside, std::vector<std::string>{}) << "made beside the victim's file";
+                for (const auto& entry : fs::recursive_directory_iterator(shared)) {
+                    if (!entry.is_regular_file() || entry.path().extension() != ".ndx") continue;
+                    EXPECT_EQ(ReadBytes(entry.path().string()).find("secret"), std::string::npos);
+                }
+                EXPECT_FALSE(fs::exists(shared / "sayings.ndx")) << "the victim's file indexed";
+                EXPECT_FALSE(fs::exists(shared / "index-me.ndx")) << "the victim's file indexed";
+                fs::remove_all(shared / "links");
+                for (const char* made :
+                     {"sayings.ndx", "index-me.ndx", ".L.ini.lock", ".K.ini.lock"})
+                    fs::remove(shared / made);
+            }
+    }
+    // Root's own link in root's sticky folder is followed, by root and by others.
+    const fs::path rootShared = dir.Path() / "tmp";
+    fs::create_directory(rootShared);
+    ::chmod(rootShared.c_str(), 01777);
+    const std::string file = dir.File("sayings.txt");
+    WriteBytes(file, "one\n%\ntwo\n");
+    fs::create_symlink(file, rootShared / "sayings");
+    EXPECT_EQ(test::RunUnprivileged([&] {
+                  return LoadStringList((rootShared / "sayings").string()).size() == 3 ? 0 : 1;
+              }),
+              0);
+}
+
 // A file of another user is refused, not replaced by one they cannot read.
 TEST_F(CoreFaults, AnotherUsersFileIsRefusedNotTakenOver) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     const std::string ini = dir.File("Karbules.ini");
     WriteBytes(ini, "[General]\r\n");
     ::chmod(ini.c_str(), 0666);
-    ::chown(ini.c_str(), Stranger, Stranger);
+    test::GiveTo(ini, Stranger, Stranger);
     const int code = test::RunUnprivileged([&] {
         try {
             TIniFile(ini).WriteInteger("General", "Count", 1);
@@ -244,7 +409,7 @@ TEST_F(CoreFaults, AnotherUsersFileInAnOpenFolderIsNotWritten) {
             const std::string file = (shared / row.name).string();
             WriteBytes(file, "theirs\n");
             ::chmod(file.c_str(), 0666);
-            ::chown(file.c_str(), Stranger, Stranger);
+            test::GiveTo(file, Stranger, Stranger);
             const auto refused = [&] {
                 try {
                     row.write(file);
@@ -311,6 +476,46 @@ TEST_F(CoreFaults, AKilledFavouritesAppendLeavesNoTornEntry) {
     EXPECT_EQ(torn, 0) << "of " << kills << " kills (" << completed << " appends were whole)";
 }
 
+// An append killed half-way leaves its note; the user then rewrites the
+// file in place (same inode) to a length between the note's two. The next
+// append, or Show favorites, keeps the user's text: only what the append
+// wrote is ever cut back.
+TEST_F(CoreFaults, AStaleAppendNoteLeavesTheUsersOwnTextAlone) {
+    const std::string favorites = dir.File("Favorites.txt");
+    const std::string old = "old\r\n\r\n\r\n\r\n";
+    const std::string big(8 << 20, 'k');
+    const std::string mine = std::string(1000000, 'u') + "\r\n";
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "shown" : "appended to");
+        for (bool torn = false; !torn;) {
+            WriteBytes(favorites, old);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                AppendToFavorites(favorites, {big});
+                ::_exit(0);
+            }
+            for (struct stat st{}; ::waitpid(child, nullptr, WNOHANG) == 0;) {
+                if (::stat(favorites.c_str(), &st) == 0 && st.st_size > off_t(old.size() + 4096)) {
+                    ::kill(child, SIGKILL);
+                    ::waitpid(child, nullptr, 0);
+                    break;
+                }
+            }
+            torn = fs::file_size(favorites) < old.size() + big.size();
+        }
+        // A shell redirect: the same file, truncated and written again.
+        WriteBytes(favorites, mine);
+        if (reader) {
+            const TFavoritesView view = ReadFavorites(favorites);
+            EXPECT_EQ(view.FileBytes, mine.size());
+            EXPECT_EQ(ReadBytes(favorites), mine);
+        } else {
+            AppendToFavorites(favorites, {"next"});
+            EXPECT_EQ(ReadBytes(favorites).size(), mine.size() + 12);
+        }
+    }
+}
+
 // The settings cannot be written (a full disk) when add selects what it
 // made usable: the links and indexes made in the collections folder go
 // again, nothing is selected, and the failure is reported.
@@ -325,7 +530,7 @@ TEST_F(CoreFaults, AnAddWhoseSelectionFailsLeavesNoLinks) {
         WriteBytes(sys + "/" + name, std::string(name) + "\n%\nmore\n");
     ::chmod(sys.c_str(), 0555); // read-only for nobody: linked, not indexed beside
     const int code = OnSmallTmpfs(mountPoint, 64, [&] {
-        ::chown(mountPoint.c_str(), Nobody, Nobody);
+        test::GiveTo(mountPoint, Nobody, Nobody);
         const std::string ini = mountPoint + "/Karbules.ini";
         return test::RunUnprivileged([&] {
             FillUp(mountPoint);
@@ -389,6 +594,41 @@ TEST_F(CoreFaults, AWriteKeepsWhatAnotherProcessWroteMeanwhile) {
     EXPECT_EQ(ReadBytes(ini), "[General]\r\nFile0=/theirs.ndx\r\n[/k]\r\nIndex=4\r\n");
 }
 
+// Another program edits the file in place to the same size and puts its
+// time back: the change time still tells, so our next write starts from the
+// edit instead of writing our old copy back over it.
+TEST_F(CoreFaults, ASameSizeEditWithItsTimePutBackIsSeen) {
+    const std::string ini = dir.File("Karbules.ini");
+    WriteBytes(ini, "[General]\r\nFile0=/mine.ndx\r\n");
+    TIniFile mine(ini);
+    struct stat before {};
+    ASSERT_EQ(::stat(ini.c_str(), &before), 0);
+    {
+        const int fd = ::open(ini.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "hers", 4, 18), 4);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+    }
+    ASSERT_EQ(ReadBytes(ini), "[General]\r\nFile0=/hers.ndx\r\n");
+    EXPECT_TRUE(mine.ReloadIfChanged());
+    mine.WriteInteger("/k", "Index", 4);
+    EXPECT_EQ(ReadBytes(ini), "[General]\r\nFile0=/hers.ndx\r\n[/k]\r\nIndex=4\r\n");
+}
+
+// The lock file is the user's alone, root's too: another user who could
+// open it could hold it and make every write wait and fail.
+TEST_F(CoreFaults, TheLockFileIsMadeForItsUserOnly) {
+    const std::string ini = dir.File("Karbules.ini");
+    const mode_t mask = ::umask(0);
+    { const TSettingsLock lock(ini); }
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(TSettingsLock::LockFileOf(ini).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 TEST_F(CoreFaults, AHeldLockIsWaitedOnOnlyBriefly) {
     const std::string ini = dir.File("Karbules.ini");
     int ready[2];
@@ -396,7 +636,7 @@ TEST_F(CoreFaults, AHeldLockIsWaitedOnOnlyBriefly) {
     const pid_t holder = ::fork();
     if (holder == 0) {
         const TSettingsLock lock(ini);
-        ::write(ready[1], "x", 1);
+        if (::write(ready[1], "x", 1) != 1) ::_exit(98);
         ::sleep(5);
         ::_exit(0);
     }
@@ -416,6 +656,58 @@ TEST_F(CoreFaults, AHeldLockIsWaitedOnOnlyBriefly) {
     // Let go, it is had at once; and within one process it nests.
     const TSettingsLock outer(ini, std::chrono::milliseconds(200));
     const TSettingsLock inner(ini, std::chrono::milliseconds(200));
+}
+
+// The program is to end while it waits for a lock another program holds:
+// the wait ends within the grace, and a second wait for that lock does not
+// wait at all. In a child, as the end cannot be taken back.
+TEST_F(CoreFaults, AnEndRequestEndsALockWait) {
+    const std::string ini = dir.File("Karbules.ini");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const TSettingsLock lock(ini);
+        ::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const pid_t waiter = ::fork();
+    if (waiter == 0) {
+        using Clock = std::chrono::steady_clock;
+        std::thread signal([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            RequestProcessEnd();
+        });
+        const auto start = Clock::now();
+        try {
+            const TSettingsLock lock(ini);
+            ::_exit(1);
+        } catch (const EKarbuleError&) {
+        }
+        signal.join();
+        const auto first = Clock::now() - start;
+        const auto again = Clock::now();
+        try {
+            const TSettingsLock lock(ini);
+            ::_exit(1);
+        } catch (const EKarbuleError&) {
+        }
+        const auto second = Clock::now() - again;
+        ::_exit(first < std::chrono::milliseconds(700) && second < std::chrono::milliseconds(50)
+                    ? 0
+                    : 2);
+    }
+    int status = 0;
+    ::waitpid(waiter, &status, 0);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "(1: locked while held; 2: waited too long)";
 }
 
 // Named temporary files that a killed write left: those of a process that

@@ -4,8 +4,10 @@
 #include "store/IniFile.h"
 #include "text/KarbuleError.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <random>
 
 namespace karbules {
 namespace {
@@ -27,10 +29,12 @@ TEST_P(Weights, SmallFilesAreLiftedToTheFloorByTheLargest) {
     EXPECT_EQ(LiftToFloor(lines, total), GetParam().weights);
 }
 
-std::vector<std::int64_t> TwentyOneOf20Lifted() {
-    std::vector<std::int64_t> w(21, 20);
-    w[20] = 21;
-    return w;
+// count copies of value, then the rest.
+std::vector<std::int64_t> Many(std::size_t count, std::int64_t value,
+                               std::vector<std::int64_t> rest = {}) {
+    std::vector<std::int64_t> v(count, value);
+    v.insert(v.end(), rest.begin(), rest.end());
+    return v;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,10 +44,86 @@ INSTANTIATE_TEST_SUITE_P(
                       TWeightCase{"TotalBelow20HasNoFloor", {10, 5}, {10, 5}},
                       TWeightCase{"SingleFile", {3}, {3}},
                       TWeightCase{"OneLargeGivesThrice", {1000, 10, 10, 10}, {877, 51, 51, 51}},
-                      TWeightCase{"TwentyOneOf20", std::vector<std::int64_t>(21, 20),
-                                  TwentyOneOf20Lifted()},
-                      TWeightCase{"EmptyIndexLifted", {0, 100}, {5, 95}}),
+                      TWeightCase{"EmptyIndexLifted", {0, 100}, {5, 95}},
+                      // Twenty files: still 5 % (119 / 20 is 5), each lift from the largest.
+                      TWeightCase{"TwentyFilesFivePercent", Many(19, 1, {100}), Many(19, 5, {24})},
+                      // More files: half an even share, 120 / 42 = 2; the 20 lifted by 1
+                      // each cost the large file 20.
+                      TWeightCase{"TwentyOneFilesHalfAnEvenShare", Many(20, 1, {100}),
+                                  Many(20, 2, {80})},
+                      TWeightCase{"LargeFirst",
+                                  {100, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                                  {80, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
+                      // 420 / 42 = 10: nothing is below the floor, nothing changes.
+                      TWeightCase{"TwentyOneOf20", Many(21, 20), Many(21, 20)},
+                      // 71 / 42 = 1: no file is below the floor.
+                      TWeightCase{"TinyTotalNoLift", Many(20, 1, {51}), Many(20, 1, {51})},
+                      // Floor 1,590 / 42 = 37: the ten 1s lifted by 36 cost 360, taken from
+                      // what stands above the floor (21 of each 58, 963 of the 1,000) in
+                      // proportion: 813 of 1,173 is kept, 14 of each 21, 667 of the 963.
+                      // Rounding down leaves 6, one each to the largest remainders (the
+                      // 58s', then the first of them).
+                      TWeightCase{"InProportion", Many(10, 1, Many(10, 58, {1000})),
+                                  Many(10, 37, Many(6, 52, Many(4, 51, {704})))}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Past twenty files, for any sizes: every weight at least 1 and at least the
+// floor, a larger file never weighed less than a smaller one, the files
+// below the floor lifted to it, and the total kept.
+TEST(WeightsOfManyFiles, FollowTheSizesForAnySelection) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        const std::size_t n = 21 + random() % 300;
+        std::vector<std::int64_t> lines;
+        for (std::size_t i = 0; i < n; ++i) // most files small, a few large
+            lines.push_back(random() % 4 == 0 ? 1 + random() % 20000 : 1 + random() % 30);
+        const auto total = std::accumulate(lines.begin(), lines.end(), std::int64_t{0});
+        const std::int64_t floor = std::min<std::int64_t>(total / 20, total / (2 * n));
+        const auto weights = LiftToFloor(lines, total);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(weights.size(), n);
+        EXPECT_EQ(std::accumulate(weights.begin(), weights.end(), std::int64_t{0}), total);
+        for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_GE(weights[i], std::max<std::int64_t>(floor, 1)) << i;
+            if (lines[i] <= floor) {
+                ASSERT_EQ(weights[i], floor) << i;
+            }
+        }
+        // Ordered by size, the weights never fall.
+        std::vector<std::size_t> bySize(n);
+        std::iota(bySize.begin(), bySize.end(), 0);
+        std::sort(bySize.begin(), bySize.end(),
+                  [&](std::size_t a, std::size_t b) { return lines[a] < lines[b]; });
+        std::int64_t heaviestSmaller = 0; // of the files smaller than the group at k
+        std::int64_t heaviestSoFar = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t file = bySize[k];
+            if (k > 0 && lines[file] > lines[bySize[k - 1]]) heaviestSmaller = heaviestSoFar;
+            ASSERT_GE(weights[file], heaviestSmaller) << lines[file];
+            heaviestSoFar = std::max(heaviestSoFar, weights[file]);
+        }
+    }
+}
+
+// The shape of a distribution's folder of saying files: 43 files, many of a
+// few karbules, some of hundreds, the largest of 1,250.
+TEST(WeightsOfManyFiles, TheLargestOfFortyThreeFilesWeighsMost) {
+    const std::vector<std::int64_t> lines = {
+        1,   1,   1,   2,   3,   5,   8,   12,  17,  25,  31,   40,   48,  60,  75,
+        90,  110, 130, 150, 180, 200, 230, 260, 300, 340, 380,  420,  460, 500, 540,
+        580, 620, 660, 700, 740, 780, 820, 860, 900, 950, 1000, 1100, 1250};
+    ASSERT_EQ(lines.size(), 43u);
+    const auto total = std::accumulate(lines.begin(), lines.end(), std::int64_t{0});
+    const auto weights = LiftToFloor(lines, total);
+    const auto largest = std::max_element(weights.begin(), weights.end());
+    EXPECT_EQ(largest - weights.begin(), 42);
+    EXPECT_GT(*largest, weights[41]);
+    for (const auto w : weights)
+        EXPECT_GT(w, 0);
+    // The one-karbule files are lifted, to half an even share.
+    EXPECT_EQ(weights[0], total / 86);
+    EXPECT_GT(weights[0], 1);
+}
 
 TEST(IndexOfLargest, FirstOfTheLargestAndZeroForNone) {
     EXPECT_EQ(IndexOfLargest({3, 9, 9, 1}, 4), 1);

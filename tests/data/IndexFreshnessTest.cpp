@@ -183,5 +183,57 @@ TEST_F(IndexFreshness, AnIndexLineThatNoLongerFitsIsAnErrorAndTheWalkStays) {
     }
 }
 
+// Each row: an index line that names a line of its karbule file that is no
+// separator, or no line at all. An index that may be built again is, and
+// the pick is made from the new one; any other is an error naming the
+// index, and the walk stays. Never an empty or wrong karbule.
+TEST_F(IndexFreshness, AnIndexLineMustNameASeparator) {
+    struct TRow {
+        const char* name;
+        std::string indexed;   // the text the index was made for
+        std::string now;       // the text the pick meets, edited in place
+        std::string indexName; // the index's extension, beside the karbule file
+        std::string index;     // its lines, written by hand: no record of its making
+        std::string shown;     // empty: an error saying `says`
+        std::string says;
+    };
+    const std::vector<TRow> table = {
+        {"line 0 that is no separator", ThreeKarbules, ThreeKarbules, ".ndx", "0\r\n3\r\n", "b",
+         ""},
+        {"a negative line", ThreeKarbules, ThreeKarbules, ".ndx", "-1\r\n3\r\n", "",
+         "not a valid line number"},
+        {"same-size edit, time put back", ThreeKarbules, "a\nbb\n%\ncd\n", ".ndx", "1\r\n3\r\n",
+         "cd", ""},
+        {"an index not named after its file", ThreeKarbules, ThreeKarbules, ".idx", "0\r\n3\r\n",
+         "", "which is no separator"},
+    };
+    int n = 0;
+    for (const auto& row : table) {
+        // A file of its own for each row, with no record in the pick cache.
+        const std::string file = dir.File("k" + std::to_string(n++));
+        const std::string indexFile = file + row.indexName;
+        WriteBytes(file, row.indexed);
+        SetModified(file, LongAgo);
+        WriteBytes(indexFile, row.index);
+        TSession(ini).Select({indexFile});
+        WriteBytes(file, row.now);
+        SetModified(file, LongAgo);
+        SetWalk(file, 0);
+        TSession session(ini);
+        try {
+            EXPECT_EQ(Shown(session), row.shown) << row.name;
+            EXPECT_TRUE(row.says.empty()) << row.name << ": picked";
+        } catch (const EKarbuleError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(row.says), std::string::npos) << row.name << ": " << message;
+            EXPECT_FALSE(row.says.empty()) << row.name << ": " << message;
+            EXPECT_NE(message.find(indexFile), std::string::npos) << message;
+            EXPECT_EQ(ReadProgress(TIniFile(ini), file).Index, 0) << row.name;
+        }
+        fs::remove(indexFile);
+        fs::remove(ini);
+    }
+}
+
 } // namespace
 } // namespace karbules

@@ -1,13 +1,16 @@
 #include "TestFiles.h"
 #include "format/LineReader.h"
 #include "format/StringList.h"
+#include "pick/DirectPick.h"
 #include "pick/IndexFile.h"
+#include "pick/KarbuleTexts.h"
 #include "pick/Picking.h"
 #include "text/KarbuleError.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace karbules {
 namespace {
@@ -15,6 +18,13 @@ namespace {
 using namespace std::string_literals;
 using test::ReadBytes;
 using test::WriteBytes;
+
+std::string Repeated(const std::string& text, int count) {
+    std::string all;
+    for (int i = 0; i < count; ++i)
+        all += text;
+    return all;
+}
 
 struct TIndexCase {
     const char* name;
@@ -56,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TIndexCase{"DoublePercent", "%%\r\n%\r\n", "1\r\n"},
                       TIndexCase{"NulAndCtrlZAreOrdinary", "a\x1A\n%\n\0\n%\n"s, "1\r\n3\r\n"},
                       TIndexCase{"IndexFileItself", "1\r\n4\r\n", ""},
-                      TIndexCase{"EmptyFile", "", ""}),
+                      TIndexCase{"EmptyFile", "", ""},
+                      // Separators with no text between them hold no karbule.
+                      TIndexCase{"SeparatorsOnly", "%\n%\r\n%", ""},
+                      // More numbers than one written block, all dropped again.
+                      TIndexCase{"ManySeparatorsOnly", Repeated("%\n", 40000), ""},
+                      TIndexCase{"TwoInARowThenText", "%\n%\nx\n", "0\r\n1\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IndexBuilder, CrLfSplitAcrossReadChunksIsOneLineEnd) {
@@ -238,6 +253,64 @@ TEST(StringListRule, ScanKeepsOnlyTheWantedLineAcrossReadChunks) {
         std::string line = "stale";
         EXPECT_EQ(ScanStringList(dir.File("l"), wanted, &line), 4u);
         EXPECT_EQ(line, wanted < 4 ? lines[wanted] : std::string()) << "line " << wanted;
+    }
+}
+
+// The places that hold text, by the separator before each (-1: the top).
+struct TTextsCase {
+    const char* name;
+    std::string karbules;
+    std::vector<std::int64_t> after;
+};
+
+class KarbuleTexts : public ::testing::TestWithParam<TTextsCase> {};
+
+TEST_P(KarbuleTexts, OnlyPlacesWithALineAreTexts) {
+    test::TTempDir dir;
+    WriteBytes(dir.File("k"), GetParam().karbules);
+    const TKarbuleTexts texts = FindTexts(dir.File("k"));
+    EXPECT_EQ(texts.After, GetParam().after);
+    EXPECT_EQ(CountTexts(dir.File("k")), GetParam().after.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KarbuleTexts,
+    ::testing::Values(TTextsCase{"NoTrailingSeparator", "a\n%\nb\n%\nc\n", {-1, 1, 3}},
+                      TTextsCase{"TrailingSeparator", "a\n%\nb\n%\nc\n%\n", {-1, 1, 3}},
+                      TTextsCase{"TrailingSeparatorCrLf", "a\r\n%\r\nb\r\n%\r\n", {-1, 1}},
+                      TTextsCase{"TwoInARow", "a\n%\n%\nb\n", {-1, 2}},
+                      TTextsCase{"StartsWithTwo", "%\n%\nx\n%\ny\n%\n", {1, 3}},
+                      // An empty line is a line of the karbule.
+                      TTextsCase{"EmptyLineIsText", "%\n\n%\n", {0}},
+                      TTextsCase{"SeparatorsOnly", "%\n%\n%\n", {}},
+                      TTextsCase{"EmptyFile", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Straight from the files: every draw shows a text, each file weighed by
+// its texts; a file of separators alone is refused as no karbule file.
+TEST(DirectPick, NeverDrawsAnEmptyPlace) {
+    test::TTempDir dir;
+    WriteBytes(dir.File("a"), "%\n%\none\n%\n%\ntwo\n%\n");
+    WriteBytes(dir.File("b"), "three\n%\n");
+    const TDirectPicker picker({dir.File("a"), dir.File("b")});
+    TMersenneRandom random(5);
+    std::map<std::string, int> seen;
+    for (int i = 0; i < 300; ++i)
+        for (const bool pondered : {true, false}) {
+            const TDirectPick pick = picker.Pick(pondered, random);
+            ASSERT_EQ(pick.Lines.size(), 1u);
+            ++seen[pick.Lines[0]];
+        }
+    EXPECT_EQ(seen.size(), 3u);
+    for (const auto& [text, count] : seen)
+        EXPECT_GT(count, 100) << text; // 175 to 250 each, as weighed
+    WriteBytes(dir.File("c"), "%\n%\n");
+    try {
+        TDirectPicker({dir.File("a"), dir.File("c")});
+        ADD_FAILURE() << "no error";
+    } catch (const EKarbuleError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The file " + dir.File("c") + " doesn't appear to be a karbule file");
     }
 }
 

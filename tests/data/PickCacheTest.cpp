@@ -6,6 +6,7 @@
 #include "pick/IndexFile.h"
 #include "pick/Picking.h"
 #include "store/IniFile.h"
+#include "text/KarbuleError.h"
 #include "text/UsualFunctions.h"
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -51,6 +53,37 @@ TStringList PlainKarbule(const std::string& karbuleFile, std::int32_t index) {
     return ReadKarbule(karbuleFile, separator, false);
 }
 
+// What a pick starting at `index` must show, and which place it shows: the
+// same plain reading, the walk passing the places that hold nothing. Unset
+// when no place the index names holds text.
+std::optional<std::pair<std::int32_t, TStringList>> PlainPick(const std::string& karbuleFile,
+                                                              std::int32_t index) {
+    const auto separators = LoadStringList(karbuleFile + ".ndx");
+    std::vector<std::string> lines;
+    TLineReader reader(karbuleFile);
+    for (std::string line; reader.ReadLine(line);)
+        lines.push_back(line);
+    const auto textAfter = [&](std::int64_t after) {
+        TStringList text;
+        for (auto i = static_cast<std::size_t>(after + 1); i < lines.size() && lines[i] != "%"; ++i)
+            text.push_back(lines[i]);
+        return text;
+    };
+    const std::size_t places = separators.size();
+    TProgress at = ProgressInRange({index, 0}, places);
+    for (std::size_t turn = 0; turn <= places; ++turn) {
+        const std::int64_t after =
+            at.Index < 0 ? -1 : std::stoll(separators[static_cast<std::size_t>(at.Index)]);
+        TStringList text = textAfter(after);
+        if (!text.empty()) return std::pair{at.Index, text};
+        at = ProgressInRange(Advance(at, places), places);
+    }
+    // No place after a separator holds text: the top is every pass.
+    TStringList top = textAfter(-1);
+    if (!top.empty()) return std::pair{-1, top};
+    return std::nullopt;
+}
+
 // One set of files per case, made once and aged past the second in which a
 // changed file is not cached.
 class PickCacheTest : public ::testing::Test {
@@ -77,8 +110,11 @@ protected:
 
     void SetUp() override { fs::remove_all(PickCacheFolder()); }
 
-    // Picks with the walk standing at `index`; returns the lines shown.
-    static TStringList Pick(const std::string& karbuleFile, std::int32_t index) {
+    // Picks with the walk standing at `index`; returns the lines shown. The
+    // place after the last separator holds nothing: the pick shows the
+    // karbule due after it instead.
+    static TStringList Pick(const std::string& karbuleFile, std::int32_t index,
+                            std::int32_t shown) {
         const auto ini = dir->File("Karbules.ini");
         TIniFile(ini).WriteInteger(karbuleFile, "Index", index);
         TFileList list;
@@ -87,8 +123,11 @@ protected:
         list.TotalKarbules = 1;
         TMersenneRandom random(1);
         const auto pick = PickKarbule(ini, list, false, random);
-        EXPECT_EQ(pick.Shown.Index, index);
+        EXPECT_EQ(pick.Shown.Index, shown);
         return pick.Lines;
+    }
+    static TStringList Pick(const std::string& karbuleFile, std::int32_t index) {
+        return Pick(karbuleFile, index, index);
     }
 
     // Picks at positions around every mark boundary match the plain reading.
@@ -98,7 +137,14 @@ protected:
         for (std::int32_t index :
              {-1, 0, 1, 400, 1023, 1024, 1025, 2047, 2048, 4000, indexLines - 2, indexLines - 1}) {
             if (index >= indexLines) continue;
-            EXPECT_EQ(Pick(karbuleFile, index), PlainKarbule(karbuleFile, index))
+            const auto want = PlainPick(karbuleFile, index);
+            if (!want) {
+                // An index that no longer fits its file is told, not shown as nothing.
+                EXPECT_THROW(Pick(karbuleFile, index), EKarbuleError)
+                    << karbuleFile << " index " << index;
+                continue;
+            }
+            EXPECT_EQ(Pick(karbuleFile, index, want->first), want->second)
                 << karbuleFile << " index " << index;
         }
     }
@@ -147,7 +193,12 @@ TEST_F(PickCacheTest, KarbuleChangedWithItsModificationTimeSetBack) {
     WriteBytes(file, text);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-    // The index stays as it was: only the change time tells.
+    // The index stays as it was: only the change time tells, and the record
+    // of the index's making went with the cache. The first pick that meets
+    // an index line naming no separator builds the index again and shows the
+    // karbule the new index names; the picks after it follow the new index.
+    const TStringList shown = Pick(file, 0);
+    EXPECT_EQ(shown, PlainKarbule(file, 0));
     ExpectPicksRight(file);
 }
 
@@ -275,7 +326,7 @@ TEST_F(PickCacheTest, WhatAKilledWriteLeftIsGoneAfterTheNextPick) {
         ASSERT_EQ(::pipe(started), 0);
         const pid_t writer = ::fork();
         if (writer == 0) {
-            (void)::write(started[1], "x", 1);
+            if (::write(started[1], "x", 1) != 1) ::_exit(98);
             for (;;)
                 StorePickCache(big);
         }

@@ -2,12 +2,18 @@
 
 #include "TestFiles.h"
 #include "pick/FileList.h"
+#include "pick/IndexFile.h"
+#include "pick/PickChances.h"
 #include "store/IniFile.h"
 #include "text/KarbuleError.h"
 
+#include <algorithm>
 #include <deque>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <set>
 #include <sys/stat.h>
 
 namespace karbules {
@@ -80,13 +86,13 @@ TEST(Rot13, TheCutKeepsEachFilesWeightOrNone) {
     }
 }
 
-TEST(WeightedChoice, LessThanPutsTheBoundaryOnTheLowerFile) {
+TEST(WeightedChoice, EachPositionTakesAsManyDrawsAsItsWeight) {
     TFileList list;
     list.IndexFiles = {"a", "b", "c"};
     list.CumulativeValues = {"10", "30", "60"};
     list.TotalKarbules = 60;
-    const std::vector<std::pair<std::int32_t, int>> table = {{0, 0},  {10, 0}, {11, 1},
-                                                             {30, 1}, {31, 2}, {59, 2}};
+    const std::vector<std::pair<std::int32_t, int>> table = {{0, 0},  {9, 0},  {10, 1},
+                                                             {29, 1}, {30, 2}, {59, 2}};
     for (const auto& [r, b] : table) {
         TScriptedRandom random;
         random.Draws = {r};
@@ -121,6 +127,53 @@ TEST(WeightedChoice, ValueThatIsNoNumberNamesTheSettingsFile) {
         EXPECT_NE(std::string(e.what()).find("<Error>"), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("/x/Karbules.ini"), std::string::npos);
     }
+}
+
+// The chance shown is what the draw gives: each r below the total counted
+// through the choice itself, also for running values that fall or go below
+// zero, as a selection made by an older rule can hold.
+TEST(WeightedChoice, ChancesAreTheSharesOfTheDraws) {
+    const std::vector<std::pair<TStringList, std::int32_t>> table = {
+        {{"10", "30", "60"}, 60},
+        {{"1", "4"}, 4},
+        {{"2", "3"}, 3},
+        {{"5", "100"}, 100},
+        {{"0", "0", "7"}, 7},
+        {{"30", "10", "40"}, 40},
+        {{"-3", "5", "2", "9"}, 9},
+        {{"4", "8"}, 12},
+        {{"3", "3", "3"}, 0},
+        {{"20", "40", "400", "421"}, 420}};
+    for (const auto& [values, total] : table) {
+        TFileList list;
+        list.CumulativeValues = values;
+        list.IndexFiles = TStringList(values.size(), "f");
+        list.TotalKarbules = total;
+        std::vector<int> counts(values.size());
+        const std::int32_t draws = std::max(total, 1);
+        for (std::int32_t r = 0; r < draws; ++r) {
+            TScriptedRandom random;
+            random.Draws = {r};
+            try {
+                ++counts[static_cast<std::size_t>(ChooseIndexPosition(list, true, random, "i"))];
+            } catch (const EKarbuleError&) {
+                // past the last file: a draw no file gets
+            }
+        }
+        const auto chances = PickChances(list, true);
+        ASSERT_EQ(chances.size(), values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            ASSERT_TRUE(chances[i]);
+            EXPECT_DOUBLE_EQ(*chances[i], double(counts[i]) / draws)
+                << "position " << i << " of " << testing::PrintToString(values);
+        }
+    }
+    TFileList broken;
+    broken.IndexFiles = {"a", "b"};
+    broken.CumulativeValues = {"1", "<Error>"};
+    broken.TotalKarbules = 2;
+    EXPECT_FALSE(PickChances(broken, true)[0]);
+    EXPECT_EQ(PickChances(broken, false)[0], 0.5);
 }
 
 // A karbule file of `count` karbules after the top one: line 2k+1 is the
@@ -183,6 +236,53 @@ TEST_F(Walk, SixtyKarbulesInTwentyFiveRounds) {
         }
     }
     EXPECT_EQ(seen, expected);
+}
+
+// Two files whose paths differ only in letter case are two files here, and
+// each has a walk of its own: 60 picks, 30 of each in a shuffled order,
+// show each of their 60 karbules once.
+TEST_F(Walk, FilesWhosePathsDifferOnlyInCaseWalkApart) {
+    MakeFile(29, "Jokes");
+    const std::string upper = karbuleFile;
+    MakeFile(29, "jokes");
+    list.IndexFiles = {upper + ".ndx", karbuleFile + ".ndx"};
+    list.CumulativeValues = {"29", "58"};
+    list.TotalKarbules = 58;
+    std::vector<std::int32_t> draws(60, 0);
+    std::fill(draws.begin() + 30, draws.end(), 40); // r = 40 picks the second file
+    std::shuffle(draws.begin(), draws.end(), std::mt19937(7));
+    random.Draws.assign(draws.begin(), draws.end());
+    std::set<std::pair<std::string, std::string>> shown;
+    for (int n = 0; n < 60; ++n) {
+        const auto result = Pick();
+        ASSERT_EQ(result.Lines.size(), 1u);
+        shown.insert({result.KarbuleFile, result.Lines.front()});
+    }
+    EXPECT_EQ(shown.size(), 60u);
+    EXPECT_EQ(ReadProgress(TIniFile(ini), upper).Index, 0);
+    EXPECT_EQ(Stored().Index, 0);
+}
+
+// A walk stored under a name that differs only in case (an older version,
+// or a hand edit) is still read, unless that name is another file's; the
+// walk goes on under the file's own name. Settings names keep matching
+// without regard to case.
+TEST_F(Walk, AWalkStoredInAnotherCaseIsReadUnlessItIsAnotherFiles) {
+    MakeFile(29, "jokes");
+    const std::string other = dir.File("JOKES");
+    for (const bool otherExists : {false, true}) {
+        if (otherExists) WriteBytes(other, "x\n%\ny\n");
+        WriteBytes(ini, "[GENERAL]\r\ncount=0\r\n[" + other + "]\r\nIndex=5\r\nRound=0\r\n");
+        EXPECT_EQ(TIniFile(ini).ReadInteger("General", "Count", 7), 0);
+        EXPECT_EQ(Stored().Index, otherExists ? -1 : 5) << otherExists;
+        const auto result = Pick();
+        EXPECT_EQ(result.Lines, TStringList{otherExists ? "top" : "k5"}) << otherExists;
+        EXPECT_EQ(Stored().Index, otherExists ? 0 : 1) << otherExists;
+        // The other section stays as it was.
+        EXPECT_NE(ReadBytes(ini).find("[" + other + "]\r\nIndex=5\r\nRound=0\r\n"),
+                  std::string::npos)
+            << ReadBytes(ini);
+    }
 }
 
 TEST_F(Walk, FewerThan25KarbulesCycleWithoutAHole) {
@@ -252,6 +352,155 @@ TEST_F(Walk, BrokenIndexFilesAreErrorsNamingTheFile) {
         }
     }
     EXPECT_EQ(Stored().Index, 1);
+}
+
+// A file as real collections have them; texts are one line each. The walk
+// passes the places that hold nothing and shows the next that holds text.
+struct TEmptyPlacesCase {
+    const char* Name;
+    std::string Karbules;
+    std::string Shown; // the first line of each pick, in order
+};
+
+class EmptyPlaces : public ::testing::TestWithParam<TEmptyPlacesCase> {};
+
+TEST_P(EmptyPlaces, AreNeverShown) {
+    test::TTempDir dir;
+    const std::string file = dir.File("sayings");
+    WriteBytes(file, GetParam().Karbules);
+    const auto index = CreateIndex(file);
+    ASSERT_GT(index.Separators, 0u);
+    TIniFile ini(dir.File("Karbules.ini"));
+    const TFileList list = SelectKarbuleFiles(ini, {index.IndexFile});
+    TScriptedRandom random;
+    std::string shown;
+    for (std::size_t i = 0; i < GetParam().Shown.size(); ++i) {
+        const TPickResult pick = PickKarbule(ini, list, true, random);
+        ASSERT_EQ(pick.Lines.size(), 1u) << "pick " << i << " of " << shown;
+        shown += pick.Lines[0];
+        StoreProgress(ini, pick);
+        // The walk stands after the place shown, not after the one it started at.
+        EXPECT_EQ(ReadProgress(TIniFile(ini.FileName()), file).Index, pick.Next.Index);
+        EXPECT_EQ(pick.Next.Index, Advance(pick.Shown, index.Separators).Index);
+    }
+    EXPECT_EQ(shown, GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EmptyPlaces,
+    ::testing::Values(
+        // The top of the file comes in the first pass only.
+        TEmptyPlacesCase{"TrailingSeparator", "a\n%\nb\n%\nc\n%\n", "abcbcbcbcbcb"},
+        TEmptyPlacesCase{"TrailingSeparatorCrLf", "a\r\n%\r\nb\r\n%\r\n", "abbbb"},
+        TEmptyPlacesCase{"NoTrailingSeparator", "a\n%\nb\n%\nc\n", "abcbcbc"},
+        TEmptyPlacesCase{"TwoInARow", "a\n%\n%\nb\n%\nc\n%\n", "abcbcbc"},
+        TEmptyPlacesCase{"StartsWithTwo", "%\n%\nx\n%\ny\n%\n", "xyxyxy"},
+        TEmptyPlacesCase{"ManyInARow", "%\n%\n%\n%\nx\n%\n%\n%\n", "xxxx"},
+        // The one text above the only separator: it is every pass.
+        TEmptyPlacesCase{"OnlyTheTop", "x\n%\n", "xxxx"},
+        TEmptyPlacesCase{"OnlyTheTopThenMany", "x\n%\n%\n%\n", "xxxx"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Sixty places, every third one empty and the file ending with "%": over
+// the rounds of the walk each text comes once per pass.
+TEST_F(Walk, EveryTextComesOncePerPass) {
+    std::string karbules = "top\n";
+    int texts = 0;
+    for (int k = 0; k < 60; ++k) {
+        karbules += "%\n";
+        if (k % 3 != 2) karbules += "k" + std::to_string(texts++) + "\n";
+    }
+    karbuleFile = dir.File("walk");
+    WriteBytes(karbuleFile, karbules);
+    const auto index = CreateIndex(karbuleFile);
+    TIniFile settings(ini);
+    list = SelectKarbuleFiles(settings, {index.IndexFile});
+    std::set<std::string> pass = {"top"};
+    ASSERT_EQ(Pick().Lines, TStringList{"top"});
+    for (int round = 0; round < 3; ++round) {
+        for (int n = 0; n < texts; ++n) {
+            const auto lines = Pick().Lines;
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(pass.insert(lines[0]).second) << lines[0] << " again in pass " << round;
+        }
+        EXPECT_EQ(pass.size(), static_cast<std::size_t>(texts) + 1);
+        pass = {"top"};
+    }
+}
+
+// A folder of 43 saying files of the shapes distributions ship: most end
+// with "%", one starts with two, some hold two in a row, a few end with
+// text; sizes from 1 to 1,250 karbules. Over 500 weighted picks no pick is
+// empty and, file by file, no text comes twice within a pass of the walk.
+TEST(ManyFiles, FiveHundredPicksShowTextsOnlyOncePerPass) {
+    const std::vector<int> sizes = {1,   1,   1,   2,   3,   5,   8,   12,   17,   25,  31,
+                                    40,  48,  60,  75,  90,  110, 130, 150,  180,  200, 230,
+                                    260, 300, 340, 380, 420, 460, 500, 540,  580,  620, 660,
+                                    700, 740, 780, 820, 860, 900, 950, 1000, 1100, 1250};
+    test::TTempDir dir;
+    std::vector<std::string> indexes;
+    std::map<std::string, std::size_t> textsOf; // per file, the top's text included
+    for (std::size_t f = 0; f < sizes.size(); ++f) {
+        const std::string name = dir.File("s" + std::to_string(f));
+        std::string text = f == 7 ? "%\n%\n" : "";
+        for (int k = 0; k < sizes[f]; ++k) {
+            text += name + " " + std::to_string(k) + "\n%\n";
+            if (f % 5 == 3 && k % 4 == 1) text += "%\n";
+        }
+        if (f % 9 == 4) text += "last\n";
+        WriteBytes(name, text);
+        indexes.push_back(CreateIndex(name).IndexFile);
+        textsOf[name] = static_cast<std::size_t>(sizes[f]) + (f % 9 == 4 ? 1 : 0);
+    }
+    TIniFile ini(dir.File("Karbules.ini"));
+    const TFileList list = SelectKarbuleFiles(ini, indexes);
+    TMersenneRandom random(43);
+    std::map<std::string, std::vector<std::string>> shown;
+    for (int pick = 0; pick < 500; ++pick) {
+        const TPickResult result = PickKarbule(ini, list, true, random);
+        ASSERT_FALSE(result.Lines.empty()) << "pick " << pick << " from " << result.KarbuleFile;
+        StoreProgress(ini, result);
+        shown[result.KarbuleFile].push_back(result.Lines[0]);
+    }
+    for (const auto& [file, texts] : shown) {
+        // The first pass holds the top's text too; later ones do not.
+        std::size_t pass = textsOf[file];
+        std::set<std::string> seen;
+        for (const auto& text : texts) {
+            if (seen.size() == pass) {
+                seen.clear();
+                pass = std::max<std::size_t>(textsOf[file] - 1, 1);
+            }
+            EXPECT_TRUE(seen.insert(text).second) << text << " twice in one pass";
+        }
+    }
+    // The largest file weighs most and none is without a chance.
+    const auto chances = PickChances(list, true);
+    for (std::size_t f = 0; f + 1 < chances.size(); ++f) {
+        EXPECT_GT(*chances[f], 0.0) << f;
+        EXPECT_LT(*chances[f], *chances.back()) << f;
+    }
+}
+
+// Separators alone, their index made when the file still held text: the
+// pick says the file holds no karbule and leaves the walk as it was.
+TEST_F(Walk, AFileWithoutTextIsNoKarbuleFile) {
+    MakeFile(3);
+    TIniFile(ini).WriteInteger(karbuleFile, "Index", 1);
+    WriteBytes(karbuleFile, "%\n%\n%\n%\n");
+    WriteBytes(list.IndexFiles[0], "0\r\n1\r\n2\r\n");
+    // Newer than the file whatever the clock's grain: the index is not rebuilt.
+    const timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, list.IndexFiles[0].c_str(), later, 0), 0);
+    const auto before = ReadBytes(ini);
+    try {
+        Pick();
+        FAIL() << "no error";
+    } catch (const EKarbuleError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The file " + karbuleFile + " doesn't appear to be a karbule file");
+    }
+    EXPECT_EQ(ReadBytes(ini), before);
 }
 
 // Shortened after its index was made, the file gets its index built again

@@ -197,9 +197,9 @@ TEST_F(Session, SeesWhatAnotherCopySelected) {
     EXPECT_EQ(session.Next({}, random).Pick.KarbuleFile, dir.File("b"));
 }
 
-// The file is read at the first use and again only when its stamp changed:
-// a change made behind the stamp's back (same file, size and time) goes
-// unseen, and the same bytes with a new time are read.
+// The file is read at the first use and again when its stamp changed: a
+// change in place with the time set back still shows in the change time,
+// and the same bytes with a new time are read.
 TEST_F(Session, ReadsTheFileAgainOnlyWhenItsStampChanged) {
     const std::string a = Collection("a", 2);
     const std::string b = Collection("b", 2);
@@ -217,9 +217,14 @@ TEST_F(Session, ReadsTheFileAgainOnlyWhenItsStampChanged) {
     WriteBytes(ini, selectsB);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, ini.c_str(), times, 0), 0);
+    EXPECT_EQ(session.Next({}, random).Pick.KarbuleFile, dir.File("b"));
+    session.DropPending();
+    WriteBytes(ini, selectsA);
+    ASSERT_EQ(::utimensat(AT_FDCWD, ini.c_str(), times, 0), 0);
     EXPECT_EQ(session.Next({}, random).Pick.KarbuleFile, dir.File("a"));
     session.DropPending();
-    // The same bytes, touched.
+    // Written again and touched.
+    WriteBytes(ini, selectsB);
     ASSERT_EQ(::utimensat(AT_FDCWD, ini.c_str(), nullptr, 0), 0);
     EXPECT_EQ(session.Next({}, random).Pick.KarbuleFile, dir.File("b"));
 }

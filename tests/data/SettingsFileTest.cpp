@@ -217,7 +217,7 @@ pid_t HoldLock(const std::string& settings) {
         if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(99);
         try {
             const TSettingsLock lock(settings);
-            ::write(ready[1], "x", 1);
+            if (::write(ready[1], "x", 1) != 1) ::_exit(98);
             ::pause();
         } catch (const EKarbuleError&) {
         }
@@ -296,7 +296,7 @@ TEST(SettingsLockFolders, ALockFileThatIsNotOursIsRefused) {
          [](const auto& lockFile, const auto&) {
              WriteBytes(lockFile, "");
              ::chmod(lockFile.c_str(), 0644);
-             ::chown(lockFile.c_str(), Nobody - 1, Nobody - 1);
+             test::GiveTo(lockFile, Nobody - 1, Nobody - 1);
          },
          true},
     };
@@ -411,6 +411,41 @@ TEST(LargeSettings, ALargeFileIsReadAndWrittenInMemoryOfAFewTimesItsSize) {
     });
     EXPECT_EQ(code, 0) << "(2, 3: read wrong; 97: out of the heap budget)";
     EXPECT_EQ(TIniFile(path).ReadInteger("/home/user/collections/sayings/file7", "Index", -1), 32);
+}
+
+// The walks of a file of 10 MB: reading it, its lookups, and a pick's
+// write cost about twice its size; in less memory than that the reading
+// fails with a message that names the file.
+TEST(LargeSettings, ReadingCostsAboutTwiceTheSizeAndTooLittleMemoryNamesTheFile) {
+    if (UnderSanitizer) GTEST_SKIP() << "the sanitizer's own memory defeats a heap limit";
+    test::TTempDir dir;
+    const std::string path = dir.File("Karbules.ini");
+    std::string text = "[General]\r\nCount=1\r\nFile0=/c/k.ndx\r\nValue0=9\r\n";
+    for (int i = 0; text.size() < (10u << 20); ++i)
+        text += "[/home/user/collections/sayings/file" + std::to_string(i) +
+                "]\r\nIndex=" + std::to_string(i % 977) + "\r\nRound=" + std::to_string(i % 25) +
+                "\r\n";
+    WriteBytes(path, text);
+    const std::size_t size = text.size();
+    text = std::string();
+    const std::string walk = "/home/user/collections/sayings/file1000";
+    const int code = WithHeapBudget(size * 5 / 2, [&] {
+        TIniFile ini(path);
+        if (ini.ReadInteger(walk, "Index", -1) != 23) return 2;
+        ini.Update([&](TIniFile& w) { w.WriteInteger(walk, "Index", 48); }, TFolderSync::No);
+        return ini.ReadInteger(walk, "Index", -1) == 48 ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0) << "(2, 3: read wrong; 97: out of the heap budget)";
+    const int short_ = WithHeapBudget(size / 2, [&] {
+        try {
+            TIniFile ini(path);
+        } catch (const EKarbuleError& e) {
+            const std::string message = e.what();
+            return message.find("Cannot read file " + path + ": not enough memory") == 0 ? 0 : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(short_, 0) << "(1: read; 2: another message; 97: a bare std::bad_alloc)";
 }
 
 } // namespace

@@ -17,7 +17,6 @@ TEST(Settings, MissingFileKeepsEveryDefault) {
     TStoredOptions options;
     options.Favorites = "/start/Favorites.txt";
     LoadOptions(TIniFile(dir.File("Karbules.ini")), options);
-    const TSettings defaults;
     EXPECT_EQ(options.Favorites, "/start/Favorites.txt");
     EXPECT_TRUE(options.AlwaysOnTop);
     EXPECT_TRUE(options.TerminalStyle);
@@ -114,6 +113,49 @@ TEST(Settings, TextSizeReadAfterTheOriginalKeys) {
         EXPECT_FALSE(options.AlwaysOnTop) << c.Stored;
         EXPECT_EQ(options.Settings.BarInactiveColor, 7) << c.Stored;
     }
+}
+
+// The window's place is a pair: both keys whole numbers, or no place at all.
+TEST(Settings, WindowPositionReadOnlyAsAWholePair) {
+    const struct {
+        const char* Stored;
+        std::optional<TWindowPosition> Read;
+    } cases[] = {{"", std::nullopt},
+                 {"Left=120\nTop=-40\n", TWindowPosition{120, -40}},
+                 {"top=0\nleft=1\n", TWindowPosition{1, 0}},
+                 {"Left=120\n", std::nullopt},
+                 {"Left=120\nTop=high\n", std::nullopt},
+                 {"Left=\nTop=3\n", std::nullopt}};
+    for (const auto& c : cases) {
+        test::TTempDir dir;
+        WriteBytes(dir.File("k.ini"), std::string("[General]\n") + c.Stored);
+        TStoredOptions options;
+        LoadOptions(TIniFile(dir.File("k.ini")), options);
+        EXPECT_EQ(options.WindowPosition, c.Read) << c.Stored;
+    }
+}
+
+// Written after every other option, and only when there is a place to
+// store: a desktop that places windows itself leaves the keys as they were.
+TEST(Settings, WindowPositionWrittenLastAndOnlyWhenKnown) {
+    test::TTempDir dir;
+    const auto path = dir.File("k.ini");
+    WriteBytes(path, "[General]\r\nTop=9\r\n[/a]\r\nIndex=0\r\n");
+    TStoredOptions options;
+    TIniFile ini(path);
+    SaveOptions(ini, options);
+    const std::string unplaced = ReadBytes(path);
+    EXPECT_NE(unplaced.find("Top=9\r\nFavorites="), std::string::npos) << unplaced;
+    EXPECT_EQ(unplaced.find("Left="), std::string::npos) << unplaced;
+
+    options.WindowPosition = TWindowPosition{-300, 25};
+    SaveOptions(ini, options);
+    const std::string placed = ReadBytes(path);
+    EXPECT_NE(placed.find("Top=25\r\nFavorites="), std::string::npos) << placed;
+    EXPECT_NE(placed.find("Text size=11\r\nLeft=-300\r\n[/a]"), std::string::npos) << placed;
+    TStoredOptions back;
+    LoadOptions(TIniFile(path), back);
+    EXPECT_EQ(back.WindowPosition, options.WindowPosition);
 }
 
 TEST(Settings, ResetDeletesEveryProgressAndKeepsEverythingElse) {

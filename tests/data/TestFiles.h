@@ -1,16 +1,26 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace karbules::test {
+
+// chown that fails loudly: a test whose files did not get their owner
+// would prove nothing.
+inline void GiveTo(const std::string& path, uid_t user, gid_t group) {
+    if (::chown(path.c_str(), user, group) != 0)
+        throw std::runtime_error("chown " + path + ": " + std::strerror(errno));
+}
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TTempDir {
@@ -64,6 +74,23 @@ public:
 private:
     const char* FName;
     std::optional<std::string> FOld;
+};
+
+// Makes a folder the working folder for the life of the object.
+class TWorkingFolder {
+public:
+    explicit TWorkingFolder(const std::string& folder) : FOld(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~TWorkingFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(FOld, ignored);
+    }
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path FOld;
 };
 
 // Runs work as the unprivileged user "nobody" when we are root, since root

@@ -52,9 +52,20 @@ def note(what):
     print("    " + what, flush=True)
 
 
+# Seconds between the keys of a quick sequence, as a user types them.
+KEY_GAP = 0.1
+
+
 def on_focus(event):
-    if event.detail1 == 1:
-        focused.append(event.source)
+    """Asks each object that takes the focus for its states at once, as a
+    screen reader does before it speaks."""
+    if event.detail1 != 1:
+        return
+    try:
+        event.source.getState()
+    except Exception:  # the object may be gone already
+        pass
+    focused.append(event.source)
 
 
 pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
@@ -274,23 +285,49 @@ def check_main_window(app):
 
 def open_menu(mnemonic, what):
     """Opens a bar menu with Alt and its letter; returns the menu, or None
-    when it did not open. Down moves the focus to its first item, which is
-    how the menu is seen to be open; a key typed while the window was still
-    taking the focus may be lost, so the letter is tried again. Esc is never
+    when it did not open. Down, typed KEY_GAP after the letter, moves the
+    focus to its first item, which is how the menu is seen to be open. The
+    letter is sent once: a key the window loses is a failure. Esc is never
     sent here: without an open menu it would minimise the window."""
-    for attempt in range(3):
+    del focused[:]
+    press_main("alt+" + mnemonic)
+    pump(KEY_GAP)
+    key("Down")
+    item = newest_focus(lambda a: role(a) in ("menu item", "check box")
+                        and role(a.parent) == "popup menu", "an item of the %s menu" % what,
+                        seconds=4)
+    if not item:
+        return None
+    if item.parent not in menus_seen:
+        menus_seen.append(item.parent)
+    return item.parent
+
+
+def check_quick_keys(app):
+    """Alt and a menu's letter, Down and Esc, KEY_GAP apart, while the
+    listener asks every focused object for its states: the menu opens at
+    once, Down reaches its first item, Esc closes it and leaves the window
+    where it was (Esc without an open menu would minimise it)."""
+    menus = {"f": "File", "e": "Edit", "r": "Karbules", "o": "Options", "h": "Help"}
+    for letter, name in menus.items():
         del focused[:]
-        press_main("alt+" + mnemonic)
-        pump(0.3)
+        press_main("alt+" + letter)
+        pump(KEY_GAP)
         key("Down")
+        pump(KEY_GAP)
+        key("Escape")
         item = newest_focus(lambda a: role(a) in ("menu item", "check box")
-                            and role(a.parent) == "popup menu", "an item of the %s menu" % what,
-                            seconds=4, quiet=attempt < 2)
-        if item:
-            if item.parent not in menus_seen:
-                menus_seen.append(item.parent)
-            return item.parent
-    return None
+                            and role(a.parent) == "popup menu", "Down in the %s menu" % name,
+                            seconds=4)
+        if item is not None:
+            check(item.parent.name == name, "Alt+%s opened %r" % (letter, item.parent.name))
+            wait_until(lambda: "showing" not in states(item.parent),
+                       "Esc to close the %s menu" % name)
+        main = window_named(app, "Karbules")
+        if not check(main is not None and "showing" in states(main),
+                     "Alt+%s, Down, Esc minimised the window" % letter):
+            return
+    note("Alt+letter, Down, Esc %g s apart: every menu opened and closed" % KEY_GAP)
 
 
 def check_menus():
@@ -540,9 +577,10 @@ def check_collections(app):
         note("Collections rows: %s" % rows)
         if check(len(rows) == 1, "Collections lists %d files, not 1" % len(rows)):
             check(rows[0][0].endswith("sayings.txt"), "the file cell reads %r" % rows[0][0])
-            # As many karbules as the index has lines.
-            with open(os.path.join(WORK, "sayings.txt.ndx")) as index:
-                counted = str(len(index.read().splitlines()))
+            # As many karbules as the file holds texts between its "%" lines.
+            with open(os.path.join(WORK, "sayings.txt")) as sayings:
+                texts = "\n".join(sayings.read().splitlines()).split("\n%\n")
+                counted = str(sum(1 for text in texts if text.strip("%\n")))
             check(rows[0][1] == counted,
                   "the number of karbules reads %r, not %s" % (rows[0][1], counted))
         headers = [table.queryTable().getColumnDescription(i)
@@ -691,6 +729,7 @@ def main():
     # The window manager gives a new window the focus in its own time.
     activate(main_x_window())
     pump(1.0)
+    guarded(check_quick_keys, app, app)
     guarded(check_menus, app)
     for each in (check_key_bindings, check_always_on_top):
         guarded(each, app)

@@ -49,10 +49,10 @@ expected=(
 if [ "$gui" = ON ]; then
   expected+=(
     bin/karbules
-    share/applications/karbules.desktop
+    share/applications/io.github.karbules.karbules.desktop
     share/karbules/translations/karbules_de.qm
     share/karbules/translations/karbules_fr.qm
-    share/metainfo/org.example.Karbules.metainfo.xml
+    share/metainfo/io.github.karbules.karbules.metainfo.xml
     share/icons/hicolor/scalable/apps/karbules.svg
     share/man/man1/karbules.1.gz
   )
@@ -86,14 +86,14 @@ if [ "$gui" = ON ]; then
     [ "$file_size" = "${size}x${size}" ] || fail "$png is $file_size, not ${size}x${size}"
   done
   if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$tree/share/applications/karbules.desktop" ||
+    desktop-file-validate "$tree/share/applications/io.github.karbules.karbules.desktop" ||
       fail "desktop-file-validate found faults"
-    grep -q '^Keywords=.\+;$' "$tree/share/applications/karbules.desktop" || fail "no Keywords="
+    grep -q '^Keywords=.\+;$' "$tree/share/applications/io.github.karbules.karbules.desktop" || fail "no Keywords="
   else
     echo "desktop-file-validate is not installed: the desktop entry was not checked"
   fi
   if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net --explain "$tree/share/metainfo/org.example.Karbules.metainfo.xml" ||
+    appstreamcli validate --no-net --explain "$tree/share/metainfo/io.github.karbules.karbules.metainfo.xml" ||
       fail "appstreamcli validate found faults"
   else
     echo "appstreamcli is not installed: the AppStream data was not checked"

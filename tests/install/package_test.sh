@@ -38,6 +38,12 @@ changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F
 deb=$(tail -n 1 "$work/package.log")
 [ -f "$deb" ] || fail "package.sh named no package: $(tail -n 5 "$work/package.log")"
 echo "built $deb"
+# Unless told nocheck, the build ran the core's and the terminal's suites.
+case " ${DEB_BUILD_OPTIONS:-} " in
+  *" nocheck "*) ;;
+  *) [ "$(grep -c '^100% tests passed' "$work/package.log")" -eq 2 ] ||
+       fail "the package build did not pass the core and terminal suites" ;;
+esac
 dsc=$(dirname "$deb")/karbules_$version.dsc
 [ -f "$dsc" ] || fail "no source package $dsc beside the binary one"
 
@@ -50,6 +56,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = utils ] || fail "wrong section: $(field Section)"
 [ "$(field Homepage)" = "$(cmake_value KARBULES_HOMEPAGE)" ] ||
   fail "the Homepage field is not KARBULES_HOMEPAGE: $(field Homepage)"
+"$source_dir/scripts/project-addresses.sh" || fail "debian/ carries other addresses than CMakeLists.txt"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 field Description | sed -n 2p | grep -q 'karbules-cli\|Karbules' ||
   fail "no long description: $(field Description)"
@@ -81,7 +88,7 @@ dpkg -x "$deb" "$root"
 expected=(
   usr/bin/karbules
   usr/bin/karbules-cli
-  usr/share/applications/karbules.desktop
+  usr/share/applications/io.github.karbules.karbules.desktop
   usr/share/bash-completion/completions/karbules-cli
   usr/share/doc/karbules/Readme.txt
   usr/share/doc/karbules/changelog.gz
@@ -92,11 +99,12 @@ expected=(
   usr/share/karbules/Readme.txt
   usr/share/karbules/translations/karbules_de.qm
   usr/share/karbules/translations/karbules_fr.qm
+  usr/share/lintian/overrides/karbules
   usr/share/locale/de/LC_MESSAGES/karbules.mo
   usr/share/locale/fr/LC_MESSAGES/karbules.mo
   usr/share/man/man1/karbules-cli.1.gz
   usr/share/man/man1/karbules.1.gz
-  usr/share/metainfo/org.example.Karbules.metainfo.xml
+  usr/share/metainfo/io.github.karbules.karbules.metainfo.xml
 )
 for size in 16 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/karbules.png")
@@ -123,9 +131,10 @@ diff <(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE") <(echo
 
 # --- lintian ----------------------------------------------------------------------
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh test installs it)"
-lintian --display-info "$dsc" "$deb" >"$work/lintian.log" 2>&1 || true
+lintian --pedantic --display-info --display-experimental "$dsc" "$deb" >"$work/lintian.log" 2>&1 ||
+  true
 cat "$work/lintian.log"
-if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
+if grep -E '^[EWIPX]: ' "$work/lintian.log"; then fail "lintian reports tags without an override"; fi
 
 # --- the unpacked programs, run by an unprivileged user ---------------------------
 for program in karbules karbules-cli; do

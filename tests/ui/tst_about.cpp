@@ -79,6 +79,8 @@ private slots:
     void linkKeys_data();
     void linkKeys();
     void linksNamed();
+    void linksPressedByAReader_data();
+    void linksPressedByAReader();
     void focusAndTabOrder();
     void shownModallyAboveTopmostOwner();
     void emblemFillsItsBox();
@@ -119,8 +121,8 @@ void TestAbout::captionsAndTexts() {
     auto* edWWW = Child<QLineEdit>(about, "edWWW");
     QVERIFY(edEmail->isReadOnly());
     QVERIFY(edWWW->isReadOnly());
-    QVERIFY(edEmail->text().endsWith(QStringLiteral("@example.org")));
-    QVERIFY(edWWW->text().startsWith(QStringLiteral("https://example.org")));
+    QCOMPARE(edEmail->text(), QString::fromUtf8(karbules::ContactAddress));
+    QCOMPARE(edWWW->text(), QString::fromUtf8(karbules::Homepage));
 
     const QPixmap icon = Child<QLabel>(about, "imgIcon")->pixmap();
     QCOMPARE(icon.size(), QSize(32, 32));
@@ -225,10 +227,12 @@ void TestAbout::links_data() {
     QTest::addColumn<bool>("opens");
     QTest::addColumn<QString>("url");
 
-    QTest::newRow("e-mail") << "edEmail" << true << "mailto:karbules@example.org";
-    QTest::newRow("web") << "edWWW" << true << "https://example.org";
-    QTest::newRow("e-mail, no mail program") << "edEmail" << false << "mailto:karbules@example.org";
-    QTest::newRow("web, no browser") << "edWWW" << false << "https://example.org";
+    const QString mail = QStringLiteral("mailto:") + QString::fromUtf8(karbules::ContactAddress);
+    const QString web = QString::fromUtf8(karbules::Homepage);
+    QTest::newRow("e-mail") << "edEmail" << true << mail;
+    QTest::newRow("web") << "edWWW" << true << web;
+    QTest::newRow("e-mail, no mail program") << "edEmail" << false << mail;
+    QTest::newRow("web, no browser") << "edWWW" << false << web;
 }
 
 void TestAbout::links() {
@@ -280,8 +284,9 @@ void TestAbout::linkKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("url");
 
-    const std::pair<const char*, const char*> links[] = {{"edEmail", "mailto:karbules@example.org"},
-                                                         {"edWWW", "https://example.org"}};
+    const QString mail = QStringLiteral("mailto:") + QString::fromUtf8(karbules::ContactAddress);
+    const std::pair<const char*, QString> links[] = {
+        {"edEmail", mail}, {"edWWW", QString::fromUtf8(karbules::Homepage)}};
     const std::pair<const char*, Qt::Key> keys[] = {
         {"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}};
     for (const auto& [name, url] : links)
@@ -333,6 +338,44 @@ void TestAbout::linksNamed() {
         QVERIFY2(labelled, name);
     }
     QCOMPARE(names, QStringList({"E-mail", "Web address"}));
+}
+
+void TestAbout::linksPressedByAReader_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("e-mail") << "edEmail"
+                            << QStringLiteral("mailto:") +
+                                   QString::fromUtf8(karbules::ContactAddress);
+    QTest::newRow("web") << "edWWW" << QString::fromUtf8(karbules::Homepage);
+}
+
+// A reader offers to open a link: a press action that answers at once and
+// opens the link afterwards, and the address still readable as text.
+void TestAbout::linksPressedByAReader() {
+    QFETCH(QString, name);
+    QFETCH(QString, url);
+    TScriptedDesktop desktop;
+    TfAbout about(nullptr, desktop);
+    ShowActive(about);
+    auto* link = Child<QLineEdit>(about, qPrintable(name));
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(link);
+    QVERIFY(access);
+    QCOMPARE(access->role(), QAccessible::EditableText);
+    QVERIFY(access->state().readOnly);
+    QAccessibleTextInterface* text = access->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), link->text());
+    QAccessibleActionInterface* actions = access->actionInterface();
+    QVERIFY(actions);
+    const QString press = QAccessibleActionInterface::pressAction();
+    QVERIFY2(actions->actionNames().contains(press), qPrintable(actions->actionNames().join(',')));
+    QVERIFY(!actions->keyBindingsForAction(press).isEmpty());
+
+    actions->doAction(press);
+    QVERIFY(desktop.CallsOf(QStringLiteral("OpenUrl")).isEmpty()); // answered first
+    QTRY_COMPARE(desktop.CallsOf(QStringLiteral("OpenUrl")).size(), 1);
+    QCOMPARE(desktop.CallsOf(QStringLiteral("OpenUrl")).first().Text, url);
+    QVERIFY(about.isVisible());
 }
 
 void TestAbout::closingKeys() {

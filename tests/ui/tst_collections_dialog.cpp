@@ -6,6 +6,7 @@
 #include "tst_main_fixture.h"
 #include "ui/CollectionsDialog.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
@@ -54,7 +55,7 @@ QString RunCli(const QString& ini, const QStringList& arguments) {
 // from 1 and the place of the karbule due next, the file's first being 1.
 QList<TRow> CliRows(const QString& ini) {
     static const QRegularExpression line(
-        QStringLiteral(R"(^\s*(\S+)\s+(\S+)\s+(\d+)\s+(-?\d+)  (.*?)(?:  \((.*)\))?$)"));
+        QStringLiteral(R"(^\s*(\S+)\s+\S+\s+(\S+)\s+(\d+)\s+(-?\d+)  (.*?)(?:  \((.*)\))?$)"));
     QList<TRow> rows;
     for (const QString& text : RunCli(ini, {"list"}).split(u'\n').mid(2)) {
         const auto match = line.match(text);
@@ -169,24 +170,28 @@ private slots:
 
     void rowsMatchTheList_data() {
         QTest::addColumn<QString>("pondered");
+        QTest::addColumn<bool>("brokenWeight");
         QTest::addColumn<QStringList>("chances");
-        // Out of 11: the gone file's index still counts its one karbule.
-        QTest::newRow("weighted") << "1" << QStringList{"18.2%", "27.3%", "45.5%", "?"};
-        QTest::newRow("equal") << "0" << QStringList{"25.0%", "25.0%", "25.0%", "25.0%"};
+        // Out of 11 draws, each file takes as many as its weight.
+        QTest::newRow("weighted") << "1" << false << QStringList{"18.2%", "27.3%", "45.5%", "9.1%"};
+        // A weight that says nothing fails every weighted pick.
+        QTest::newRow("weightedBroken") << "1" << true << QStringList{"?", "?", "?", "?"};
+        QTest::newRow("equal") << "0" << true << QStringList{"25.0%", "25.0%", "25.0%", "25.0%"};
     }
 
     // Counts, chances, walks after some picks, and a missing file with its
     // reason, as karbules-cli list prints them.
     void rowsMatchTheList() {
         QFETCH(QString, pondered);
+        QFETCH(bool, brokenWeight);
         QFETCH(QStringList, chances);
         TMainFixture fixture;
         QStringList files = ThreeFiles(fixture);
         files << fixture.WriteFile("gone", "x\n%\n");
         fixture.Select(files);
         QVERIFY(QFile::remove(files.last()));
-        // A fourth file whose weight says nothing: "?" when weighted.
-        fixture.WriteSetting("Value3", "?");
+        // A fourth file whose weight says nothing.
+        if (brokenWeight) fixture.WriteSetting("Value3", "?");
         fixture.WriteSetting("Pondered probability", pondered.toStdString());
         // A walk stored before the window's picks.
         {
@@ -214,15 +219,16 @@ private slots:
             QCOMPARE(rows[i].Chance, listed[i].Chance);
             QCOMPARE(rows[i].Round, listed[i].Round);
             QCOMPARE(rows[i].Place, listed[i].Place);
-            QCOMPARE(rows[i].State, listed[i].State);
+            // The list leaves a readable file's state blank; the dialog says it.
+            QCOMPARE(rows[i].State, listed[i].State.isEmpty() ? "ok" : listed[i].State);
         }
-        // Counts: as the weights where none was lifted; the gone file's
-        // index is still there.
-        for (int i = 0; i < 3; ++i)
+        // Counts: the texts of each file; the gone file's cannot be told.
+        for (int i = 0; i < 4; ++i)
             QCOMPARE(rows[i].Karbules, listed[i].Karbules);
-        QCOMPARE(rows[3].Karbules, QStringLiteral("1"));
+        QCOMPARE(rows[1].Karbules, QStringLiteral("3"));
+        QCOMPARE(rows[3].Karbules, QStringLiteral("?"));
         QCOMPARE(rows[3].State, QStringLiteral("missing: No such file or directory"));
-        QVERIFY(rows[0].State.isEmpty());
+        QCOMPARE(rows[0].State, QStringLiteral("ok"));
         // Rounds from 1, and the karbule due next from the file's first.
         QCOMPARE(rows[1].Round, QStringLiteral("3 of 25"));
         QCOMPARE(rows[1].Place, QStringLiteral("3"));
@@ -370,15 +376,43 @@ private slots:
         });
     }
 
+    // A round and a place are explained at their headings; the result of a
+    // change is what a reader hears for the result line, not "Result".
+    void wordsAReaderCanFollow() {
+        TMainFixture fixture;
+        ThreeFiles(fixture);
+        auto window = fixture.Open(false);
+        fixture.Desktop.MessageAnswers.push_back(TMsgAnswer::Yes);
+        QStringList tips;
+        QString before, after, shown;
+        WithDialog(fixture, window.get(), [&](QDialog& dialog) {
+            const QTreeWidgetItem* headings = FileList(dialog)->headerItem();
+            for (int column : {3, 4})
+                tips << headings->toolTip(column);
+            auto* result = Child<QLabel>(&dialog, "lblResult");
+            before = QAccessible::queryAccessibleInterface(result)->text(QAccessible::Name);
+            Choose(dialog, {0});
+            Click(dialog, "btnRemove");
+            shown = result->text();
+            after = QAccessible::queryAccessibleInterface(result)->text(QAccessible::Name);
+        });
+        QVERIFY2(tips[0].contains(QStringLiteral("25 rounds")), qPrintable(tips[0]));
+        QVERIFY2(tips[1].contains(QStringLiteral("comes next")), qPrintable(tips[1]));
+        QCOMPARE(before, QStringLiteral("Result"));
+        QCOMPARE(shown, QStringLiteral("Karbule files removed: 1"));
+        QCOMPARE(after, shown);
+    }
+
     // Another copy holding the settings lock: the change is refused with a
     // message, and nothing of the settings file is lost.
     void anotherCopyBlocksAChange() {
         TMainFixture fixture;
         ThreeFiles(fixture);
         TOtherCopy other(PathBytes(fixture.IniFile()));
+        const QByteArray unpicked = TMainFixture::ReadFile(fixture.IniFile());
         auto window = fixture.Open();
-        // The first pick is stored, and its lock let go, within a second.
-        QTest::qWait(1100);
+        // The first pick is stored, and its lock let go, once its wait is over.
+        QTRY_VERIFY_WITH_TIMEOUT(TMainFixture::ReadFile(fixture.IniFile()) != unpicked, 5000);
         QVERIFY(other.TakeTheLock());
         const QByteArray before = TMainFixture::ReadFile(fixture.IniFile());
         fixture.Desktop.Calls.clear();

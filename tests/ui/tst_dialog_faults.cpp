@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QTextDocumentFragment>
 #include <functional>
 
 namespace {
@@ -121,7 +122,8 @@ private slots:
         QCOMPARE(chain, (QStringList{"btnCancel", "lblStayOnTop"}));
         auto* item = Child<QAction>(window.get(), "mnAlwaysOnTop");
         QVERIFY(item->statusTip().contains(QStringLiteral("Wayland")));
-        QCOMPARE(item->statusTip(), item->toolTip());
+        // The same words; the tooltip is rich text only so that it wraps.
+        QCOMPARE(QTextDocumentFragment::fromHtml(item->toolTip()).toPlainText(), item->statusTip());
     }
 };
 

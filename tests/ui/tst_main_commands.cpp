@@ -1,6 +1,8 @@
 // The main window's commands, its start and its end, through the scripted
 // desktop: what each shows, writes and reports.
 
+#include "ScopedVariable.h"
+#include "pick/Collections.h"
 #include "pick/Picking.h"
 #include "platform/AutostartEntry.h"
 #include "session/SettingsLocation.h"
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -68,11 +71,12 @@ private slots:
                  QString::fromUtf8(karbules::NoKarbuleFilesCaption));
 
         window->FormDestroy();
-        QCOMPARE(KeysInOrder(fixture.IniFile()),
-                 (QStringList{"Favorites", "Always on top", "Classic terminal style",
-                              "Startup delay", "Start with Windows", "Pondered probability",
-                              "Window background color", "Window font color", "Background color",
-                              "Font color", "Inactive color", "Notify at login", "Text size"}));
+        QCOMPARE(
+            KeysInOrder(fixture.IniFile()),
+            (QStringList{"Favorites", "Always on top", "Classic terminal style", "Startup delay",
+                         "Start with Windows", "Pondered probability", "Window background color",
+                         "Window font color", "Background color", "Font color", "Inactive color",
+                         "Notify at login", "Text size", "Left", "Top"}));
         const karbules::TIniFile ini(PathBytes(fixture.IniFile()));
         QCOMPARE(ini.ReadString("General", "Startup delay", ""), std::string("5000"));
         QCOMPARE(ini.ReadString("General", "Inactive color", ""), std::string("5127485"));
@@ -146,7 +150,7 @@ private slots:
         QCOMPARE(box.Text, QStringLiteral("Error while writing the autostart entry."));
         QCOMPARE(box.Icon, TMsgIcon::Error);
         // The options were written before the entry was tried.
-        QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 13);
+        QCOMPARE(KeysInOrder(fixture.IniFile()).size(), 15);
     }
 
     void failedSettingsWriteSkipsAutostart() {
@@ -164,6 +168,22 @@ private slots:
         QCOMPARE(desktop.Calls.first().Caption, QStringLiteral("Karbules"));
         QVERIFY(desktop.Calls.first().Text.contains(blocker));
         QVERIFY(desktop.Calls.first().Text.endsWith(QLatin1Char('.')));
+    }
+
+    // A file used through a link in the collections folder (one the user
+    // could not write beside) is named as the user added it.
+    void statusNamesTheAddedFileNotItsLink() {
+        TMainFixture fixture;
+        const TVariable data("XDG_DATA_HOME", fixture.Dir.filePath("data").toUtf8());
+        const QString source = fixture.WriteFile("shipped", TwoKarbules);
+        const QString link = PathText(
+            karbules::CollectionLinkPath(karbules::CollectionsFolder(), PathBytes(source)));
+        QVERIFY(QDir().mkpath(QFileInfo(link).path()));
+        QVERIFY(QFile::link(source, link));
+        fixture.Select({link});
+        auto window = fixture.Open();
+        QCOMPARE(HardLines(*TextArea(window.get())), QStringList{"top"});
+        QCOMPARE(Status(window.get()), QStringLiteral("Showing a karbule from ") + source);
     }
 
     void showKarbuleAndPrevious() {
@@ -193,7 +213,7 @@ private slots:
         TMainFixture fixture;
         const QByteArray longLine = QByteArray("word ").repeated(60).trimmed();
         fixture.Select(
-            {fixture.WriteFile("k.txt", "%\r\nshort\r\n" + longLine + "\r\n%\r\nnext\r\n")});
+            {fixture.WriteFile("k.txt", "top\r\n%\r\nshort\r\n" + longLine + "\r\n%\r\nnext\r\n")});
         fixture.Random.Answers = {0, 0};
         auto window = fixture.Open();
         QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
@@ -471,8 +491,9 @@ private slots:
 
     void saveEmptyTextWritesEmptyFile() {
         TMainFixture fixture;
-        fixture.Select({fixture.WriteFile("k.txt", "%\r\n%\r\n")});
+        // Nothing selected: the notice says so and the text stays empty.
         auto window = fixture.Open();
+        QVERIFY(TextArea(window.get())->toPlainText().isEmpty());
         const QString target = fixture.Dir.filePath("saved.txt");
         fixture.Desktop.SaveAnswers.push_back(target);
         Run(window.get(), "mnSaveKarbule");

@@ -2,6 +2,7 @@
 // search finds as it goes, shows a chosen karbule without moving any walk,
 // stops when asked, and leaves the window answering during a long search.
 
+#include "ScreenPicture.h"
 #include "tst_main_fixture.h"
 
 #include <QAbstractItemModel>
@@ -14,8 +15,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
 
@@ -259,6 +262,89 @@ private slots:
         QCOMPARE(TMainFixture::ReadFile(fixture.IniFile()), settings);
     }
 
+    // The dialog stands beside the main window, not over it, where the
+    // screen has room; moved over it, it moves aside when a match is shown.
+    void standsBesideTheWindow_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::newRow("room on the right") << QRect(0, 0, 1280, 1024);
+        QTest::newRow("room below only") << QRect(0, 0, 800, 1100);
+    }
+
+    void standsBesideTheWindow() {
+        QFETCH(QRect, screen);
+        TMainFixture fixture;
+        fixture.Desktop.Screens = {screen};
+        fixture.Select({fixture.WriteFile("q.txt", Sayings)});
+        auto window = fixture.Open();
+        QDialog* dialog = StartSearch(window.get(), "red", true);
+        QVERIFY(WaitForEnd(dialog));
+        QVERIFY(!dialog->frameGeometry().intersects(window->frameGeometry()));
+        QVERIFY(screen.contains(dialog->frameGeometry()));
+
+        dialog->move(window->pos() + QPoint(20, 20));
+        Matches(dialog)->setCurrentIndex(Matches(dialog)->model()->index(2, 0));
+        Child<QPushButton>(dialog, "btnShow")->click();
+        QCOMPARE(HardLines(*TextArea(window.get())), (QStringList{"", "RED alert"}));
+        QVERIFY(!dialog->frameGeometry().intersects(window->frameGeometry()));
+        SavePicture(
+            {window.get(), dialog},
+            QStringLiteral(KARBULES_SHOT_DIR "/search-after-a-match-%1.png").arg(screen.width()));
+    }
+
+    // Where the desktop places windows itself, the dialog asks for no place.
+    void leavesThePlaceToADesktopThatPlacesWindows() {
+        TMainFixture fixture;
+        fixture.Desktop.Screens = {QRect(0, 0, 1280, 1024)};
+        fixture.Desktop.PlacesWindows = false;
+        fixture.Select({fixture.WriteFile("q.txt", Sayings)});
+        auto window = fixture.Open();
+        QDialog* dialog = StartSearch(window.get(), "red");
+        QVERIFY(WaitForEnd(dialog));
+        const QPoint place = window->pos() + QPoint(20, 20);
+        dialog->move(place);
+        Matches(dialog)->setCurrentIndex(Matches(dialog)->model()->index(0, 0));
+        Child<QPushButton>(dialog, "btnShow")->click();
+        QCOMPARE(dialog->pos(), place);
+    }
+
+    // Under a long folder the file's name, the part that differs, is what
+    // a cut cell keeps; the whole path is in its tooltip.
+    void fileColumnKeepsTheFilesName() {
+        TMainFixture fixture;
+        const QString folder = QString(12, u'f') + "/" + QString(40, u'g');
+        QDir(fixture.Dir.path()).mkpath(folder);
+        const QString file = fixture.WriteFile(folder + "/q.txt", Sayings);
+        fixture.Select({file});
+        auto window = fixture.Open();
+        QDialog* dialog = StartSearch(window.get(), "moon");
+        QVERIFY(WaitForEnd(dialog));
+        QTreeView* view = Matches(dialog);
+        const QModelIndex cell = view->model()->index(0, 1);
+        QCOMPARE(cell.data().toString(), file);
+        QVERIFY(cell.data(Qt::ToolTipRole).toString().contains(file));
+
+        // The cell as the view paints it, against the same cell cut at
+        // either end.
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = QRect(0, 0, 150, view->sizeHintForRow(0));
+        option.font = view->font();
+        option.fontMetrics = view->fontMetrics();
+        const auto paint = [&](QAbstractItemDelegate* delegate, Qt::TextElideMode mode) {
+            QImage image(option.rect.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QStyleOptionViewItem cut = option;
+            cut.textElideMode = mode;
+            delegate->paint(&painter, cut, cell);
+            return image;
+        };
+        QStyledItemDelegate plain;
+        const QImage shown = paint(view->itemDelegateForIndex(cell), Qt::ElideRight);
+        QCOMPARE(shown, paint(&plain, Qt::ElideLeft));
+        QVERIFY(shown != paint(&plain, Qt::ElideRight));
+    }
+
     void aKarbuleFromAChangedFileIsNotShown() {
         TMainFixture fixture;
         const QString q = fixture.WriteFile("q.txt", Sayings);
@@ -303,7 +389,9 @@ private slots:
         // What was found before the stop stays listed and can be shown.
         const int found = Matches(dialog)->model()->rowCount();
         QVERIFY(CountText(dialog).contains(QString::number(found)));
-        QTest::qWait(200);
+        // The worker has ended: whatever it sent is in the queue now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(Matches(dialog)->model()->rowCount(), found);
     }
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -484,6 +485,31 @@ private slots:
         QCOMPARE(open, popup.isEmpty() ? QStringList() : QStringList{popup});
     }
 
+    // With a screen reader attached, the Alt of Alt+O reaches the menu only
+    // after the letter has opened it: the menu stays open for the keys typed
+    // next. A later Alt of its own still closes it, as Qt's menus do.
+    void lateAltOfTheOpeningKeysLeavesTheMenuOpen() {
+        TMainFixture fixture;
+        auto window = fixture.Open();
+        QTest::keyClick(Child<QWidget>(window.get(), "mmKarbule"), Qt::Key_O, Qt::AltModifier);
+        auto* menu = Child<QMenu>(window.get(), "PopupOptions");
+        QVERIFY(menu->isVisible());
+        const auto late = [menu](QEvent::Type type) {
+            // As the accessibility bridge hands a key back: posted, not spontaneous.
+            QCoreApplication::postEvent(menu, new QKeyEvent(type, Qt::Key_Alt, Qt::AltModifier));
+            QCoreApplication::processEvents();
+        };
+        late(QEvent::KeyPress);
+        QVERIFY(menu->isVisible());
+        late(QEvent::KeyRelease);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->activeAction(), Child<QAction>(window.get(), "mnAlwaysOnTop"));
+        late(QEvent::KeyPress);
+        QVERIFY(!menu->isVisible());
+        QVERIFY(!window->windowState().testFlag(Qt::WindowMinimized));
+    }
+
     void keysGoOnToTextArea() {
         TMainFixture fixture;
         fixture.Select({fixture.WriteFile("k.txt", "first\r\nsecond\r\n%\r\nthird\r\n")});
@@ -583,6 +609,72 @@ private slots:
         SendMouse(separator, QEvent::MouseMove, grip + QPoint(60, 20), Qt::LeftButton);
         SendMouse(separator, QEvent::MouseButtonRelease, grip + QPoint(60, 20), Qt::LeftButton);
         QCOMPARE(window->pos(), start);
+    }
+
+    // The window comes back where it was, in either look, as long as that
+    // place lies on one of the screens now attached; elsewhere, and where the
+    // desktop places windows itself, it starts centred.
+    void windowComesBackWhereItWas_data() {
+        QTest::addColumn<QString>("terminalStyle");
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<bool>("placesWindows");
+        QTest::addColumn<bool>("restored");
+        const QPoint onFirst(300, 200), onSecond(1500, 100);
+        QTest::newRow("terminal style") << "1" << onFirst << true << true;
+        QTest::newRow("decorated") << "0" << onFirst << true << true;
+        QTest::newRow("on the second screen") << "1" << onSecond << true << true;
+        QTest::newRow("partly off the right edge") << "1" << QPoint(3000, 400) << true << true;
+        QTest::newRow("on a screen gone since") << "1" << QPoint(4000, 100) << true << false;
+        QTest::newRow("bar above the screens") << "0" << QPoint(300, -10) << true << false;
+        QTest::newRow("a desktop that places windows") << "1" << onFirst << false << false;
+    }
+
+    void windowComesBackWhereItWas() {
+        QFETCH(QString, terminalStyle);
+        QFETCH(QPoint, stored);
+        QFETCH(bool, placesWindows);
+        QFETCH(bool, restored);
+        const QList<QRect> screens{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+        TMainFixture unplaced;
+        unplaced.Desktop.Screens = screens;
+        unplaced.WriteSetting("Classic terminal style", terminalStyle.toStdString());
+        const QPoint centred = unplaced.Open()->geometry().topLeft();
+
+        TMainFixture fixture;
+        fixture.Desktop.Screens = screens;
+        fixture.Desktop.PlacesWindows = placesWindows;
+        fixture.WriteSetting("Classic terminal style", terminalStyle.toStdString());
+        fixture.WriteSetting("Left", QByteArray::number(stored.x()).toStdString());
+        fixture.WriteSetting("Top", QByteArray::number(stored.y()).toStdString());
+        auto window = fixture.Open();
+        QCOMPARE(window->geometry().topLeft(), restored ? stored : centred);
+
+        // Stored at exit; where the desktop places windows, the keys stay.
+        window->FormDestroy();
+        karbules::TIniFile ini(PathBytes(fixture.IniFile()));
+        QCOMPARE(
+            QPoint(ini.ReadInteger("General", "Left", -1), ini.ReadInteger("General", "Top", -1)),
+            placesWindows ? window->geometry().topLeft() : stored);
+    }
+
+    // Moved and closed, the window's place is what the file holds next time.
+    void movedWindowStoresItsPlace() {
+        TMainFixture fixture;
+        fixture.Desktop.Screens = {QRect(0, 0, 1280, 1024)};
+        {
+            auto window = fixture.Open();
+            window->move(window->pos() + QPoint(-37, 51));
+            const QPoint place = window->geometry().topLeft();
+            window->FormDestroy();
+            karbules::TIniFile ini(PathBytes(fixture.IniFile()));
+            QCOMPARE(QPoint(ini.ReadInteger("General", "Left", -1),
+                            ini.ReadInteger("General", "Top", -1)),
+                     place);
+        }
+        karbules::TIniFile ini(PathBytes(fixture.IniFile()));
+        const QPoint stored(ini.ReadInteger("General", "Left", -1),
+                            ini.ReadInteger("General", "Top", -1));
+        QCOMPARE(fixture.Open()->geometry().topLeft(), stored);
     }
 
     void alwaysOnTopTwiceReturns() {

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <functional>
 
 namespace {
@@ -178,6 +180,10 @@ private slots:
     void languageFollowsTheLocale_data();
     void languageFollowsTheLocale();
     void lineThatIsNotUtf8ReadsAsWindows1252();
+    void collectionsShowNumbersInTheUsersForm_data();
+    void collectionsShowNumbersInTheUsersForm();
+    void aboutCaptionsClearTheirLinks_data();
+    void aboutCaptionsClearTheirLinks();
 };
 
 void TWindowLanguageTest::everyWindowTextIsTranslated() {
@@ -356,6 +362,96 @@ void TWindowLanguageTest::lineThatIsNotUtf8ReadsAsWindows1252() {
     QCOMPARE(shown.Lines.at(1), QString::fromUtf8("\u00E4"));
     QCOMPARE(EncodeLines(shown), (karbules::TStringList{legacy, utf8}));
     QCOMPARE(DecodeBytes(legacy), shown.Lines.at(0));
+}
+
+void TWindowLanguageTest::collectionsShowNumbersInTheUsersForm_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("chance");
+    QTest::addColumn<QString>("thousands");
+    QTest::newRow("English") << "en_US"
+                             << "75.0%"
+                             << "1,500";
+    QTest::newRow("German") << "de_DE" << QString::fromUtf8("75,0\u00a0%") << "1.500";
+    QTest::newRow("French") << "fr_FR" << QString::fromUtf8("75,0\u00a0%")
+                            << QLocale(QLocale::French).toString(1500);
+}
+
+// Shares and counts as the user's language writes numbers. The German
+// dialog is left as a screenshot in the build folder.
+void TWindowLanguageTest::collectionsShowNumbersInTheUsersForm() {
+    QFETCH(QString, locale);
+    QFETCH(QString, chance);
+    QFETCH(QString, thousands);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    QStringList big, small;
+    {
+        const TWindowLanguage language(QStringLiteral(KARBULES_TRANSLATIONS_DIR));
+        TMainFixture fixture;
+        QByteArray many;
+        for (int i = 0; i < 1500; ++i)
+            many += "saying " + QByteArray::number(i) + "\n%\n";
+        QByteArray few;
+        for (int i = 0; i < 500; ++i)
+            few += "word " + QByteArray::number(i) + "\n%\n";
+        fixture.Select({fixture.WriteFile(QStringLiteral("many"), many),
+                        fixture.WriteFile(QStringLiteral("few"), few)});
+        auto window = fixture.Open();
+        fixture.Desktop.DialogAnswers.push_back([&](QDialog& dialog) {
+            const auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("lvFiles"));
+            for (int column = 0; column < list->columnCount(); ++column) {
+                big << list->topLevelItem(0)->text(column);
+                small << list->topLevelItem(1)->text(column);
+            }
+            if (locale == QStringLiteral("de_DE")) {
+                dialog.show();
+                if (QTest::qWaitForWindowExposed(&dialog)) {
+                    QDir().mkpath(QStringLiteral(KARBULES_SHOT_DIR));
+                    dialog.grab().save(QStringLiteral(KARBULES_SHOT_DIR "/collections-de.png"));
+                }
+            }
+            return int(QDialog::Rejected);
+        });
+        window->findChild<QAction*>(QStringLiteral("mnCollections"))->trigger();
+    }
+    QLocale::setDefault(before);
+    QCOMPARE(big.value(1), thousands);
+    QCOMPARE(big.value(2), chance);
+    QCOMPARE(small.value(2), QString(chance).replace(QStringLiteral("75"), QStringLiteral("25")));
+}
+
+void TWindowLanguageTest::aboutCaptionsClearTheirLinks_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("French") << "fr_FR";
+}
+
+// "Courriel :" is longer than "E-mail:": it must not run into its field.
+void TWindowLanguageTest::aboutCaptionsClearTheirLinks() {
+    QFETCH(QString, locale);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    QStringList overlaps;
+    {
+        const TWindowLanguage language(QStringLiteral(KARBULES_TRANSLATIONS_DIR));
+        karbules::TScriptedDesktop desktop;
+        TfAbout about(nullptr, desktop);
+        for (const auto& [caption, field] :
+             {std::pair{"lblEmail", "edEmail"}, {"lblWWW", "edWWW"}}) {
+            const auto* label = about.findChild<QLabel*>(QLatin1String(caption));
+            const auto* link = about.findChild<QWidget*>(QLatin1String(field));
+            if (label->geometry().right() >= link->x())
+                overlaps << QStringLiteral("%1 (%2) ends at %3, its field starts at %4")
+                                .arg(caption, label->text())
+                                .arg(label->geometry().right())
+                                .arg(link->x());
+            if (label->x() < about.findChild<QWidget*>(QStringLiteral("Bevel"))->x())
+                overlaps << QStringLiteral("%1 stands outside the frame").arg(caption);
+        }
+    }
+    QLocale::setDefault(before);
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(u'\n')));
 }
 
 QTEST_MAIN(TWindowLanguageTest)

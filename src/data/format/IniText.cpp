@@ -41,7 +41,7 @@ bool IsBlankLine(std::string_view text) {
 }
 
 std::uint32_t LineSize(std::size_t size) {
-    if (size > UINT32_MAX) throw std::length_error("a settings line of more than 4 GB");
+    if (size > TIniText::MaxLineSize) throw std::length_error("a settings line of more than 4 MB");
     return static_cast<std::uint32_t>(size);
 }
 
@@ -67,25 +67,31 @@ TIniText::TLine TIniText::Classify(std::string_view text, bool byteOrderMark) {
 }
 
 void TIniText::Parse(std::string text) {
+    // Let go of the old text first: a move from a short string would keep
+    // its buffer, as large as the file was.
+    std::string().swap(FText);
+    std::string().swap(FAdded);
     FText = std::move(text);
-    FAdded = std::string();
     FLines.clear();
     FFirst = FLast = NoLine;
     FEdited = false;
     FTablesBuilt = false;
     FSectionCount = FKeyCount = 0;
 
+    if (FText.size() > MaxTextBytes) throw std::length_error("a settings file of more than 4 GB");
     std::size_t count = 0;
     std::string_view line;
     for (TLineCursor cursor(FText.data(), FText.size(), TTextEnd::AtLastByte); cursor.Next(line);)
         ++count;
     if (count > MaxLines) throw std::length_error("a settings file of too many lines");
-    FLines.reserve(count);
+    // Room for the lines a few writes add, so that a pick's write does not
+    // move every record (for a moment twice as many) to make room for two.
+    FLines.reserve(count + count / 64 + 4096);
     for (TLineCursor cursor(FText.data(), FText.size(), TTextEnd::AtLastByte); cursor.Next(line);) {
         // A byte-order mark from an editor must not hide the first heading.
         TLine record = Classify(line, FLines.empty() && line.starts_with(ByteOrderMark));
-        record.Start = static_cast<std::uint64_t>(line.data() - FText.data());
         record.Size = LineSize(line.size());
+        record.Start = static_cast<std::uint32_t>(line.data() - FText.data());
         record.Next = static_cast<TLineId>(FLines.size() + 1);
         FSectionCount += record.Kind == TKind::Section;
         FKeyCount += record.Kind == TKind::Key;
@@ -114,18 +120,27 @@ bool TIniText::Changed() const {
     return original.Next(was);
 }
 
-std::string TIniText::Render() const {
-    std::size_t size = 0;
-    for (TLineId id = FFirst; id != NoLine; id = FLines[id].Next)
-        if (FLines[id].Kind != TKind::Deleted) size += FLines[id].Size + 2;
-    std::string out;
-    out.reserve(size);
+void TIniText::RenderTo(const std::function<void(std::string_view)>& put) const {
+    constexpr std::size_t Piece = 64 * 1024;
+    std::string piece;
+    piece.reserve(Piece);
     for (TLineId id = FFirst; id != NoLine; id = FLines[id].Next) {
         if (FLines[id].Kind == TKind::Deleted) continue;
-        out += Text(id);
-        out += "\r\n";
+        const std::string_view text = Text(id);
+        if (piece.size() + text.size() + 2 > Piece && !piece.empty()) {
+            put(piece);
+            piece.clear();
+        }
+        // A line longer than a piece goes on its own.
+        if (text.size() + 2 > Piece) {
+            put(text);
+            put("\r\n");
+            continue;
+        }
+        piece += text;
+        piece += "\r\n";
     }
-    return out;
+    if (!piece.empty()) put(piece);
 }
 
 std::string_view TIniText::Text(const TLine& line) const {
@@ -158,6 +173,7 @@ std::vector<std::string> TIniText::Sections() const {
 
 void TIniText::BuildTables() const {
     FSections.Reset(FSectionCount);
+    FCaseVariants.Reset(0);
     FKeys.Reset(0);
     TSectionEntry* first = nullptr; // the heading's entry when it is the first of its name
     for (TLineId id = FFirst; id != NoLine; id = FLines[id].Next) {
@@ -167,10 +183,19 @@ void TIniText::BuildTables() const {
             // A later section of a name we have is never looked in.
             const std::string_view name = Name(id);
             const std::uint32_t hash = HashLower(name);
-            const bool known = FSections.Find(hash, [&](const TSectionEntry& entry) {
+            const TSectionEntry* known = FSections.Find(hash, [&](const TSectionEntry& entry) {
                 return SameTextAscii(Name(entry.Heading), name);
             });
-            first = known ? nullptr : FSections.Insert({hash, id, id, 0, false});
+            if (!known) {
+                first = FSections.Insert({hash, id, id, 0, false});
+            } else if (Name(known->Heading) == name ||
+                       FCaseVariants.Find(hash, [&](const TSectionEntry& entry) {
+                           return Name(entry.Heading) == name;
+                       })) {
+                first = nullptr;
+            } else {
+                first = FCaseVariants.Insert({hash, id, id, 0, false});
+            }
             continue;
         }
         // Lines above the first heading belong to no section.
@@ -181,11 +206,28 @@ void TIniText::BuildTables() const {
     FTablesBuilt = true;
 }
 
-TIniText::TSectionEntry* TIniText::FindSection(std::string_view section) const {
+TIniText::TSectionEntry* TIniText::FindSection(std::string_view section,
+                                               TSectionMatch match) const {
     // Section names are paths we wrote: "a " and "a" are two files.
-    return FSections.Find(HashLower(section), [&](const TSectionEntry& entry) {
+    const std::uint32_t hash = HashLower(section);
+    TSectionEntry* first = FSections.Find(hash, [&](const TSectionEntry& entry) {
         return SameTextAscii(Name(entry.Heading), section);
     });
+    if (match == TSectionMatch::AnyCase || !first || Name(first->Heading) == section) return first;
+    return FCaseVariants.Find(
+        hash, [&](const TSectionEntry& entry) { return Name(entry.Heading) == section; });
+}
+
+std::optional<std::string> TIniText::SectionAnyCase(std::string_view section) const {
+    EnsureTables();
+    const TSectionEntry* entry = FindSection(section, TSectionMatch::AnyCase);
+    if (!entry) return std::nullopt;
+    return std::string(Name(entry->Heading));
+}
+
+bool TIniText::HasExactSection(std::string_view section) const {
+    EnsureTables();
+    return FindSection(section, TSectionMatch::Exact) != nullptr;
 }
 
 void TIniText::IndexKeys(TSectionEntry& section) const {
@@ -243,9 +285,10 @@ TIniText::TLineId TIniText::FindExactKey(TLineId heading, std::string_view key) 
     return NoLine;
 }
 
-TIniText::TLineId TIniText::FindKey(std::string_view section, std::string_view key) const {
+TIniText::TLineId TIniText::FindKey(std::string_view section, std::string_view key,
+                                    TSectionMatch match) const {
     EnsureTables();
-    TSectionEntry* entry = FindSection(section);
+    TSectionEntry* entry = FindSection(section, match);
     if (!entry) return NoLine;
     // Our key names have no blanks around them; one that has is matched as
     // written only.
@@ -257,11 +300,17 @@ TIniText::TLineId TIniText::FindKey(std::string_view section, std::string_view k
 
 TIniText::TLineId TIniText::Append(std::string_view text) {
     if (FLines.size() >= MaxLines) throw std::length_error("a settings file of too many lines");
+    const std::uint32_t size = LineSize(text.size());
+    if (FAdded.size() + size > MaxTextBytes)
+        throw std::length_error("a settings file of more than 4 GB");
     TLine line = Classify(text, false);
-    line.Start = FAdded.size();
-    line.Size = LineSize(text.size());
+    line.Start = static_cast<std::uint32_t>(FAdded.size());
+    line.Size = size;
     line.Added = true;
     FAdded += text;
+    // Growing by an eighth: the move costs the records once more, not twice.
+    if (FLines.size() == FLines.capacity())
+        FLines.reserve(FLines.size() + FLines.size() / 8 + 4096);
     FLines.push_back(line);
     FEdited = true;
     return static_cast<TLineId>(FLines.size() - 1);
@@ -278,28 +327,32 @@ void TIniText::InsertAfter(TLineId after, TLineId id) {
     if (FLast == after) FLast = id;
 }
 
-void TIniText::Write(std::string_view section, std::string_view key, std::string_view value) {
+void TIniText::Write(std::string_view section, std::string_view key, std::string_view value,
+                     TSectionMatch match) {
     std::string text;
     text.reserve(key.size() + 1 + value.size());
     text.append(key).append("=").append(value);
-    if (const TLineId existing = FindKey(section, key); existing != NoLine) {
-        Replace(section, key, existing, text);
+    if (const TLineId existing = FindKey(section, key, match); existing != NoLine) {
+        Replace(section, key, match, existing, text);
         return;
     }
-    const TSectionEntry* entry = FindSection(section);
+    const TSectionEntry* entry = FindSection(section, match);
     TLineId heading = entry ? entry->Heading : NoLine;
     const TLineId after = entry ? entry->LastContent : FLast;
     if (!entry) {
+        // A name that differs only in case from one there is kept apart.
+        const bool variant = FindSection(section, TSectionMatch::AnyCase) != nullptr;
         heading = Append("[" + std::string(section) + "]");
         InsertAfter(FLast, heading);
-        FSections.Insert({HashLower(section), heading, heading, 0, false});
+        (variant ? FCaseVariants : FSections)
+            .Insert({HashLower(section), heading, heading, 0, false});
         ++FSectionCount;
     }
     // After the section's last line that is not blank, before any gap.
     const TLineId added = Append(text);
     InsertAfter(entry ? after : heading, added);
     ++FKeyCount;
-    TSectionEntry& now = *FindSection(section);
+    TSectionEntry& now = *FindSection(section, match);
     now.LastContent = added;
     if (FLines[added].Kind == TKind::Key) {
         ++now.Keys;
@@ -309,8 +362,8 @@ void TIniText::Write(std::string_view section, std::string_view key, std::string
     if (FLines[added].Kind == TKind::Section) FTablesBuilt = false;
 }
 
-void TIniText::Replace(std::string_view section, std::string_view key, TLineId existing,
-                       const std::string& text) {
+void TIniText::Replace(std::string_view section, std::string_view key, TSectionMatch match,
+                       TLineId existing, const std::string& text) {
     if (Text(existing) == text) return;
     const bool wasExact = TrimBlanks(Name(existing)).size() == Name(existing).size();
     const TLineId next = FLines[existing].Next;
@@ -320,7 +373,7 @@ void TIniText::Replace(std::string_view section, std::string_view key, TLineId e
     FLines.pop_back();
     // A hand-edited name with blanks around it is written anew without
     // them, and is now the exact one.
-    TSectionEntry* entry = FindSection(section);
+    TSectionEntry* entry = FindSection(section, match);
     if (wasExact || !entry->KeysIndexed || TrimBlanks(key).size() != key.size()) return;
     TKeyEntry* keyEntry = FKeys.Find(KeyHash(entry->Heading, key), [&](const TKeyEntry& e) {
         return e.Heading == entry->Heading && SameTextAscii(TrimBlanks(Name(e.FirstTrimmed)), key);
@@ -328,9 +381,9 @@ void TIniText::Replace(std::string_view section, std::string_view key, TLineId e
     if (keyEntry && keyEntry->FirstExact == NoLine) keyEntry->FirstExact = existing;
 }
 
-void TIniText::DeleteKey(std::string_view section, std::string_view key) {
+void TIniText::DeleteKey(std::string_view section, std::string_view key, TSectionMatch match) {
     EnsureTables();
-    const TSectionEntry* entry = FindSection(section);
+    const TSectionEntry* entry = FindSection(section, match);
     if (!entry) return;
     const bool exactOnly = TrimBlanks(key).size() != key.size();
     for (TLineId id = FLines[entry->Heading].Next; id != NoLine; id = FLines[id].Next) {

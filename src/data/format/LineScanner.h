@@ -43,17 +43,6 @@ inline std::size_t AfterLineEnd(const char* data, std::size_t at, std::size_t si
     return data[at] == '\r' && at + 1 < size && data[at + 1] == '\n' ? at + 2 : at + 1;
 }
 
-// The start of the line after the one that starts at data[lineStart].
-inline std::size_t NextLineStart(const char* data, std::size_t lineStart, std::size_t size) {
-    return AfterLineEnd(data, lineStart + FindLineEnd(data + lineStart, size - lineStart), size);
-}
-
-// False when the line end at data[at] is a CR that ends the bytes: its LF, if
-// any, is still to be read.
-inline bool LineEndIsWhole(const char* data, std::size_t at, std::size_t size) {
-    return data[at] != '\r' || at + 1 < size;
-}
-
 // What the bytes before a block leave to the next one. The default is the
 // state at the start of a file, or at any line start.
 struct TScanCarry {

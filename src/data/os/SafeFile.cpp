@@ -20,16 +20,28 @@ std::string ParentOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// The rule the kernel applies with fs.protected_symlinks in sticky folders,
-// checked here too because that setting may be off, and widened to every
-// folder others may write to: without the sticky bit anyone there can also
-// replace our own link.
+// Whether someone besides the user (and root) may add or replace entries
+// in the folder: its group or everyone, or its owner when that is another
+// user. A folder an attacker owns is theirs to fill with links, whatever
+// its mode says.
+bool OpenToOthers(const TFileStatus& folder) {
+    return OthersMayWriteIn(folder) || folder.Owner == TFileOwner::Another;
+}
+
+// The one rule for every link a reader or writer meets: in a folder open
+// to others, only the user's own link is followed, or in a sticky folder of
+// root's a link of root's (the kernel's fs.protected_symlinks, checked here
+// too because that setting may be off). A link of the folder's owner is
+// refused like any other: the owner may be the one who planted it.
 bool MayFollow(const std::string& link, const TFileStatus& linkStatus) {
     if (linkStatus.Owner == TFileOwner::Mine) return true;
     std::error_code error;
     const TFileStatus folder = os::StatusOf(ParentOf(link), error);
-    if (error || !folder.Exists()) return true;
-    return !OthersMayWriteIn(folder) || linkStatus.OwnerId == folder.OwnerId;
+    // A folder that cannot be looked at is taken for an open one.
+    if (error || !folder.Exists()) return false;
+    if (!OpenToOthers(folder)) return true;
+    return folder.Sticky && linkStatus.Owner == TFileOwner::Root &&
+           folder.Owner == TFileOwner::Root;
 }
 
 } // namespace

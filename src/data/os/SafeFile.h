@@ -24,10 +24,12 @@ inline constexpr std::size_t MaxQuotedBytes = 80;
 TFileHandle OpenRegularFile(const std::string& path);
 
 // Follows the links that end path, one by one, and gives the path they lead
-// to (path itself when it is no link). A link owned by another user in a
-// folder others may write to (see OthersMayWriteIn), such as /tmp, is not
-// followed unless that user also owns the folder: it may have been planted
-// there to make us read or replace some other file. Throws "<what> <path>:
+// to (path itself when it is no link). In a folder that someone besides the
+// user and root may write to (see OthersMayWriteIn, or a folder another user
+// owns), such as /tmp, only the user's own link is followed, or in a sticky
+// folder of root's a link of root's: any other may have been planted there,
+// by the folder's owner too, to make us read or replace some other file.
+// Every reader and writer comes through here. Throws "<what> <path>:
 // <reason>".
 std::string ResolveFileLinks(const std::string& path, const std::string& what);
 

@@ -5,6 +5,8 @@
 #include "os/UserFolders.h"
 #include "pick/IndexFile.h"
 #include "pick/PendingLinks.h"
+#include "store/AtomicFile.h"
+#include "store/IniFile.h"
 #include "store/SettingsLock.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
@@ -146,9 +148,10 @@ private:
 
 class TCollectionAdder {
 public:
-    TCollectionAdder(std::string linkFolder, const std::vector<std::string>& selected)
+    TCollectionAdder(std::string linkFolder, const std::vector<std::string>& selected,
+                     std::size_t room)
         : FLinkFolder(std::move(linkFolder)), FMissingFolders(MissingFolders(FLinkFolder)),
-          FSelectedFiles(selected) {
+          FSelectedFiles(selected), FSelectedNames(selected.begin(), selected.end()), FRoom(room) {
         // What an earlier add of this process left unselected, and what
         // killed ones left, goes first.
         TPendingLinks::Settle(selected);
@@ -186,6 +189,10 @@ public:
     }
 
     TAddOutcome Outcome() {
+        if (FLeftOut > 0)
+            FOutcome.Failures.push_back(FormatText(
+                TranslateCore("%s files were not added: the selection holds at most %s files"),
+                {std::to_string(FLeftOut), std::to_string(MaxIndexFiles)}));
         // Nothing to select: no note waits for a selection, and the folders
         // made for it go again if they hold nothing.
         if (FOutcome.IndexFiles.empty()) {
@@ -204,11 +211,26 @@ private:
             ++FOutcome.SkippedLinks;
             return;
         }
+        if (!FitsOneSettingLine(path)) {
+            FOutcome.Failures.push_back(FormatText(
+                TranslateCore("%s was not added: a setting cannot hold a line break"), {path}));
+            return;
+        }
+        if (!HasRoomFor(path)) {
+            ++FLeftOut;
+            return;
+        }
         try {
             IndexOne(path);
         } catch (const std::exception& e) {
             FOutcome.Failures.push_back(e.what());
         }
+    }
+
+    // Whether the selection can take the file: always when it is selected
+    // already, as the index it gets is.
+    bool HasRoomFor(const std::string& path) const {
+        return FOutcome.IndexFiles.size() < FRoom || FSelectedNames.count(UsablePath(path)) > 0;
     }
 
     // Where the file's text is read from once it is usable: itself, or a
@@ -236,14 +258,16 @@ private:
             return;
         }
         if (link) link->Keep();
-        auto& added = FOutcome.IndexFiles;
-        if (std::find(added.begin(), added.end(), result.IndexFile) == added.end())
-            added.push_back(result.IndexFile);
+        if (FAdded.insert(result.IndexFile).second) FOutcome.IndexFiles.push_back(result.IndexFile);
     }
 
     std::string FLinkFolder;
     std::vector<fs::path> FMissingFolders; // deepest first
     std::vector<std::string> FSelectedFiles;
+    std::set<std::string> FSelectedNames;
+    std::size_t FRoom;
+    std::size_t FLeftOut = 0;     // files not reached for want of room
+    std::set<std::string> FAdded; // FOutcome.IndexFiles, to look in
     std::set<std::string> FSeen;
     std::map<std::string, std::set<std::string>> FSelected; // target -> selected names
     TAddOutcome FOutcome;
@@ -315,8 +339,14 @@ bool IsCollectionSideFile(const std::string& name) {
 }
 
 TAddOutcome AddCollections(const std::vector<std::string>& paths, const std::string& linkFolder,
-                           const std::vector<std::string>& selectedKarbuleFiles) {
-    TCollectionAdder adder(linkFolder, selectedKarbuleFiles);
+                           const std::vector<std::string>& selectedKarbuleFiles,
+                           std::optional<std::size_t> room) {
+    const std::size_t selected = selectedKarbuleFiles.size();
+    const auto most = static_cast<std::size_t>(MaxIndexFiles);
+    // Each folder the indexes go to is swept for killed writes once.
+    const TSweepOncePerFolder sweep;
+    TCollectionAdder adder(linkFolder, selectedKarbuleFiles,
+                           room.value_or(selected < most ? most - selected : 0));
     for (const auto& path : paths)
         adder.AddPath(path);
     return adder.Outcome();
@@ -330,8 +360,9 @@ TFileList AddToSelection(TIniFile& ini, const std::vector<std::string>& indexFil
         const TSettingsLock lock(ini.FileName());
         ini.ReloadIfChanged();
         std::vector<std::string> files = LoadFileList(ini, nullptr).IndexFiles;
+        std::set<std::string> known(files.begin(), files.end());
         for (const auto& file : indexFiles)
-            if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+            if (known.insert(file).second) files.push_back(file);
         TPendingLinks::NoteSettings(ini.FileName());
         list = SelectKarbuleFiles(ini, files);
     } catch (...) {

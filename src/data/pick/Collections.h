@@ -3,6 +3,7 @@
 #include "pick/FileList.h"
 #include "store/IniFile.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,14 @@ struct TAddOutcome {
 // is skipped. A file we may write to, in a folder we may write to, is indexed
 // beside itself; any other is linked from linkFolder and indexed there.
 // A file that is rejected or fails leaves no link, index or folder behind.
-// Nothing stops at one file: the rest go on.
+// Nothing stops at one file: the rest go on. A file whose name a setting
+// cannot hold (a line break) is skipped with a message naming it. Once as
+// many files are made usable as the selection has room for (room; unset:
+// MaxIndexFiles less the files selected), the rest are left before they
+// are indexed, with a message saying how many and why.
 TAddOutcome AddCollections(const std::vector<std::string>& paths, const std::string& linkFolder,
-                           const std::vector<std::string>& selectedKarbuleFiles);
+                           const std::vector<std::string>& selectedKarbuleFiles,
+                           std::optional<std::size_t> room = std::nullopt);
 
 // The selection with indexFiles appended; those already selected stay where
 // they are, once. Weighs and stores the whole list again.

@@ -15,9 +15,10 @@ struct TDirectPick {
 };
 
 // Draws karbules straight from karbule files, without index, selection or
-// progress: a file (weighted by its number of karbules when pondered, else
-// each alike), then any of its karbules alike. The files are scanned once,
-// when it is made; that throws when one cannot be read or holds no separator.
+// progress: a file (weighted by its number of texts when pondered, else each
+// alike), then any of its texts alike; an empty place between separators is
+// never drawn. The files are scanned once, when it is made; that throws when
+// one cannot be read, holds no separator or no text.
 class TDirectPicker {
 public:
     explicit TDirectPicker(std::vector<std::string> karbuleFiles);
@@ -26,7 +27,7 @@ public:
 
 private:
     std::vector<std::string> FFiles;
-    std::vector<std::vector<std::uint64_t>> FSeparators; // line numbers, per file
+    std::vector<std::vector<std::int64_t>> FTexts; // per file, see TKarbuleTexts::After
     std::size_t FKarbules = 0;
 };
 

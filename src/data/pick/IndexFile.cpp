@@ -1,6 +1,7 @@
 #include "pick/IndexFile.h"
 
 #include "format/LineReader.h"
+#include "pick/KarbuleTexts.h"
 #include "pick/PickCache.h"
 #include "store/AtomicFile.h"
 #include "text/Translate.h"
@@ -96,14 +97,25 @@ TBuiltIndex BuildIndex(const std::string& karbuleFile, const std::string& indexF
     // is the one the file had when opened: any later change shows in it.
     built.marks.Identity = TFileIdentity::Of(reader.Status());
     TRisingNumbers numbers;
+    TTextPlaces places;
+    std::uint64_t texts = 0;
+    const auto countText = [&](std::int64_t) { ++texts; };
     built.marks.Lines = reader.ScanLines(
         0,
         [&](std::uint64_t line) {
             if (used + MaxNumberBytes > BlockBytes) flush();
             used = static_cast<std::size_t>(numbers.Append(line, block.get() + used) - block.get());
             ++built.result.Separators;
+            places.Separator(line, countText);
         },
         [&](std::uint64_t, std::uint64_t mark) { built.marks.Marks.push_back(mark); });
+    places.End(built.marks.Lines, countText);
+    // Separators alone hold no karbule: such a file is not indexed either,
+    // and what was written of it goes with the writer.
+    if (texts == 0) {
+        built.writer.reset();
+        built.result.Separators = 0;
+    }
     if (built.result.Separators > 0) flush();
     return built;
 }

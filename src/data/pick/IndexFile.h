@@ -17,7 +17,8 @@ struct TIndexResult {
 
 // Builds the index of one karbule file in a single streaming pass: the
 // 0-based number of every line that is exactly "%", in decimal, each followed
-// by CR LF. A file without separators gets no index file. An existing index
+// by CR LF. A file without separators gets no index file, and neither does
+// one whose separators hold no text between them (see KarbuleTexts.h). An existing index
 // is replaced whole only once the new one is complete.
 TIndexResult CreateIndex(const std::string& karbuleFile);
 // The same with the index written to indexFile, wherever that lies.

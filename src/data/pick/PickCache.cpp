@@ -159,10 +159,9 @@ private:
 };
 
 bool ReadSmallFile(const std::string& path, std::string& bytes) {
-    os::TOpen open;
-    open.FollowLink = true;
+    // Records are never links: one found there was planted.
     std::error_code error;
-    const TFileHandle file = os::Open(path, open, error);
+    const TFileHandle file = os::Open(path, os::TOpen{}, error);
     if (error) return false;
     const TFileStatus status = os::StatusOf(file, error);
     if (error || !status.IsRegular() || status.Identity.Size > MaxCacheBytes) return false;
@@ -212,13 +211,27 @@ std::string PickCacheFolder() {
     return (std::filesystem::path(CacheHome()) / "karbules").string();
 }
 
+namespace {
+
+// The records lie in a folder of the user's own, never one a link leads
+// to: in a cache home that others may write to, a link there may have been
+// planted to make us write into some other folder.
+bool IsOwnFolder(const std::string& folder) {
+    std::error_code error;
+    const TFileStatus status = os::LinkStatusOf(folder, error);
+    return !error && status.IsFolder() && status.Owner == TFileOwner::Mine;
+}
+
+} // namespace
+
 TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& indexFile) {
     TPickCache cache;
     cache.KarbuleFile = karbuleFile;
     cache.IndexFile = indexFile;
     const std::string folder = PickCacheFolder();
     std::string bytes;
-    if (!ReadSmallFile(CacheFileOf(folder, karbuleFile), bytes)) return cache;
+    if (!IsOwnFolder(folder) || !ReadSmallFile(CacheFileOf(folder, karbuleFile), bytes))
+        return cache;
     if (bytes.size() < sizeof Magic + 8 || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0)
         return cache;
     std::uint64_t checksum = 0;
@@ -259,6 +272,7 @@ void StorePickCache(const TPickCache& cache) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
     (void)os::MakeFolder(folder, 0700);
+    if (!IsOwnFolder(folder)) return;
     const std::string target = CacheFileOf(folder, cache.KarbuleFile);
     const std::string writing = PickCacheTemporaryFolder();
     const std::string temp =

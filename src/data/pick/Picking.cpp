@@ -1,7 +1,9 @@
 #include "pick/Picking.h"
 
 #include "format/LineReader.h"
+#include "os/Files.h"
 #include "os/SafeFile.h"
+#include "pick/KarbuleTexts.h"
 #include "pick/PickCache.h"
 #include "pick/StaleIndex.h"
 #include "store/IniFile.h"
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace karbules {
 
@@ -30,7 +34,8 @@ std::int64_t CumulativeValue(const TFileList& list, std::size_t i, const std::st
 
 std::int64_t SeparatorLine(const std::string& line, std::int32_t at, const std::string& indexFile) {
     const auto value = ParseInt64(line);
-    if (!value)
+    // An index line holds digits only: a sign is no line of ours.
+    if (!value || *value < 0)
         throw EKarbuleError(
             FormatText(TranslateCore("'%s' is not a valid line number (line %s of %s)"),
                        {QuoteStart(line), std::to_string(at + 1), indexFile}));
@@ -79,10 +84,15 @@ int ChooseIndexPosition(const TFileList& list, bool pondered, TRandom& random,
                         const std::string& iniFileName) {
     const auto count = static_cast<std::int32_t>(list.IndexFiles.size());
     if (!pondered || list.TotalKarbules < 0) return random.Below(count);
+    // r goes to the position after the last value not above it, so each
+    // position takes exactly as many draws as its weight: position i takes
+    // r from value i - 1 up to value i, the latter left out.
+    // Nothing to weigh: the first position, as a draw of 0 always gave.
+    if (list.TotalKarbules == 0) return 0;
     const std::int64_t r = random.Below(list.TotalKarbules);
     int b = 0;
     for (std::size_t i = 0; i < list.CumulativeValues.size(); ++i)
-        if (CumulativeValue(list, i, iniFileName) < r) b = static_cast<int>(i) + 1;
+        if (CumulativeValue(list, i, iniFileName) <= r) b = static_cast<int>(i) + 1;
     if (b >= count)
         throw EKarbuleError(FormatText(TranslateCore("The cumulative values in %s end below "
                                                      "\"Total karbules\"; select the karbule "
@@ -121,8 +131,32 @@ TProgress Advance(TProgress shown, std::size_t indexLines) {
     return next;
 }
 
+namespace {
+
+// Whether `name` leads to a file that exists and is not karbuleFile.
+bool NamesAnotherFile(const std::string& name, const std::string& karbuleFile) {
+    std::error_code error;
+    const TFileStatus other = os::StatusOf(name, error);
+    if (error) return false;
+    const TFileStatus own = os::StatusOf(karbuleFile, error);
+    return error || other.Identity.Device != own.Identity.Device ||
+           other.Identity.Inode != own.Identity.Inode;
+}
+
+} // namespace
+
+std::string ProgressSection(const TIniFile& ini, const std::string& karbuleFile) {
+    if (ProgressMatch == TSectionMatch::AnyCase || ini.HasExactSection(karbuleFile))
+        return karbuleFile;
+    const auto other = ini.SectionAnyCase(karbuleFile);
+    if (!other || NamesAnotherFile(*other, karbuleFile)) return karbuleFile;
+    return *other;
+}
+
 TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile) {
-    return {ini.ReadInteger(karbuleFile, IndexKey, -1), ini.ReadInteger(karbuleFile, RoundKey, 0)};
+    const std::string section = ProgressSection(ini, karbuleFile);
+    return {ini.ReadInteger(section, IndexKey, -1, ProgressMatch),
+            ini.ReadInteger(section, RoundKey, 0, ProgressMatch)};
 }
 
 namespace {
@@ -197,28 +231,57 @@ std::uint64_t ReadIndex(TLineReader& index, TLineMarks& marks, bool& dirty, std:
     return marks.Lines;
 }
 
-// Stands the karbule reader after the separator on line `separator`; false,
-// with the file's number of lines in `lines`, when the file has no such line.
-bool PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& dirty,
-                       std::uint64_t separator, std::uint64_t& lines) {
+enum class TSeparatorPass { Passed, PastEnd, NoSeparator };
+
+// Reads line `separator` from the top, leaving the reader after it.
+TSeparatorPass PassSeparatorFromTop(TLineReader& karbule, std::uint64_t separator,
+                                    std::uint64_t& lines) {
+    karbule.MoveToMark(0, 0);
+    lines = karbule.SkipLines(separator);
+    std::string line;
+    if (lines < separator || !karbule.ReadLine(line)) return TSeparatorPass::PastEnd;
+    return line == "%" ? TSeparatorPass::Passed : TSeparatorPass::NoSeparator;
+}
+
+// Stands the karbule reader after the separator on line `separator`. PastEnd,
+// with the file's number of lines in `lines`, when the file has no such
+// line; NoSeparator when that line is no "%".
+TSeparatorPass PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& dirty,
+                                 std::uint64_t separator, std::uint64_t& lines) {
     if (marks.Fits(karbule.Status())) {
         lines = marks.Lines;
-        if (separator >= lines) return false;
-        if (PassSeparator(karbule, marks, separator)) return true;
+        if (separator >= lines) return TSeparatorPass::PastEnd;
+        if (PassSeparator(karbule, marks, separator)) return TSeparatorPass::Passed;
     }
     // Marks that lead elsewhere than a separator are never trusted again.
     marks = TLineMarks{};
-    if (TFileIdentity::Of(karbule.Status()).ChangedLately()) {
-        karbule.MoveToMark(0, 0);
-        lines = karbule.SkipLines(separator + 1);
-        return lines == separator + 1;
-    }
+    if (TFileIdentity::Of(karbule.Status()).ChangedLately())
+        return PassSeparatorFromTop(karbule, separator, lines);
     marks = ScanMarks(karbule);
     dirty = true;
     lines = marks.Lines;
-    if (separator >= lines) return false;
-    PassSeparator(karbule, marks, separator);
-    return true;
+    if (separator >= lines) return TSeparatorPass::PastEnd;
+    return PassSeparator(karbule, marks, separator) ? TSeparatorPass::Passed
+                                                    : TSeparatorPass::NoSeparator;
+}
+
+// The separators' line numbers as the index holds them, in order.
+std::vector<std::int64_t> ReadSeparators(const std::string& indexFile) {
+    TLineReader reader(indexFile, TTextEnd::AtNul);
+    std::vector<std::int64_t> separators;
+    std::string line;
+    for (std::int32_t at = 0; reader.ReadLine(line, MaxIndexLineBytes); ++at)
+        separators.push_back(SeparatorLine(line, at, indexFile));
+    return separators;
+}
+
+// Whether the place of the walk at `index` (-1: the top of the file) holds
+// nothing by the index alone: another separator follows at once. Whether the
+// place after the last separator holds text only the karbule file tells.
+bool KnownEmpty(const std::vector<std::int64_t>& separators, std::int32_t index) {
+    if (index < 0) return !separators.empty() && separators.front() == 0;
+    const auto k = static_cast<std::size_t>(index);
+    return k + 1 < separators.size() && separators[k + 1] == separators[k] + 1;
 }
 
 // An index line that leads past the end of its karbule file: the file
@@ -232,6 +295,56 @@ bool PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& dirty,
                       "the index again (karbules-cli index %2$s, or File, Create indexes...)"),
         {indexFile, karbuleFile, std::to_string(at + 1), std::to_string(separator),
          std::to_string(lines)}));
+}
+
+// No place the index names holds text: the file holds none, or the index
+// was made for what the file was before.
+[[noreturn]] void RaiseNoText(const std::string& indexFile, const std::string& karbuleFile) {
+    if (CountTexts(karbuleFile) == 0)
+        throw EKarbuleError(FormatText(
+            TranslateCore("The file %s doesn't appear to be a karbule file"), {karbuleFile}));
+    throw EKarbuleError(FormatText(
+        TranslateCore("The index file %1$s no longer fits its karbule file %2$s: none of the "
+                      "karbules it names holds text; create the index again (karbules-cli "
+                      "index %2$s, or File, Create indexes...)"),
+        {indexFile, karbuleFile}));
+}
+
+// An index line that names a line of its karbule file that is no
+// separator: the file was edited in a way its times did not show, or the
+// index was made for another file. Thrown so that the pick can build the
+// index again and try once more.
+class ENoSeparator : public EKarbuleError {
+public:
+    using EKarbuleError::EKarbuleError;
+};
+
+[[noreturn]] void RaiseNoSeparator(const std::string& indexFile, const std::string& karbuleFile,
+                                   std::int32_t at, std::int64_t separator) {
+    throw ENoSeparator(FormatText(
+        TranslateCore("The index file %1$s no longer fits its karbule file %2$s: line %3$s of the "
+                      "index names line %4$s of the file, which is no separator; create the "
+                      "index again (karbules-cli index %2$s, or File, Create indexes...)"),
+        {indexFile, karbuleFile, std::to_string(at + 1), std::to_string(separator)}));
+}
+
+TPickResult PickFromIndexFile(const TIniFile& ini, const std::string& indexFile,
+                              TUsableIndex usable);
+
+// The pick from one chosen index file; an index line that names no
+// separator has the index built again once, when it may be, and the pick
+// made again from it.
+TPickResult PickCheckingSeparator(const TIniFile& ini, const std::string& indexFile) {
+    std::optional<TUsableIndex> rebuilt;
+    try {
+        // Only the chosen file's index is checked: the choice weighs the
+        // files by the settings file's values, not by their indexes.
+        return PickFromIndexFile(ini, indexFile, UsableIndex(indexFile));
+    } catch (const ENoSeparator&) {
+        rebuilt = RebuildIndex(indexFile);
+        if (!rebuilt) throw;
+    }
+    return PickFromIndexFile(ini, indexFile, std::move(*rebuilt));
 }
 
 } // namespace
@@ -259,13 +372,17 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
         throw EKarbuleError(FormatText(TranslateCore("File%s in %s is no file name: it holds a "
                                                      "byte 0x00; select the karbule files again"),
                                        {std::to_string(b), iniFileName}));
+    return PickCheckingSeparator(ini, indexFile);
+}
+
+namespace {
+
+TPickResult PickFromIndexFile(const TIniFile& ini, const std::string& indexFile,
+                              TUsableIndex usable) {
     TPickResult result;
     result.KarbuleFile = RemoveExt(indexFile);
     const TProgress stored = ReadProgress(ini, result.KarbuleFile);
 
-    // Only the chosen file's index is checked: the choice weighs the files
-    // by the settings file's values, not by their indexes.
-    TUsableIndex usable = UsableIndex(indexFile);
     // The cache takes both files' line marks, so that the index line and the
     // karbule are reached from the nearest mark instead of from the top.
     TPickCache& cache = usable.Cache;
@@ -284,18 +401,57 @@ TPickResult PickKarbule(const TIniFile& ini, const TFileList& list, bool pondere
                                  : SeparatorLine(indexLine, result.Shown.Index, usable.IndexFile);
 
     TLineReader karbule(result.KarbuleFile);
-    std::uint64_t karbuleLines = 0;
-    if (separator >= 0 && !PassSeparatorLine(karbule, cache.Karbule, dirty,
-                                             static_cast<std::uint64_t>(separator), karbuleLines)) {
-        if (dirty) StorePickCache(cache);
-        RaiseIndexMisfit(usable.IndexFile, result.KarbuleFile, result.Shown.Index, separator,
-                         karbuleLines);
+    const bool rot13 = IsRot13File(result.KarbuleFile);
+    // The karbule after the separator on line `after` (-1: the top).
+    const auto readAfter = [&](std::int64_t after) {
+        if (after < 0) return ReadKarbuleLines(karbule, rot13);
+        std::uint64_t karbuleLines = 0;
+        const TSeparatorPass pass = PassSeparatorLine(
+            karbule, cache.Karbule, dirty, static_cast<std::uint64_t>(after), karbuleLines);
+        if (pass != TSeparatorPass::Passed) {
+            if (dirty) StorePickCache(cache);
+            if (pass == TSeparatorPass::NoSeparator)
+                RaiseNoSeparator(usable.IndexFile, result.KarbuleFile, result.Shown.Index, after);
+            RaiseIndexMisfit(usable.IndexFile, result.KarbuleFile, result.Shown.Index, after,
+                             karbuleLines);
+        }
+        return ReadKarbuleLines(karbule, rot13);
+    };
+    std::uint64_t places = indexLines;
+    result.Lines = readAfter(separator);
+    if (result.Lines.empty()) {
+        // A place that holds nothing takes its turn and the walk goes on to
+        // the next that holds text. A trailing "%" leaves one such place in
+        // a file, so the whole index is read only when one is met.
+        const auto separators = ReadSeparators(usable.IndexFile);
+        places = separators.size();
+        if (places == 0)
+            throw EKarbuleError(
+                FormatText(TranslateCore("The index file %s holds no lines"), {usable.IndexFile}));
+        // One turn more than there are places reaches every place.
+        for (std::uint64_t turn = 0; result.Lines.empty() && turn <= places; ++turn) {
+            result.Shown = ProgressInRange(Advance(result.Shown, places), places);
+            if (KnownEmpty(separators, result.Shown.Index)) continue;
+            result.Lines = readAfter(separators[static_cast<std::size_t>(result.Shown.Index)]);
+        }
+        // A file whose one text stands above its first separator, as "text"
+        // then "%": that text is each pass of the walk, not nothing.
+        if (result.Lines.empty() && !KnownEmpty(separators, -1)) {
+            karbule.MoveToMark(0, 0);
+            result.Lines = readAfter(-1);
+            result.Shown.Index = -1;
+        }
+        if (result.Lines.empty()) {
+            if (dirty) StorePickCache(cache);
+            RaiseNoText(usable.IndexFile, result.KarbuleFile);
+        }
     }
-    result.Lines = ReadKarbuleLines(karbule, IsRot13File(result.KarbuleFile));
     if (dirty) StorePickCache(cache);
-    result.Next = Advance(result.Shown, indexLines);
+    result.Next = Advance(result.Shown, places);
     return result;
 }
+
+} // namespace
 
 void StoreProgress(const std::string& iniFileName, const TPickResult& pick) {
     TIniFile ini(iniFileName);
@@ -307,8 +463,8 @@ void StoreProgress(TIniFile& ini, const TPickResult& pick) {
     // the folder is not synced.
     ini.Update(
         [&](TIniFile& w) {
-            w.WriteInteger(pick.KarbuleFile, IndexKey, pick.Next.Index);
-            w.WriteInteger(pick.KarbuleFile, RoundKey, pick.Next.Round);
+            w.WriteInteger(pick.KarbuleFile, IndexKey, pick.Next.Index, ProgressMatch);
+            w.WriteInteger(pick.KarbuleFile, RoundKey, pick.Next.Round, ProgressMatch);
         },
         TFolderSync::No);
 }

@@ -4,6 +4,7 @@
 #include "pick/FileList.h"
 #include "pick/Random.h"
 #include "text/Translate.h"
+#include "text/UsualFunctions.h"
 
 #include <cstdint>
 #include <string>
@@ -53,13 +54,30 @@ TProgress ProgressInRange(TProgress progress, std::size_t indexLines);
 // position would not fit the stored 32-bit number.
 TProgress Advance(TProgress shown, std::size_t indexLines);
 
+// How a progress section's name is matched: where paths are case-sensitive,
+// the walks of two files whose paths differ only in letter case are kept
+// apart; on Windows such paths name one file, and it has one walk.
+inline constexpr TSectionMatch ProgressMatch =
+    NativePathRule == TPathRule::Windows ? TSectionMatch::AnyCase : TSectionMatch::Exact;
+
+// The section that holds a karbule file's walk: the one of exactly its path;
+// when there is none, one whose name differs only in case (written by an
+// older version, or by hand), unless that name leads to another file that
+// exists; else its path, for a walk not begun. Walks are always stored under
+// the file's exact path.
+std::string ProgressSection(const TIniFile& ini, const std::string& karbuleFile);
+
 TProgress ReadProgress(const TIniFile& ini, const std::string& karbuleFile);
 
 // One pick, without storing anything: chooses an index file and reads the
 // karbule due in its karbule file; Next holds the progress to store once the
 // karbule is shown. The list must not be empty. The chosen file's index is
 // built again first when stale (see UsableIndex); an index line that leads
-// past the end of the karbule file is an error.
+// past the end of the karbule file is an error. A place that holds no text
+// (a separator followed by another or by the end of the file) is passed
+// over in the same pick, as if it had taken its turn: Shown is the place
+// whose text is shown. When only the top of the file holds text, the top
+// is shown in every pass. A file without any text is an error.
 TPickResult PickKarbule(const std::string& iniFileName, const TFileList& list, bool pondered,
                         TRandom& random);
 // The same with the settings already read, so that a command parses them once.

@@ -43,9 +43,16 @@ bool MayReplace(const std::string& indexFile, const TFileStatus& index) {
 void Rebuild(const std::string& karbuleFile, const std::string& indexFile) {
     if (CreateIndex(karbuleFile, indexFile).Separators > 0) return;
     throw EKarbuleError(FormatText(TranslateCore("The karbule file %s changed and holds "
-                                                 "no separator any more; its index %s "
+                                                 "no karbule any more; its index %s "
                                                  "was left as it was"),
                                    {karbuleFile, indexFile}));
+}
+
+void MakeFolderOf(const std::string& file) {
+    std::error_code error;
+    const auto folder = std::filesystem::path(file).parent_path();
+    std::filesystem::create_directories(folder, error);
+    if (error) RaiseFileError(N_("Cannot create folder"), folder.string(), error.value());
 }
 
 } // namespace
@@ -67,10 +74,22 @@ TUsableIndex UsableIndex(const std::string& indexFile) {
         usable.Cache = LoadPickCache(karbuleFile, usable.IndexFile);
         if (StatusOf(usable.IndexFile, index) && Fits(karbule, index, usable.Cache.Origin))
             return usable;
-        std::error_code error;
-        const auto folder = std::filesystem::path(usable.IndexFile).parent_path();
-        std::filesystem::create_directories(folder, error);
-        if (error) RaiseFileError(N_("Cannot create folder"), folder.string(), error.value());
+        MakeFolderOf(usable.IndexFile);
+    }
+    Rebuild(karbuleFile, usable.IndexFile);
+    usable.Cache = LoadPickCache(karbuleFile, usable.IndexFile);
+    return usable;
+}
+
+std::optional<TUsableIndex> RebuildIndex(const std::string& indexFile) {
+    const std::string karbuleFile = RemoveExt(indexFile);
+    TFileStatus karbule;
+    TFileStatus index;
+    if (IndexFileName(karbuleFile) != indexFile || !StatusOf(karbuleFile, karbule)) return {};
+    TUsableIndex usable{indexFile, {}};
+    if (!StatusOf(indexFile, index) || !MayReplace(indexFile, index)) {
+        usable.IndexFile = PersonalIndexFile(karbuleFile);
+        MakeFolderOf(usable.IndexFile);
     }
     Rebuild(karbuleFile, usable.IndexFile);
     usable.Cache = LoadPickCache(karbuleFile, usable.IndexFile);

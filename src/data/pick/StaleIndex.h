@@ -2,6 +2,7 @@
 
 #include "pick/PickCache.h"
 
+#include <optional>
 #include <string>
 
 namespace karbules {
@@ -30,8 +31,15 @@ std::string PersonalIndexFile(const std::string& karbuleFile);
 // is missing or stale too, while the selection goes on naming the index
 // beside the file. Only an index named after its karbule file is looked at,
 // and one whose files cannot be looked at is left for the pick to report.
-// Throws when a changed file no longer holds a separator, or the index
-// cannot be written.
+// Throws when a changed file no longer holds a separator or any text, or
+// the index cannot be written.
 TUsableIndex UsableIndex(const std::string& indexFile);
+
+// Builds the index again, whatever its times say, where UsableIndex would
+// (in place, else the user's own index), and gives the index to use: for an
+// index whose line names no separator. Nothing when the index is not one
+// named after its karbule file, or the karbule file cannot be looked at;
+// throws as UsableIndex does.
+std::optional<TUsableIndex> RebuildIndex(const std::string& indexFile);
 
 } // namespace karbules

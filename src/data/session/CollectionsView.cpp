@@ -1,8 +1,9 @@
 #include "session/CollectionsView.h"
 
-#include "format/StringList.h"
 #include "os/Files.h"
 #include "pick/Collections.h"
+#include "pick/KarbuleTexts.h"
+#include "pick/PickChances.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
 #include "text/UsualFunctions.h"
@@ -18,14 +19,23 @@ namespace {
 const std::string IndexKey = "Index";
 const std::string RoundKey = "Round";
 
-std::optional<std::int64_t> CountKarbules(const std::string& indexFile) {
+std::optional<std::int64_t> CountKarbules(const std::string& karbuleFile) {
     // A file we cannot read is marked by its trouble; its count is unknown.
-    if (!FileTrouble(indexFile).empty()) return std::nullopt;
+    if (!FileTrouble(karbuleFile).empty()) return std::nullopt;
     try {
-        return static_cast<std::int64_t>(CountStringListLines(indexFile));
+        return static_cast<std::int64_t>(CountTexts(karbuleFile));
     } catch (const EKarbuleError&) {
         return std::nullopt;
     }
+}
+
+std::optional<std::int64_t> TotalOf(const std::vector<TCollectionRow>& rows) {
+    std::int64_t total = 0;
+    for (const auto& row : rows) {
+        if (!row.Karbules) return std::nullopt;
+        total += *row.Karbules;
+    }
+    return total;
 }
 
 // The weight of each file: the difference of its running value from the
@@ -82,30 +92,26 @@ TCollectionsView ViewFileList(TSession& session, const TFileList& list, bool pon
     view.TotalKarbules = list.TotalKarbules;
     view.Pondered = pondered && list.TotalKarbules >= 0;
     const auto weights = Weights(list, session.FileName());
+    const auto chances = PickChances(list, view.Pondered);
     const std::string linkFolder = CollectionsFolder();
-    const auto files = static_cast<double>(list.IndexFiles.size());
     for (std::size_t i = 0; i < list.IndexFiles.size(); ++i) {
         TCollectionRow row;
         row.IndexFile = list.IndexFiles[i];
         row.KarbuleFile = RemoveExt(row.IndexFile);
         row.Source = CollectionSource(row.KarbuleFile, linkFolder);
+        row.Karbules = CountKarbules(row.KarbuleFile);
         row.Weight = weights[i];
-        if (!view.Pondered)
-            row.Chance = 1.0 / files;
-        else if (weights[i] && list.TotalKarbules > 0)
-            row.Chance = static_cast<double>(*weights[i]) / list.TotalKarbules;
+        row.Chance = chances[i];
         row.Progress = session.Progress(row.KarbuleFile);
         row.Trouble = CollectionTrouble(row.KarbuleFile, row.IndexFile);
         view.Rows.push_back(std::move(row));
     }
+    view.Karbules = TotalOf(view.Rows);
     return view;
 }
 
 TCollectionsView ViewCollections(TSession& session, bool pondered) {
-    TCollectionsView view = ViewFileList(session, session.Selection(), pondered);
-    for (auto& row : view.Rows)
-        row.Karbules = CountKarbules(row.IndexFile);
-    return view;
+    return ViewFileList(session, session.Selection(), pondered);
 }
 
 std::string PercentText(double share) {
@@ -118,8 +124,12 @@ void ResetProgress(TIniFile& ini, const std::vector<std::string>& karbuleFiles) 
     if (karbuleFiles.empty()) return;
     ini.Update([&](TIniFile& w) {
         for (const auto& file : karbuleFiles) {
-            w.DeleteKey(file, IndexKey);
-            w.DeleteKey(file, RoundKey);
+            // Also a walk that is read from a section in another case.
+            const std::string read = ProgressSection(w, file);
+            for (const std::string& section : {file, read}) {
+                w.DeleteKey(section, IndexKey, ProgressMatch);
+                w.DeleteKey(section, RoundKey, ProgressMatch);
+            }
         }
     });
 }

@@ -17,13 +17,14 @@ struct TCollectionRow {
     std::string IndexFile;
     std::string KarbuleFile; // also the name of its progress section
     std::string Source;      // the original text a link of ours stands for, else KarbuleFile
-    // The lines of its index, each a karbule; unset when the index cannot be
-    // read or was not counted.
+    // The texts its karbule file holds (see KarbuleTexts.h); unset when the
+    // file cannot be read.
     std::optional<std::int64_t> Karbules;
     // Its weight as stored (the karbules it had when selected); unset when
     // the stored value cannot be read.
     std::optional<std::int64_t> Weight;
-    // Its share of the picks, 0 to 1; unset when the stored weights cannot be read.
+    // Its share of the picks as the draw gives them, 0 to 1; unset when the
+    // stored weights cannot be read.
     std::optional<double> Chance;
     TProgress Progress; // as stored, before the walk brings it into range
     // "missing: <reason>" or "unreadable: <reason>" for the karbule file,
@@ -33,7 +34,8 @@ struct TCollectionRow {
 
 struct TCollectionsView {
     bool Pondered = true; // as the picks weigh the files: unreadable weights count as equal
-    std::int32_t TotalKarbules = -1;
+    std::int32_t TotalKarbules = -1;      // as stored: the weights' total
+    std::optional<std::int64_t> Karbules; // the rows' texts, when every one is known
     std::vector<TCollectionRow> Rows;
 };
 
@@ -51,7 +53,7 @@ std::string CollectionTrouble(const std::string& karbuleFile, const std::string&
 TCollectionsView ViewCollections(TSession& session, bool pondered);
 
 // The same for a list of files taken from the selection (the terminal lists
-// part of it), without reading the indexes to count their karbules.
+// part of it).
 TCollectionsView ViewFileList(TSession& session, const TFileList& list, bool pondered);
 
 // "12.5%": a share with one decimal, as the list of files prints it.

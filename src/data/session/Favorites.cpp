@@ -33,10 +33,12 @@ void MakeOwnFolderOf(const std::string& path) {
     fs::create_directories(folder, ignored);
 }
 
-void WriteEntry(int fd, const std::string& entry, const std::string& path, off_t oldSize) {
-    // A torn entry would spoil every later one: on failure cut back to the old end.
+void WriteEntry(int fd, const std::string& entry, const std::string& path, off_t oldSize,
+                TAppendRecord& record) {
+    // A torn entry would spoil every later one: on failure cut back to the
+    // old end, or leave that to the next opening when even that fails.
     const auto fail = [&](int error) {
-        (void)::ftruncate(fd, oldSize);
+        if (::ftruncate(fd, oldSize) != 0) record.Keep();
         RaiseFileError(WriteFailure, path, error);
     };
     std::size_t done = 0;
@@ -117,12 +119,12 @@ void AppendToFavorites(const std::string& favoritesFile, const TStringList& line
     MakeOwnFolderOf(favoritesFile);
     TWritableFile file = OpenFileForWriting(favoritesFile, TWriteOpen::AppendOrCreate, OpenFailure);
     const int fd = os::posix::Descriptor(file.File);
-    struct stat status = os::posix::StatFrom(file.Status);
     TAppendRecord::Lock(fd, favoritesFile);
+    struct stat status = os::posix::StatFrom(file.Status);
     TAppendRecord::RollBack(fd, status);
     {
-        const TAppendRecord record(status, entry.size());
-        WriteEntry(fd, entry, favoritesFile, status.st_size);
+        TAppendRecord record(fd, status, entry);
+        WriteEntry(fd, entry, favoritesFile, status.st_size, record);
     }
     if (const int closed = file.File.Close().value(); closed != 0)
         RaiseFileError(WriteFailure, favoritesFile, closed);

@@ -14,7 +14,8 @@ namespace karbules {
 // grown: what it held before is never touched, even when a write fails.
 // An append is all or nothing, also when the process is killed: its
 // length before is noted in the program's own folder first, and an entry
-// left torn is cut off again at the next append or show of that file.
+// left torn is cut off again at the next append or show of that file,
+// unless the file was written again since (see TAppendRecord).
 // A file of another user in a folder others may write to, and a link
 // planted there, are refused (see OpenFileForWriting).
 // Of the folders, only the program's own per-user folder (UserDataFolder)

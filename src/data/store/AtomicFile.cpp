@@ -97,10 +97,29 @@ bool ChangedSinceLastLook(const std::string& folder) {
     return !same;
 }
 
+// The folders swept while a TSweepOncePerFolder lives.
+struct TSweepScope {
+    std::mutex Mutex;
+    int Depth = 0;
+    std::set<std::string> Swept;
+};
+
+TSweepScope& SweepScope() {
+    static TSweepScope scope;
+    return scope;
+}
+
+// False when the folder was swept already within a TSweepOncePerFolder.
+bool FirstSweepInScope(const std::string& folder) {
+    TSweepScope& scope = SweepScope();
+    const std::lock_guard<std::mutex> guard(scope.Mutex);
+    return scope.Depth == 0 || scope.Swept.insert(folder).second;
+}
+
 // Removes our own temporary files that a killed write left in the folder:
 // those of processes that are gone, and any that are very old.
 void RemoveStaleTemporaries(const std::string& folder) {
-    if (!ChangedSinceLastLook(folder)) return;
+    if (!FirstSweepInScope(folder) || !ChangedSinceLastLook(folder)) return;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const auto now = std::chrono::system_clock::now();
@@ -131,6 +150,16 @@ bool WriteAll(int fd, std::string_view bytes, off_t at, int& error) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// The old content back in place after a failed write: 0, or the reason it
+// could not be.
+int RestoreInPlace(int fd, const std::string& old) {
+    int error = 0;
+    if (!WriteAll(fd, old, 0, error)) return error;
+    if (::ftruncate(fd, static_cast<off_t>(old.size())) != 0) return errno;
+    (void)::fsync(fd);
+    return 0;
 }
 
 } // namespace
@@ -174,8 +203,10 @@ TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
     // Some file systems refuse modes (FAT); the file is then as they make it.
     (void)::fchmod(os::posix::Descriptor(FFd),
                    FExists ? (existing.st_mode & 07777) : NewFileMode());
-    if (FExists && ::geteuid() == 0)
-        (void)::fchown(os::posix::Descriptor(FFd), existing.st_uid, existing.st_gid);
+    // Root replacing a user's file: a copy left as root's would take it from them.
+    if (FExists && me == 0 &&
+        ::fchown(os::posix::Descriptor(FFd), existing.st_uid, existing.st_gid) != 0)
+        Fail(errno);
 }
 
 void TAtomicFileWriter::OpenTemporary(mode_t mode) {
@@ -266,7 +297,8 @@ void TAtomicFileWriter::CommitInPlace() {
     if (!FBuffer.empty()) {
         const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(FBuffer.size()));
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
-            (void)::ftruncate(fd, static_cast<off_t>(oldSize));
+            // What was reserved goes again; if it cannot, that is the news.
+            if (::ftruncate(fd, static_cast<off_t>(oldSize)) != 0) Fail(errno);
             Fail(reserved);
         }
     }
@@ -274,11 +306,10 @@ void TAtomicFileWriter::CommitInPlace() {
     if (!WriteAll(fd, FBuffer, 0, error) ||
         ::ftruncate(fd, static_cast<off_t>(FBuffer.size())) != 0 || ::fsync(fd) != 0) {
         if (error == 0) error = errno;
-        // Put the old content back, so that the failure reported is the whole story.
-        int ignored = 0;
-        (void)WriteAll(fd, old, 0, ignored);
-        (void)::ftruncate(fd, static_cast<off_t>(oldSize));
-        (void)::fsync(fd);
+        // Put the old content back, so that the failure reported is the
+        // whole story; when that fails too, the file is no longer as it was
+        // and the reason reported is the one that left it so.
+        if (const int restored = RestoreInPlace(fd, old); restored != 0) error = restored;
         Fail(error);
     }
     if (const int closed = FFd.Close().value(); closed != 0) Fail(closed);
@@ -354,6 +385,18 @@ void TAtomicFileWriter::CommitAll(const std::vector<TAtomicFileWriter*>& writers
     }
     for (const auto& folder : folders)
         SyncFolder(folder);
+}
+
+TSweepOncePerFolder::TSweepOncePerFolder() {
+    TSweepScope& scope = SweepScope();
+    const std::lock_guard<std::mutex> guard(scope.Mutex);
+    ++scope.Depth;
+}
+
+TSweepOncePerFolder::~TSweepOncePerFolder() {
+    TSweepScope& scope = SweepScope();
+    const std::lock_guard<std::mutex> guard(scope.Mutex);
+    if (--scope.Depth == 0) scope.Swept.clear();
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes,

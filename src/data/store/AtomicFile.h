@@ -76,6 +76,18 @@ private:
     bool FExists = false;
 };
 
+// While one lives, each folder's stale temporary files are looked for at the
+// first write there only: a command that writes many files into one folder
+// (add of a folder) lists it once, not once a file. Killed writes of other
+// processes meanwhile are left to a later command.
+class TSweepOncePerFolder {
+public:
+    TSweepOncePerFolder();
+    ~TSweepOncePerFolder();
+    TSweepOncePerFolder(const TSweepOncePerFolder&) = delete;
+    TSweepOncePerFolder& operator=(const TSweepOncePerFolder&) = delete;
+};
+
 // The whole file at once, through TAtomicFileWriter.
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
                          const std::string& failureText, TFolderSync folderSync = TFolderSync::Yes);

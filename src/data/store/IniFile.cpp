@@ -21,7 +21,7 @@ namespace {
 constexpr auto NoLine = TIniText::NoLine;
 
 bool HasLineBreak(const std::string& text) {
-    return text.find_first_of("\r\n") != std::string::npos;
+    return !FitsOneSettingLine(text);
 }
 
 // True when nothing is there at all: a first start. Anything else that
@@ -50,12 +50,15 @@ std::string ReadCapped(const std::string& path, int fd, std::uint64_t sizeHint) 
     constexpr std::size_t Chunk = std::size_t(1) << 16;
     std::string text;
     // Room for the file as it stood, up to a bound: a huge file of one line
-    // must not claim its size before its first megabyte is refused.
-    text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(sizeHint, 2 * MaxLineBytes)) +
-                 Chunk);
+    // must not claim its size before its first megabyte is refused. Past the
+    // bound the room for the whole is taken at once, so that the text is not
+    // copied again and again as it grows (each copy doubling the memory).
+    const auto whole = static_cast<std::size_t>(sizeHint) + Chunk + 1;
+    text.reserve(std::min(whole, 2 * MaxLineBytes + Chunk));
     std::size_t lineStart = 0;
     for (;;) {
         const std::size_t from = text.size();
+        if (text.capacity() < from + Chunk) text.reserve(std::max(whole, 2 * text.capacity()));
         text.resize(from + Chunk);
         const ssize_t n = ::read(fd, text.data() + from, Chunk);
         if (n < 0 && errno == EINTR) {
@@ -76,27 +79,47 @@ std::string ReadCapped(const std::string& path, int fd, std::uint64_t sizeHint) 
     return text;
 }
 
+[[noreturn]] void RaiseOutOfMemory(const char* failureText, const std::string& path,
+                                   std::uint64_t size) {
+    throw EKarbuleError(
+        FileErrorText(failureText, path,
+                      FormatText(TranslateCore("not enough memory for a settings file of %s bytes"),
+                                 {std::to_string(size)})));
+}
+
 } // namespace
+
+bool FitsOneSettingLine(std::string_view text) {
+    return text.find_first_of("\r\n") == std::string_view::npos;
+}
 
 TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
     Load();
 }
 
 void TIniFile::Load() {
-    FText.Parse({});
+    // Everything of the last reading goes before the next is read.
+    FText = TIniText();
     FLoaded = {};
     CheckPathText(FFileName, N_("Cannot open file"));
     if (IsMissing(FFileName)) return;
     TFileHandle file = OpenRegularFile(FFileName);
     FLoaded = StampOfOpenFile(os::posix::Descriptor(file));
-    std::string text = ReadCapped(FFileName, os::posix::Descriptor(file), FLoaded.Size);
     try {
-        FText.Parse(std::move(text));
+        FText.Parse(ReadCapped(FFileName, os::posix::Descriptor(file), FLoaded.Size));
+        // Built now, while a shortage of memory can still name the file.
+        FText.BuildLookups();
     } catch (const std::length_error&) {
+        FText.Parse({});
         FLoaded = {};
         throw EKarbuleError(
             FormatText(TranslateCore("Cannot read file %s: it holds more than %s lines"),
                        {FFileName, std::to_string(TIniText::MaxLines)}));
+    } catch (const std::bad_alloc&) {
+        const std::uint64_t size = FLoaded.Size;
+        FText.Parse({});
+        FLoaded = {};
+        RaiseOutOfMemory(N_("Cannot read file"), FFileName, size);
     }
 }
 
@@ -117,8 +140,8 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 }
 
 std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
-                                   std::int32_t defaultValue) const {
-    const auto line = FText.FindKey(section, key);
+                                   std::int32_t defaultValue, TSectionMatch match) const {
+    const auto line = FText.FindKey(section, key, match);
     if (line == NoLine) return defaultValue;
     return ParseInt32(std::string(FText.Value(line))).value_or(defaultValue);
 }
@@ -132,26 +155,34 @@ std::vector<std::string> TIniFile::ReadSections() const {
     return FText.Sections();
 }
 
+std::optional<std::string> TIniFile::SectionAnyCase(const std::string& section) const {
+    return FText.SectionAnyCase(section);
+}
+
+bool TIniFile::HasExactSection(const std::string& section) const {
+    return FText.HasExactSection(section);
+}
+
 void TIniFile::WriteString(const std::string& section, const std::string& key,
-                           const std::string& value) {
+                           const std::string& value, TSectionMatch match) {
     // A line break would split the entry and could smuggle in other keys.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         throw EKarbuleError(FileErrorText(N_("Unable to write to"), FFileName,
                                           TranslateCore("a setting cannot hold a line break")));
-    Update([&](TIniFile& self) { self.FText.Write(section, key, value); });
+    Update([&](TIniFile& self) { self.FText.Write(section, key, value, match); });
 }
 
-void TIniFile::WriteInteger(const std::string& section, const std::string& key,
-                            std::int64_t value) {
-    WriteString(section, key, std::to_string(value));
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, std::int64_t value,
+                            TSectionMatch match) {
+    WriteString(section, key, std::to_string(value), match);
 }
 
 void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
     WriteString(section, key, value ? "1" : "0");
 }
 
-void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-    Update([&](TIniFile& self) { self.FText.DeleteKey(section, key); });
+void TIniFile::DeleteKey(const std::string& section, const std::string& key, TSectionMatch match) {
+    Update([&](TIniFile& self) { self.FText.DeleteKey(section, key, match); });
 }
 
 void TIniFile::DeleteKeyEverywhere(const std::string& key) {
@@ -180,10 +211,17 @@ void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync 
 }
 
 void TIniFile::Save(TFolderSync folderSync) {
-    std::string text = FText.Render();
-    WriteFileAtomically(FFileName, text, N_("Unable to write to"), folderSync);
-    // What is on disk now is what the next batch starts from.
-    FText.Parse(std::move(text));
+    try {
+        // Written in pieces, never a second copy of the whole in memory.
+        TAtomicFileWriter writer(FFileName, N_("Unable to write to"));
+        FText.RenderTo([&](std::string_view piece) { writer.Write(piece); });
+        writer.Commit(folderSync);
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory(N_("Unable to write to"), FFileName, FLoaded.Size);
+    }
+    // What is on disk now is what the next batch starts from. Read back
+    // rather than kept: the lines in memory would cost the text again.
+    Load();
 }
 
 } // namespace karbules

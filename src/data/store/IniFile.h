@@ -6,13 +6,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace karbules {
 
+// Whether a text can be stored as a setting's name or value: a line break
+// would split its line.
+bool FitsOneSettingLine(std::string_view text);
+
 // The settings store: an INI file of sections and key=value lines. Section
-// and key names match without regard to ASCII letter case, values are read
+// and key names match without regard to ASCII letter case (a caller may ask
+// for a section of exactly its name: see TSectionMatch), values are read
 // without surrounding blanks, and lines beginning with ";" or "#" are
 // comments. Names are stored and matched byte for byte, blanks included, so
 // that a name we wrote always reads back: a section "[a ]" is not "[a]".
@@ -44,18 +51,25 @@ public:
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
     std::int32_t ReadInteger(const std::string& section, const std::string& key,
-                             std::int32_t defaultValue) const;
+                             std::int32_t defaultValue,
+                             TSectionMatch match = TSectionMatch::AnyCase) const;
     bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
     std::vector<std::string> ReadSections() const;
+    // See TIniText.
+    std::optional<std::string> SectionAnyCase(const std::string& section) const;
+    bool HasExactSection(const std::string& section) const;
     bool ValueExists(const std::string& section, const std::string& key) const;
 
     // Each throws "Unable to write to <file>: <reason>" when the write is
     // refused; the file on disk and this object then stay as they were.
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
-    void WriteInteger(const std::string& section, const std::string& key, std::int64_t value);
+    void WriteString(const std::string& section, const std::string& key, const std::string& value,
+                     TSectionMatch match = TSectionMatch::AnyCase);
+    void WriteInteger(const std::string& section, const std::string& key, std::int64_t value,
+                      TSectionMatch match = TSectionMatch::AnyCase);
     void WriteBool(const std::string& section, const std::string& key, bool value);
     // Deletes every copy of the key in the section.
-    void DeleteKey(const std::string& section, const std::string& key);
+    void DeleteKey(const std::string& section, const std::string& key,
+                   TSectionMatch match = TSectionMatch::AnyCase);
     // Deletes every copy of the key in every section.
     void DeleteKeyEverywhere(const std::string& key);
 

@@ -19,6 +19,20 @@ const std::string BarFontColorKey = "Font color";
 const std::string BarInactiveColorKey = "Inactive color";
 const std::string NotifyAtLoginKey = "Notify at login";
 const std::string TextSizeKey = "Text size";
+const std::string LeftKey = "Left";
+const std::string TopKey = "Top";
+
+// Both keys, each a whole number; otherwise no place at all, so that a half
+// edited pair never puts the window somewhere nobody chose.
+std::optional<TWindowPosition> ReadWindowPosition(const TIniFile& ini) {
+    const auto& g = GeneralSection;
+    // Two different fallbacks tell a missing or unreadable value from a stored one.
+    const std::int32_t left = ini.ReadInteger(g, LeftKey, 0);
+    const std::int32_t top = ini.ReadInteger(g, TopKey, 0);
+    if (left != ini.ReadInteger(g, LeftKey, 1) || top != ini.ReadInteger(g, TopKey, 1))
+        return std::nullopt;
+    return TWindowPosition{left, top};
+}
 
 } // namespace
 
@@ -42,6 +56,7 @@ void LoadOptions(const TIniFile& ini, TStoredOptions& options) {
     s.BarInactiveColor = ini.ReadInteger(g, BarInactiveColorKey, s.BarInactiveColor);
     s.NotifyAtLogin = ini.ReadBool(g, NotifyAtLoginKey, s.NotifyAtLogin);
     options.TextSize = ClampTextSize(ini.ReadInteger(g, TextSizeKey, options.TextSize));
+    if (const auto position = ReadWindowPosition(ini)) options.WindowPosition = position;
 }
 
 void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
@@ -61,6 +76,9 @@ void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
         w.WriteInteger(g, BarInactiveColorKey, s.BarInactiveColor);
         w.WriteBool(g, NotifyAtLoginKey, s.NotifyAtLogin);
         w.WriteInteger(g, TextSizeKey, options.TextSize);
+        if (!options.WindowPosition) return;
+        w.WriteInteger(g, LeftKey, options.WindowPosition->Left);
+        w.WriteInteger(g, TopKey, options.WindowPosition->Top);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "text/Translate.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace karbules {
@@ -16,6 +17,9 @@ inline const std::string GeneralSection = "General";
 // How long the program waits after a start at login, in milliseconds,
 // unless the settings file says otherwise.
 inline constexpr std::int32_t DefaultStartupDelay = 5000;
+// The longest wait at start, ten minutes, whatever the settings file says: a
+// desktop's log-in must not wait for days for a window.
+inline constexpr std::int32_t MaxStartupDelay = 10 * 60 * 1000;
 
 // The user options.
 struct TSettings {
@@ -37,6 +41,13 @@ inline constexpr std::int32_t SmallestTextSize = 6;
 inline constexpr std::int32_t LargestTextSize = 48;
 std::int32_t ClampTextSize(std::int32_t size);
 
+// Where the window's client area stood, in screen pixels.
+struct TWindowPosition {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    bool operator==(const TWindowPosition&) const = default;
+};
+
 // Everything of "General" that is read at start and written at exit.
 struct TStoredOptions {
     std::string Favorites;
@@ -46,6 +57,10 @@ struct TStoredOptions {
     // Stored after every other option, so that readers that do not know
     // the key meet the others where they always were.
     std::int32_t TextSize = DefaultTextSize;
+    // Nothing where the file holds no readable place (the window then starts
+    // centred) or where the desktop places windows itself: the keys are then
+    // neither read back nor written.
+    std::optional<TWindowPosition> WindowPosition;
 };
 
 // Reads the options in their stored order. Every key that is missing or

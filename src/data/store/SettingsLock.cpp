@@ -1,5 +1,6 @@
 #include "store/SettingsLock.h"
 
+#include "os/ProcessEnd.h"
 #include "os/SafeFile.h"
 #include "os/posix/Native.h"
 #include "text/KarbuleError.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -34,6 +36,13 @@ std::mutex& HeldMutex() {
 std::map<std::string, THeld>& HeldLocks() {
     static std::map<std::string, THeld> held;
     return held;
+}
+
+// The locks whose last wait ran out: once the program is to end, they are
+// tried once more, not waited for again.
+std::set<std::string>& FailedWaits() {
+    static std::set<std::string> failed;
+    return failed;
 }
 
 // The file the writes really reach, so that two paths to one settings file
@@ -61,9 +70,11 @@ bool TryLock(int fd) {
     return true;
 }
 
-[[noreturn]] void RaiseBusy(const std::string& settingsFile, std::chrono::milliseconds wait) {
+[[noreturn]] void RaiseBusy(const std::string& settingsFile,
+                            std::chrono::steady_clock::duration waited) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(waited);
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(wait.count()) / 1000.0);
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(ms.count()) / 1000.0);
     throw EKarbuleError(FormatText(TranslateCore("The settings file %s is in use by another "
                                                  "program: it stayed locked for %s seconds; try "
                                                  "again"),
@@ -81,17 +92,23 @@ bool TryLock(int fd) {
 
 constexpr int OpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
-// A user's lock file is theirs alone: another user who could open it could
-// hold it. Root makes it for whoever owns the folder or, in a folder of
-// root's, readable by the users who may share the settings file there.
-void SetOwner(int fd, const std::string& lockFile) {
+// A lock file is made 0600: another user who could open it could hold it
+// and make every write wait and fail. Root makes it for whoever owns the
+// folder or, in a folder of root's, for the owner of the settings file, the
+// one other user who may write there.
+void SetOwner(int fd, const std::string& lockFile, const std::string& target) {
     if (::geteuid() != 0) return;
-    struct stat folder {};
+    struct stat owner {};
     const auto parent = std::filesystem::path(lockFile).parent_path();
-    if (::stat(parent.c_str(), &folder) == 0 && folder.st_uid != 0)
-        (void)::fchown(fd, folder.st_uid, folder.st_gid);
-    else
-        (void)::fchmod(fd, 0644);
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::stat(parent.c_str(), &owner) == 0 && owner.st_uid != 0)
+        uid = owner.st_uid, gid = owner.st_gid;
+    else if (::stat(target.c_str(), &owner) == 0 && owner.st_uid != 0)
+        uid = owner.st_uid, gid = owner.st_gid;
+    // Where the owner cannot be given away (a file system without owners),
+    // every file already has the mount's owner, so the lock stays usable.
+    if (uid != 0 && ::fchown(fd, uid, gid) != 0) return;
 }
 
 void CheckLockFile(int fd, const std::string& settingsFile, const std::string& lockFile) {
@@ -128,7 +145,7 @@ TLockHandle OpenLock(const std::string& settingsFile, const std::string& target,
                      const std::string& lockFile) {
     TFileHandle fd = os::posix::Adopt(::open(lockFile.c_str(), OpenFlags | O_CREAT | O_EXCL, 0600));
     if (fd)
-        SetOwner(os::posix::Descriptor(fd), lockFile);
+        SetOwner(os::posix::Descriptor(fd), lockFile, target);
     else if (errno == EEXIST)
         fd = os::posix::Adopt(::open(lockFile.c_str(), OpenFlags));
     if (fd) {
@@ -142,9 +159,15 @@ TLockHandle OpenLock(const std::string& settingsFile, const std::string& target,
         RaiseUnlockable(settingsFile, lockFile, N_("is a link, which is not followed"));
     struct stat st {};
     const bool exists = ::lstat(lockFile.c_str(), &st) == 0;
-    if (!exists && (error == EACCES || error == EPERM || error == EROFS)) {
-        fd = OpenSettingsFile(target);
-        return {std::move(fd), fd ? target : std::string()};
+    const bool denied = error == EACCES || error == EPERM;
+    // Another user's lock file, 0600, beside a settings file we cannot
+    // write either: there is nothing to lock for.
+    if (exists && denied && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return {};
+    if (!exists && (denied || error == EROFS)) {
+        // Named before the handle moves: a nested lock finds it by this name.
+        TFileHandle settings = OpenSettingsFile(target);
+        if (!settings) return {};
+        return {std::move(settings), target};
     }
     RaiseUnlockable(settingsFile, lockFile, std::strerror(error));
 }
@@ -169,14 +192,21 @@ TSettingsLock::TSettingsLock(const std::string& settingsFile, std::chrono::milli
     }
     TLockHandle lock = OpenLock(settingsFile, target, lockFile);
     if (!lock.Fd) return;
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    const auto start = std::chrono::steady_clock::now();
+    const bool failedBefore = FailedWaits().count(lock.Path) > 0;
     while (!TryLock(os::posix::Descriptor(lock.Fd))) {
         // Writing without the lock could undo another copy's write.
         if (errno != EWOULDBLOCK && errno != EAGAIN)
             RaiseUnlockable(settingsFile, lock.Path, std::strerror(errno));
-        if (std::chrono::steady_clock::now() >= deadline) RaiseBusy(settingsFile, wait);
+        const auto now = std::chrono::steady_clock::now();
+        // An end signal ends the wait too: nothing may keep the program then.
+        if (now - start >= wait || LockWaitsMustEnd() || (failedBefore && ProcessEndRequested())) {
+            FailedWaits().insert(lock.Path);
+            RaiseBusy(settingsFile, now - start);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    FailedWaits().erase(lock.Path);
     held[lock.Path] = THeld{os::posix::Release(lock.Fd), 1};
     FLocked = lock.Path;
 }
@@ -194,9 +224,16 @@ TSettingsLock::~TSettingsLock() {
 namespace {
 
 TFileStamp StampOfStat(const struct stat& st) {
-    return {static_cast<unsigned long long>(st.st_dev),  static_cast<unsigned long long>(st.st_ino),
-            static_cast<unsigned long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
-            static_cast<long long>(st.st_mtim.tv_nsec),  true};
+    TFileStamp stamp;
+    stamp.Device = static_cast<unsigned long long>(st.st_dev);
+    stamp.Inode = static_cast<unsigned long long>(st.st_ino);
+    stamp.Size = static_cast<unsigned long long>(st.st_size);
+    stamp.ModifiedSeconds = static_cast<long long>(st.st_mtim.tv_sec);
+    stamp.ModifiedNanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+    stamp.ChangedSeconds = static_cast<long long>(st.st_ctim.tv_sec);
+    stamp.ChangedNanoseconds = static_cast<long long>(st.st_ctim.tv_nsec);
+    stamp.Exists = true;
+    return stamp;
 }
 
 } // namespace
