@@ -283,7 +283,7 @@ TEST_F(CoreFaults, LinksPlantedByTheFolderOwnerAreNotFollowed) {
     for (const uid_t victim : {uid_t(0), Nobody}) {
         const fs::path home = dir.Path() / ("victim" + std::to_string(victim));
         fs::create_directory(home);
-        ::chown(home.c_str(), victim, victim);
+        test::GiveTo(home.string(), victim, victim);
         ::chmod(home.c_str(), 0700);
         for (const mode_t mode : {mode_t(01777), mode_t(0777)})
             for (const auto& row : table) {
@@ -298,15 +298,15 @@ TEST_F(CoreFaults, LinksPlantedByTheFolderOwnerAreNotFollowed) {
                 // A folder of the victim's, where nothing may appear.
                 if (folderTarget) {
                     fs::create_directory(target);
-                    ::chown(target.c_str(), victim, victim);
+                    test::GiveTo(target.string(), victim, victim);
                 }
                 if (!row.before.empty()) {
                     WriteBytes(target.string(), row.before);
-                    ::chown(target.c_str(), victim, victim);
+                    test::GiveTo(target.string(), victim, victim);
                     ::chmod(target.c_str(), 0600);
                 }
                 WriteBytes((shared / "k").string(), "a\n%\nb\n");
-                ::chown((shared / "k").c_str(), victim, victim);
+                test::GiveTo((shared / "k").string(), victim, victim);
                 const std::string link = (shared / row.name).string();
                 fs::remove(link);
                 fs::create_symlink(target, link);
@@ -668,7 +668,7 @@ TEST_F(CoreFaults, AnEndRequestEndsALockWait) {
     const pid_t holder = ::fork();
     if (holder == 0) {
         const TSettingsLock lock(ini);
-        ::write(ready[1], "x", 1);
+        if (::write(ready[1], "x", 1) != 1) ::_exit(1);
         ::pause();
         ::_exit(0);
     }

@@ -34,7 +34,7 @@ changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F
 
 # --- the build ----------------------------------------------------------------
 "$source_dir/scripts/package.sh" "$build" >"$work/package.log" 2>&1 ||
-  fail "package.sh failed: $(tail -n 40 "$work/package.log")"
+  fail "package.sh failed: $(grep -E 'error:|\*\*\*' "$work/package.log" | head -n 20; tail -n 10 "$work/package.log")"
 deb=$(tail -n 1 "$work/package.log")
 [ -f "$deb" ] || fail "package.sh named no package: $(tail -n 5 "$work/package.log")"
 echo "built $deb"
