@@ -6,10 +6,14 @@
 #include "os/FaultInjection.h"
 #include "os/Files.h"
 #include "pick/PickCache.h"
+#include "store/AtomicFile.h"
 #include "text/KarbuleError.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace karbules {
 namespace {
@@ -94,6 +98,77 @@ INSTANTIATE_TEST_SUITE_P(
                       TStoreFault{"LockTaken", TCall::Lock,
                                   std::errc::resource_unavailable_try_again, true},
                       TStoreFault{"NoOpen", TCall::Open, std::errc::permission_denied, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct TReplaceFault {
+    const char* Name;
+    TCall Call;
+    std::errc Error;
+};
+
+class DurableReplaceFaults : public SystemFaults,
+                             public ::testing::WithParamInterface<TReplaceFault> {
+protected:
+    // What the folder holds besides the targets: a temporary file left by
+    // the failed replace.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    void ExpectFailure(const std::function<void()>& replace, const std::string& file) {
+        const TInjectedFault fault(GetParam().Call, GetParam().Error);
+        try {
+            replace();
+            ADD_FAILURE() << "the failed " << GetParam().Name << " went unnoticed";
+        } catch (const EKarbuleError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Unable to write to " + file + ": " + Reason(GetParam().Error));
+        }
+        EXPECT_EQ(fault.Failed(), 1) << "the planned fault was never met";
+    }
+};
+
+// Whichever step of a replace fails before the new file takes the target's
+// name, the error names the file and the reason, the target keeps its old
+// bytes, and nothing is left beside it.
+TEST_P(DurableReplaceFaults, NameTheFileAndKeepItsOldBytes) {
+    const std::string file = dir.File("Karbules.ini");
+    test::WriteBytes(file, "[General]\r\nCount=1\r\n");
+    ExpectFailure(
+        [&] { WriteFileAtomically(file, "[General]\r\nCount=2\r\n", "Unable to write to"); }, file);
+    EXPECT_EQ(test::ReadBytes(file), "[General]\r\nCount=1\r\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"Karbules.ini"});
+}
+
+// In a batch every target is still old when one file's step fails.
+TEST_P(DurableReplaceFaults, OfABatchKeepEveryTargetOld) {
+    const std::string first = dir.File("a.ndx");
+    const std::string second = dir.File("b.ndx");
+    test::WriteBytes(first, "old a");
+    test::WriteBytes(second, "old b");
+    ExpectFailure(
+        [&] {
+            TAtomicFileWriter a(first, "Unable to write to");
+            TAtomicFileWriter b(second, "Unable to write to");
+            a.Write("new a");
+            b.Write("new b");
+            TAtomicFileWriter::CommitAll({&a, &b});
+        },
+        first);
+    EXPECT_EQ(test::ReadBytes(first), "old a");
+    EXPECT_EQ(test::ReadBytes(second), "old b");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.ndx", "b.ndx"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, DurableReplaceFaults,
+    ::testing::Values(TReplaceFault{"FullDisk", TCall::Write, std::errc::no_space_on_device},
+                      TReplaceFault{"FailingSync", TCall::Sync, std::errc::io_error},
+                      TReplaceFault{"FailingRename", TCall::Rename, std::errc::io_error}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
