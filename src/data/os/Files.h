@@ -35,6 +35,10 @@ struct TOpen {
 };
 
 TFileHandle Open(const std::string& path, const TOpen& how, std::error_code& error);
+// Another handle on the file that file holds, to read it: a file opened
+// only to write or append is read so without its name, which may name
+// another file by then.
+TFileHandle ReopenToRead(const TFileHandle& file, std::error_code& error);
 
 // The status of the file path names, links followed. Every failure sets
 // error; Kind is Missing, with the error saying why, when nothing is there

@@ -115,6 +115,17 @@ TFileHandle Open(const std::string& path, const TOpen& how, std::error_code& err
     return file;
 }
 
+TFileHandle ReopenToRead(const TFileHandle& file, std::error_code& error) {
+    error = PlannedFault(TCall::Open);
+    if (error) return {};
+    // The descriptor's name in /proc opens the file itself, whatever its
+    // own name holds now.
+    const std::string self = "/proc/self/fd/" + std::to_string(Fd(file));
+    TFileHandle reader = posix::Adopt(::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    error = reader ? std::error_code() : LastError();
+    return reader;
+}
+
 TFileStatus StatusOf(const std::string& path, std::error_code& error) {
     struct stat st {};
     const int result = ::stat(path.c_str(), &st);
