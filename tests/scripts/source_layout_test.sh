@@ -13,18 +13,6 @@ if [ -n "$bare" ]; then
   status=1
 fi
 
-# Files of the core that still call the system themselves, until they move
-# behind os/ too. Empty it as they do; none is to be added.
-not_yet_moved=(
-  store/AppendRecord.cpp
-  store/AppendRecord.h
-  store/AtomicFile.cpp
-  store/AtomicFile.h
-  store/IniFile.cpp
-  store/SettingsLock.cpp
-  session/Favorites.cpp
-)
-
 # The system's names: headers, calls (as a call, not as a method or a
 # std::filesystem function of the same name), flags, types and fields.
 headers='#[[:space:]]*include[[:space:]]*<(unistd|fcntl|dirent|pwd|grp|strings|poll|termios|sched|pthread|spawn|libgen|sys/[a-z_]+)\.h>'
@@ -60,9 +48,6 @@ core=$src/data
 while IFS= read -r -d '' file; do
   relative=${file#"$core"/}
   case $relative in os/*) continue ;; esac
-  for skipped in "${not_yet_moved[@]}"; do
-    [ "$relative" = "$skipped" ] && continue 2
-  done
   found=$(code_of "$file" | grep -nE "$system" || true)
   if [ -n "$found" ]; then
     echo "source-layout: src/data/$relative calls the system outside src/data/os:" >&2

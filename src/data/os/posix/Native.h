@@ -7,8 +7,7 @@
 
 namespace karbules {
 
-// The descriptor inside a TFileHandle, for os/posix/ only, and for the files
-// not yet moved behind os/ (the list in tests/scripts/source_layout_test.sh).
+// The descriptor inside a TFileHandle, for os/posix/ only.
 struct TNativeHandle {
     static int Descriptor(const TFileHandle& file) { return static_cast<int>(file.FNative); }
     static int Release(TFileHandle& file) { return static_cast<int>(file.Release()); }
