@@ -117,6 +117,26 @@ TEST_F(SystemCalls, ReadsAndWritesMeetAtOffsets) {
     EXPECT_EQ(std::string(bytes, done), "12");
 }
 
+// A file opened only to append is read through its handle, not its name:
+// the name may stand for another file by then.
+TEST_F(SystemCalls, AFileOpenedToAppendIsReadAgainThroughItsHandle) {
+    const std::string path = Made("appended");
+    os::TOpen how;
+    how.Access = os::TAccess::Write;
+    how.Append = true;
+    const TFileHandle file = os::Open(path, how, error);
+    ASSERT_TRUE(file) << error.message();
+    ASSERT_FALSE(os::WriteAll(file, " more", 5));
+    test::WriteBytes(dir.File("other"), "another file");
+    ASSERT_FALSE(os::Rename(dir.File("other"), path));
+    const TFileHandle reader = os::ReopenToRead(file, error);
+    ASSERT_TRUE(reader) << error.message();
+    char bytes[16] = {};
+    std::size_t done = 0;
+    ASSERT_FALSE(os::ReadAt(reader, bytes, sizeof bytes, 0, done));
+    EXPECT_EQ(std::string(bytes, done), "bytes more");
+}
+
 TEST_F(SystemCalls, ALockIsHeldAgainstEveryOtherHandleUntilItsHandleCloses) {
     const std::string path = Made("lock");
     TFileHandle first = os::Open(path, os::TOpen{}, error);
