@@ -2,8 +2,12 @@
 # Installs the Debian 12 packages one set of work needs:
 #
 #   scripts/install-deps.sh run     build and run the two programs
-#   scripts/install-deps.sh test    also the tests, sanitizers, fuzzers and
-#                                   the Debian package (the default)
+#   scripts/install-deps.sh windows the cross compilers and wine for the
+#                                   Windows build, then its RE2 and GoogleTest
+#                                   (scripts/windows-deps.sh)
+#   scripts/install-deps.sh test    also the tests, sanitizers, fuzzers, the
+#                                   Debian package and the windows set (the
+#                                   default)
 #
 # Safe to run again: only what is missing is installed. Not root and no
 # sudo: it names the missing packages and the command that installs them,
@@ -25,17 +29,37 @@ test_packages=(
   clang libclang-rt-14-dev clang-format
   locales at-spi2-core python3-pyatspi weston qt6-wayland
 )
+# The Windows build: mingw-w64 and wine; perl, python3 and the Unicode data
+# make RE2's generated tables, dpkg-dev unpacks its Debian source, googletest
+# brings the sources of GoogleTest.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine nsis icoutils
+  unicode-data perl python3 dpkg-dev xz-utils cmake make gettext googletest
+)
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: scripts/install-deps.sh [run|test]" >&2; exit 2 ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [run|windows|test]" >&2; exit 2 ;;
 esac
+
+# The Windows libraries are built from Debian's sources into the build
+# folder, by an ordinary user; after the packages are in.
+windows_deps() {
+  case $set_name in
+    windows | test) "$(dirname "$0")/windows-deps.sh" ;;
+  esac
+}
 
 missing=()
 for p in "${packages[@]}"; do
+  [[ " ${missing[*]} " == *" $p "* ]] && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  windows_deps
+  exit 0
+fi
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -53,3 +77,4 @@ echo "install-deps: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+windows_deps

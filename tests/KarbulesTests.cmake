@@ -1,10 +1,18 @@
 # karbules_test(NAME SOURCES... LIBRARIES...): one test program, run by ctest
 # through run-isolated.sh with a private HOME and, for windows, offscreen.
+# A Windows program runs through the toolchain's emulator instead, wine in
+# the build folder's own prefix, which the wine fixture makes once a run.
 function(karbules_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
-    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh $<TARGET_FILE:${name}>)
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    else()
+        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh
+                                      $<TARGET_FILE:${name}>)
+    endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()

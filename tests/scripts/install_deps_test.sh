@@ -2,7 +2,7 @@
 # scripts/install-deps.sh as an ordinary user, against a stand-in dpkg-query
 # that reports every package missing: without sudo it names the packages and
 # the command that installs them and exits 1; with sudo it installs them
-# through it; the "run" set is a part of the "test" set.
+# through it; the "run" and "windows" sets are parts of the "test" set.
 #
 #   install_deps_test.sh SOURCE_FOLDER
 set -euo pipefail
@@ -48,6 +48,15 @@ grep -q lintian "$work/test.command" || fail "the test set lacks lintian"
 ! grep -q lintian "$work/run.command" || fail "the run set holds the test tools"
 for p in $(sed 's/^apt-get install --no-install-recommends //' "$work/run.command"); do
   grep -qw -- "$p" "$work/test.command" || fail "$p of the run set is not in the test set"
+done
+code=0
+deps windows >"$work/out" 2>"$work/err" || code=$?
+[ $code -eq 1 ] || fail "windows without sudo: exit $code, not 1: $(cat "$work/err")"
+grep -o 'apt-get install .*' "$work/err" >"$work/windows.command"
+grep -q g++-mingw-w64-x86-64-posix "$work/windows.command" || fail "the windows set lacks the cross compiler"
+! grep -q qt6-base-dev "$work/windows.command" || fail "the windows set holds the Qt tools"
+for p in $(sed 's/^apt-get install --no-install-recommends //' "$work/windows.command"); do
+  grep -qw -- "$p" "$work/test.command" || fail "$p of the windows set is not in the test set"
 done
 
 code=0

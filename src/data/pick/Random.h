@@ -13,12 +13,19 @@ public:
     virtual std::int32_t Below(std::int32_t bound) = 0;
 };
 
+// A uniform integer r with 0 <= r < bound from the engine's raw output, with
+// no bias; bound 0 stands for 2^64, the engine's whole range. The engine's
+// output is fixed by the C++ standard, the standard distributions'
+// algorithms are not: drawing here keeps one seed's picks the same on every
+// system and library.
+std::uint64_t UniformBelow(std::mt19937_64& engine, std::uint64_t bound);
+
 class TMersenneRandom final : public TRandom {
 public:
     explicit TMersenneRandom(std::uint64_t seed) : FEngine(seed) {}
     std::int32_t Below(std::int32_t bound) override {
         if (bound <= 0) return 0;
-        return std::uniform_int_distribution<std::int32_t>(0, bound - 1)(FEngine);
+        return static_cast<std::int32_t>(UniformBelow(FEngine, static_cast<std::uint64_t>(bound)));
     }
 
 private:
