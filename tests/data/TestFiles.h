@@ -6,9 +6,15 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#ifdef _WIN32
+#include <atomic>
+#include <random>
+#include <windows.h>
+#else
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace karbules::test {
 
@@ -16,16 +22,33 @@ namespace karbules::test {
 class TTempDir {
 public:
     TTempDir() {
+#ifdef _WIN32
+        // A name no other test program running now takes: the process, a
+        // count, and chance.
+        static std::atomic<unsigned> count{0};
+        std::random_device chance;
+        for (;;) {
+            FPath = std::filesystem::temp_directory_path() /
+                    ("karbules." + std::to_string(::GetCurrentProcessId()) + "-" +
+                     std::to_string(count++) + "-" + std::to_string(chance() % 100000));
+            if (std::filesystem::create_directory(FPath)) break;
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "karbules.XXXXXX").string();
         FPath = ::mkdtemp(pattern.data());
         std::filesystem::permissions(FPath, std::filesystem::perms::all);
+#endif
     }
     ~TTempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(FPath, ignored);
     }
-    std::string File(const std::string& name) const { return (FPath / name).string(); }
-    const std::filesystem::path& Path() const { return FPath; }
+    std::string File(const std::string& name) const {
+        return (FPath / name).string();
+    }
+    const std::filesystem::path& Path() const {
+        return FPath;
+    }
 
 private:
     std::filesystem::path FPath;
@@ -47,25 +70,31 @@ class TEnvironment {
 public:
     TEnvironment(const char* name, const std::optional<std::string>& value) : FName(name) {
         if (const char* old = std::getenv(name)) FOld = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
+        Set(value);
     }
-    ~TEnvironment() {
-        if (FOld)
-            ::setenv(FName, FOld->c_str(), 1);
-        else
-            ::unsetenv(FName);
-    }
+    ~TEnvironment() { Set(FOld); }
     TEnvironment(const TEnvironment&) = delete;
     TEnvironment& operator=(const TEnvironment&) = delete;
 
 private:
+    void Set(const std::optional<std::string>& value) {
+#ifdef _WIN32
+        // The C library's copy and the system's, which os/ reads.
+        ::_putenv((std::string(FName) + "=" + value.value_or("")).c_str());
+        ::SetEnvironmentVariableA(FName, value ? value->c_str() : nullptr);
+#else
+        if (value)
+            ::setenv(FName, value->c_str(), 1);
+        else
+            ::unsetenv(FName);
+#endif
+    }
+
     const char* FName;
     std::optional<std::string> FOld;
 };
 
+#ifndef _WIN32
 // Runs work as the unprivileged user "nobody" when we are root, since root
 // writes wherever it likes; the child's exit code is returned.
 template <typename Work> int RunUnprivileged(Work&& work) {
@@ -78,5 +107,6 @@ template <typename Work> int RunUnprivileged(Work&& work) {
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
+#endif
 
 } // namespace karbules::test
