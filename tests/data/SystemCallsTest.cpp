@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <aclapi.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -464,6 +466,57 @@ std::uint64_t EndedProcess() {
 TEST(SystemProcess, AProcessLivesUntilItIsGone) {
     EXPECT_TRUE(os::ProcessLives(os::ProcessId()));
     EXPECT_FALSE(os::ProcessLives(EndedProcess()));
+}
+
+// Standard output sent to a file for the life of the object.
+class TOutputToFile {
+public:
+    explicit TOutputToFile(const std::string& path) {
+        std::fflush(stdout);
+#ifdef _WIN32
+        FFile = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0,
+                              nullptr);
+        FSaved = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        ::SetStdHandle(STD_OUTPUT_HANDLE, FFile);
+#else
+        FFile = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        FSaved = ::dup(STDOUT_FILENO);
+        ::dup2(FFile, STDOUT_FILENO);
+#endif
+    }
+    ~TOutputToFile() {
+#ifdef _WIN32
+        ::SetStdHandle(STD_OUTPUT_HANDLE, FSaved);
+        ::CloseHandle(FFile);
+#else
+        ::dup2(FSaved, STDOUT_FILENO);
+        ::close(FSaved);
+        ::close(FFile);
+#endif
+    }
+    TOutputToFile(const TOutputToFile&) = delete;
+    TOutputToFile& operator=(const TOutputToFile&) = delete;
+
+private:
+#ifdef _WIN32
+    HANDLE FFile, FSaved;
+#else
+    int FFile, FSaved;
+#endif
+};
+
+// What karbules-cli writes to a file or a pipe is its bytes, line ends and
+// all; only a terminal gets text.
+TEST_F(SystemCalls, TheOutputStreamTakesBytesAsTheyAreWhenNoTerminal) {
+    const std::string bytes = "one\ntwo\r\n\x1a\xc3\xa4\xe2\x82";
+    {
+        const TOutputToFile redirected(dir.File("out"));
+        EXPECT_FALSE(os::IsTerminal(os::TStream::Out));
+        std::size_t done = 0;
+        ASSERT_FALSE(os::WriteStream(os::TStream::Out, bytes.data(), bytes.size(), done));
+        EXPECT_EQ(done, bytes.size()) << "a cut character goes to a file as it is";
+    }
+    EXPECT_EQ(test::ReadBytes(dir.File("out")), bytes);
 }
 
 TEST(SystemProcess, TheProgramKnowsItsOwnFile) {

@@ -3,6 +3,7 @@
 #include "os/windows/Native.h"
 #include "os/windows/Security.h"
 
+#include <algorithm>
 #include <knownfolders.h>
 #include <memory>
 #include <shlobj.h>
@@ -52,13 +53,65 @@ std::optional<std::string> HomeFromUserDatabase() {
     return windows::Narrow(folder);
 }
 
-bool IsTerminal(TStream stream) {
-    const DWORD which = stream == TStream::In    ? STD_INPUT_HANDLE
-                        : stream == TStream::Out ? STD_OUTPUT_HANDLE
-                                                 : STD_ERROR_HANDLE;
+namespace {
+
+HANDLE HandleOf(TStream stream) {
+    return ::GetStdHandle(stream == TStream::In    ? STD_INPUT_HANDLE
+                          : stream == TStream::Out ? STD_OUTPUT_HANDLE
+                                                   : STD_ERROR_HANDLE);
+}
+
+bool IsConsole(HANDLE handle) {
     // Only a console has a mode; a file, a pipe or the NUL device has none.
     DWORD mode = 0;
-    return ::GetConsoleMode(::GetStdHandle(which), &mode) != 0;
+    return ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// How much of data ends with a whole UTF-8 sequence: a character cut at the
+// end of a buffer is written with the next one, not as two wrong ones.
+std::size_t WholeCharacters(const char* data, std::size_t size) {
+    for (std::size_t back = 1; back <= 4 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(data[size - back]);
+        if ((byte & 0xC0) == 0x80) continue; // a continuation byte
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
+std::error_code WriteConsole(HANDLE console, const char* data, std::size_t size,
+                             std::size_t& done) {
+    std::size_t whole = WholeCharacters(data, size);
+    if (whole == 0) whole = size; // nothing more will come to complete it
+    const std::wstring text = windows::Wide(std::string(data, whole));
+    std::size_t written = 0;
+    while (written < text.size()) {
+        DWORD piece = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - written, 8192));
+        if (!::WriteConsoleW(console, text.data() + written, chunk, &piece, nullptr))
+            return windows::LastError();
+        written += piece;
+    }
+    done = whole;
+    return {};
+}
+
+} // namespace
+
+bool IsTerminal(TStream stream) {
+    return IsConsole(HandleOf(stream));
+}
+
+std::error_code WriteStream(TStream stream, const char* data, std::size_t size, std::size_t& done) {
+    done = 0;
+    const HANDLE handle = HandleOf(stream);
+    if (IsConsole(handle)) return WriteConsole(handle, data, size, done);
+    DWORD written = 0;
+    const auto piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    // ERROR_NO_DATA: the pipe's reader has gone, std::errc::broken_pipe.
+    if (!::WriteFile(handle, data, piece, &written, nullptr)) return windows::LastError();
+    done = written;
+    return {};
 }
 
 } // namespace karbules::os
