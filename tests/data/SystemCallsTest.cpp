@@ -240,6 +240,27 @@ TEST_F(SystemCalls, ReadsAndWritesMeetAtOffsets) {
     EXPECT_EQ(done, 0u) << "the end reads nothing";
 }
 
+// The core's names are UTF-8; the file on disk has the same name for every
+// other program (on Windows, not one of the code page's characters).
+TEST_F(SystemCalls, ANameBeyondAsciiIsTheSameNameOnDisk) {
+    const std::u8string name = u8"K\u00e4se-\u540d-\U0001F600";
+    const std::string utf8(name.begin(), name.end());
+    const std::string path = dir.File(utf8);
+    os::TOpen how;
+    how.Access = os::TAccess::Write;
+    how.Create = os::TCreate::New;
+    ASSERT_TRUE(os::Open(path, how, error)) << error.message();
+    EXPECT_TRUE(fs::exists(dir.Path() / fs::path(name)));
+    std::vector<std::string> names;
+    ASSERT_FALSE(os::ListFolder(dir.Path().string(), names));
+    EXPECT_EQ(names, std::vector<std::string>{utf8});
+    EXPECT_TRUE(os::StatusOf(path, error).IsRegular());
+    ASSERT_FALSE(os::Rename(path, path + "2"));
+    EXPECT_TRUE(fs::exists(dir.Path() / fs::path(name + u8"2")));
+    ASSERT_FALSE(os::RemoveFile(path + "2"));
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
 // Bytes go through as they are: no line ends changed, no byte taken for an
 // end of text.
 TEST_F(SystemCalls, BytesAreWrittenAndReadUnchanged) {

@@ -43,8 +43,11 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(FPath, ignored);
     }
+    // name and the path are UTF-8, as the core's (a narrow name is the code
+    // page's on Windows).
     std::string File(const std::string& name) const {
-        return (FPath / name).string();
+        const std::u8string path = (FPath / std::u8string(name.begin(), name.end())).u8string();
+        return {path.begin(), path.end()};
     }
     const std::filesystem::path& Path() const {
         return FPath;
