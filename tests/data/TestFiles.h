@@ -82,9 +82,14 @@ public:
 private:
     void Set(const std::optional<std::string>& value) {
 #ifdef _WIN32
-        // The C library's copy and the system's, which os/ reads.
-        ::_putenv((std::string(FName) + "=" + value.value_or("")).c_str());
-        ::SetEnvironmentVariableA(FName, value ? value->c_str() : nullptr);
+        // The C library's copy and the system's, which os/ reads, from UTF-8
+        // (the narrow calls would take the code page).
+        const auto wide = [](const std::string& text) {
+            const std::u8string utf8(text.begin(), text.end());
+            return std::filesystem::path(utf8).wstring();
+        };
+        ::_wputenv((wide(FName) + L"=" + wide(value.value_or(""))).c_str());
+        ::SetEnvironmentVariableW(wide(FName).c_str(), value ? wide(*value).c_str() : nullptr);
 #else
         if (value)
             ::setenv(FName, value->c_str(), 1);

@@ -71,5 +71,27 @@ TEST(UserFoldersOnWindows, ThePickCacheStaysOnThisMachine) {
               std::filesystem::path(SessionVariable("LOCALAPPDATA")));
 }
 
+// A cache folder named beyond ASCII (a user's name) is the folder the
+// record goes to and comes back from.
+TEST(UserFoldersOnWindows, ThePickCacheKeepsAFolderNamedBeyondAscii) {
+    const test::TTempDir dir;
+    const std::string cacheHome = dir.File("J\xc3\xbcrgen-\xe5\x90\x8d");
+    const TEnvironment cache("XDG_CACHE_HOME", cacheHome);
+    const std::string karbuleFile = dir.File("karbules");
+    test::WriteBytes(karbuleFile, "one\n%\n");
+    TPickCache record;
+    record.KarbuleFile = karbuleFile;
+    record.IndexFile = karbuleFile + ".ndx";
+    record.Karbule.Known = true;
+    record.Karbule.Identity.Size = 6;
+    record.Karbule.Identity.ModifiedSec = 1;
+    record.Karbule.Lines = 2;
+    record.Karbule.Marks = {0};
+    StorePickCache(record);
+    const std::u8string utf8(cacheHome.begin(), cacheHome.end());
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(utf8) / "karbules"));
+    EXPECT_EQ(LoadPickCache(karbuleFile, karbuleFile + ".ndx").Karbule.Lines, 2u);
+}
+
 } // namespace
 } // namespace karbules

@@ -1,6 +1,7 @@
 #include "pick/PickCache.h"
 
 #include "os/Files.h"
+#include "os/Paths.h"
 #include "os/Process.h"
 #include "os/UserFolders.h"
 
@@ -209,7 +210,7 @@ void RemoveIfAbandoned(const std::string& path) {
 } // namespace
 
 std::string PickCacheFolder() {
-    return (std::filesystem::path(CacheHome()) / "karbules").string();
+    return os::TextOf(os::PathOf(CacheHome()) / "karbules");
 }
 
 TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& indexFile) {
@@ -257,7 +258,7 @@ void StorePickCache(const TPickCache& cache) {
 
     // The folder names the user's files: theirs alone to read.
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
+    std::filesystem::create_directories(os::PathOf(folder).parent_path(), ignored);
     (void)os::MakeFolder(folder, 0700);
     const std::string target = CacheFileOf(folder, cache.KarbuleFile);
     const std::string writing = PickCacheTemporaryFolder();
