@@ -300,6 +300,14 @@ TEST_F(SystemCalls, AnAppendingFileWritesAtItsEndAndCanBeCutBack) {
     EXPECT_EQ(test::ReadBytes(path), "bytes+1+2");
     ASSERT_FALSE(os::Truncate(file, 7));
     EXPECT_EQ(test::ReadBytes(path), "bytes+1");
+    // One opened only to append is locked, and cut back, too.
+    how.Access = os::TAccess::Write;
+    const TFileHandle writer = os::Open(path, how, error);
+    ASSERT_TRUE(writer) << error.message();
+    EXPECT_FALSE(os::Lock(writer, os::TLockWait::No));
+    ASSERT_FALSE(os::WriteAll(writer, "+3", 2));
+    ASSERT_FALSE(os::Truncate(writer, 5));
+    EXPECT_EQ(test::ReadBytes(path), "bytes");
 }
 
 TEST_F(SystemCalls, ALockIsHeldAgainstEveryOtherHandleUntilItsHandleCloses) {

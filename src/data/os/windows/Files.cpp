@@ -273,9 +273,16 @@ TFileHandle Open(const std::string& path, const TOpen& how, std::error_code& err
     flags |= how.Create != TCreate::No && !(how.Permissions & 0200) ? FILE_ATTRIBUTE_READONLY
                                                                     : FILE_ATTRIBUTE_NORMAL;
     // NoWait needs nothing: opening a file never waits for another party.
-    TFileHandle file =
-        windows::Adopt(::CreateFileW(Wide(path).c_str(), AccessOf(how), ShareAll, nullptr,
-                                     DispositionOf(how.Create), flags, nullptr));
+    const std::wstring name = Wide(path);
+    const auto open = [&](DWORD access) {
+        return windows::Adopt(::CreateFileW(name.c_str(), access, ShareAll, nullptr,
+                                            DispositionOf(how.Create), flags, nullptr));
+    };
+    // A lock needs a handle that may read or write the data, which one that
+    // only appends may not: it reads too where the user may.
+    const bool appendsOnly = how.Append && how.Access == TAccess::Write;
+    TFileHandle file = open(AccessOf(how) | (appendsOnly ? FILE_READ_DATA : 0));
+    if (!file && appendsOnly && ::GetLastError() == ERROR_ACCESS_DENIED) file = open(AccessOf(how));
     if (!file) {
         error = LastError();
         return file;
