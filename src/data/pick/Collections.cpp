@@ -100,7 +100,7 @@ public:
         FMadeFolders = MissingFolders(folder);
         try {
             fs::create_directories(folder, error);
-            if (error) RaiseFileError(N_("Cannot create folder"), folder, error.value());
+            if (error) RaiseFileError(N_("Cannot create folder"), folder.string(), error);
             if (!IsLink(linkPath)) {
                 FNewLink = linkPath;
                 TPendingLinks::NoteLink(linkFolder, linkPath);
