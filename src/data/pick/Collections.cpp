@@ -419,9 +419,4 @@ TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>
     return outcome;
 }
 
-std::string AddedCollectionsText(int count) {
-    // Translators: the English text keeps "files" for every count.
-    return PluralText(count, "Added %d karbule files", "Added %d karbule files");
-}
-
 } // namespace karbules

@@ -72,6 +72,4 @@ struct TRemoveOutcome {
 TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>& paths,
                                    const std::string& linkFolder);
 
-std::string AddedCollectionsText(int count);
-
 } // namespace karbules
