@@ -2,6 +2,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/WaitCursor.h"
+#include "session/Session.h"
 #include "text/Translate.h"
 #include "ui/AddedReport.h"
 #include "ui/ByteText.h"

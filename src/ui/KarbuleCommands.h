@@ -2,13 +2,15 @@
 
 #include "pick/Random.h"
 #include "platform/Desktop.h"
-#include "session/Session.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+namespace karbules {
+class TSession;
+}
 class QWidget;
 class TKarbuleArea;
 class TMainLook;

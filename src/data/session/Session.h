@@ -124,9 +124,7 @@ public:
     // already selected (see AddCollections), and appends their indexes to
     // the selection; nothing is written when none was made usable.
     TAddOutcome Add(const std::vector<std::string>& paths);
-    // The two steps of Add: the files made usable, the selection as it was;
-    // AddToSelection then appends them.
-    TAddOutcome AddCollections(const std::vector<std::string>& paths);
+    // The second step of Add: these index files appended to the selection.
     const TFileList& AddToSelection(const std::vector<std::string>& indexFiles);
     // Takes files out of the selection (see RemoveFromSelection).
     TRemoveOutcome Remove(const std::vector<std::string>& paths);
@@ -154,6 +152,8 @@ public:
     void WriteOptions(const TStoredOptions& options);
 
 private:
+    // The first step of Add: the files made usable, the selection as it was.
+    TAddOutcome AddCollections(const std::vector<std::string>& paths);
     // The file as read, read at the first call.
     TIniFile& Ini();
     // The file read again if another copy changed it, and the selection
