@@ -1,20 +1,21 @@
 #include "os/ProcessEnd.h"
 
+#include "os/Process.h"
+
 #include <atomic>
 #include <cstdint>
-#include <windows.h>
 
 namespace karbules {
 
 namespace {
 
-// When the end was requested, in milliseconds since the system started,
-// plus one; 0: not yet. A console control handler runs on a thread of its
-// own, so the value is atomic.
+// When the end was requested, in nanoseconds of the steady clock; 0: not yet.
 std::atomic<std::int64_t> RequestedAt{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "a signal handler stores it");
 
+// Never 0, which means "not yet".
 std::int64_t Now() noexcept {
-    return static_cast<std::int64_t>(::GetTickCount64()) + 1;
+    return os::SteadyNanoseconds() + 1;
 }
 
 } // namespace
@@ -30,7 +31,8 @@ bool ProcessEndRequested() noexcept {
 
 bool LockWaitsMustEnd() noexcept {
     const std::int64_t at = RequestedAt.load();
-    return at != 0 && Now() - at >= EndingGrace.count();
+    const auto grace = std::chrono::duration_cast<std::chrono::nanoseconds>(EndingGrace).count();
+    return at != 0 && Now() - at >= grace;
 }
 
 } // namespace karbules
