@@ -29,6 +29,25 @@ std::vector<TDisplayedLine> DisplayedLines(HWND edit) {
     return lines;
 }
 
+std::vector<TFindLine> FindLines(HWND edit) {
+    const std::wstring text = EditText(edit);
+    const int count = int(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+    std::vector<TFindLine> lines;
+    for (int i = 0; i < count; ++i) {
+        const int start = int(SendMessageW(edit, EM_LINEINDEX, WPARAM(i), 0));
+        const int length = int(SendMessageW(edit, EM_LINELENGTH, WPARAM(start), 0));
+        if (start < 0 || std::size_t(start) > text.size()) break;
+        lines.push_back({text.substr(std::size_t(start), std::size_t(length)), start});
+    }
+    return lines;
+}
+
+int SelectionStart(HWND edit) {
+    DWORD start = 0;
+    SendMessageW(edit, EM_GETSEL, WPARAM(&start), 0);
+    return int(start);
+}
+
 TCaretLineCol GetCaretLineCol(HWND edit) {
     DWORD start = 0;
     SendMessageW(edit, EM_GETSEL, WPARAM(&start), 0);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "win32/FindText.h"
 #include "win32/ShownText.h"
-
-#include <windows.h>
+#include "win32/WinApi.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +13,12 @@
 std::vector<TDisplayedLine> DisplayedLines(HWND edit);
 
 std::wstring EditText(HWND edit);
+
+// Every displayed line with its offset, a last empty one included: what
+// the search goes through.
+std::vector<TFindLine> FindLines(HWND edit);
+
+int SelectionStart(HWND edit);
 
 // The line and column of the selection start (EM_LINEFROMCHAR, EM_LINEINDEX).
 struct TCaretLineCol {

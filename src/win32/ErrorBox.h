@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include "win32/WinApi.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "win32/FileDialogs.h"
 
-#include <commdlg.h>
+#include "win32/WinApi.h"
 
 namespace {
 
@@ -26,12 +26,14 @@ std::wstring DialogFilter(const std::wstring& barFilter) {
 
 std::vector<std::wstring> SelectedPaths(const wchar_t* answer) {
     std::vector<std::wstring> names;
-    for (const wchar_t* p = answer; *p; p += names.back().size() + 1) names.emplace_back(p);
+    for (const wchar_t* p = answer; *p; p += names.back().size() + 1)
+        names.emplace_back(p);
     if (names.size() <= 1) return names;
     std::wstring folder = names.front();
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     std::vector<std::wstring> paths;
-    for (std::size_t i = 1; i < names.size(); ++i) paths.push_back(folder + names[i]);
+    for (std::size_t i = 1; i < names.size(); ++i)
+        paths.push_back(folder + names[i]);
     return paths;
 }
 
@@ -48,8 +50,8 @@ std::optional<std::vector<std::wstring>> OpenFiles(HWND owner, const std::wstrin
     dialog.nMaxFile = DWORD(answer.size());
     dialog.lpstrInitialDir = L".";
     dialog.lpstrTitle = title.c_str();
-    dialog.Flags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
-                   OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_NOCHANGEDIR;
+    dialog.Flags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
+                   OFN_EXPLORER | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&dialog)) return std::nullopt;
     return SelectedPaths(answer.data());
 }
@@ -66,8 +68,8 @@ std::optional<std::wstring> SaveFile(HWND owner, const std::wstring& filter,
     dialog.nMaxFile = DWORD(answer.size());
     dialog.lpstrInitialDir = L".";
     dialog.lpstrDefExt = L"txt";
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER |
-                   OFN_NOCHANGEDIR;
+    dialog.Flags =
+        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameW(&dialog)) return std::nullopt;
     return std::wstring(answer.data());
 }

@@ -1,8 +1,7 @@
 #include "win32/MainBar.h"
 
 #include "win32/MainMenus.h"
-
-#include <commctrl.h>
+#include "win32/WinApi.h"
 
 #include <initializer_list>
 
@@ -53,16 +52,15 @@ RECT TMainBar::MenuButtonInBar(int tag) {
 void TMainBar::Create(HWND window, HINSTANCE instance, HFONT font) {
     FFont = font;
     if (FontInstalled(L"Marlett"))
-        FMarlett = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0,
-                               L"Marlett");
-    FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                               0, 0, 0, 0, window, nullptr, instance, nullptr);
+        FMarlett =
+            CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, L"Marlett");
+    FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
+                               0, 0, 0, window, nullptr, instance, nullptr);
     for (int i = 0; i < 7; ++i) {
         const TButtonPlace& place = Places[i];
-        FButtons[i] = CreateWindowExW(0, L"BUTTON", place.Caption,
-                                      WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 1 + place.Left, 3,
-                                      place.Width, 18, window, HMENU(UINT_PTR(place.Command)),
-                                      instance, nullptr);
+        FButtons[i] = CreateWindowExW(
+            0, L"BUTTON", place.Caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 1 + place.Left, 3,
+            place.Width, 18, window, HMENU(UINT_PTR(place.Command)), instance, nullptr);
         SendMessageW(FButtons[i], WM_SETFONT, WPARAM(font), FALSE);
     }
     AddTooltip(window, FButtons[5], L"Minimize (Esc)");
@@ -81,11 +79,13 @@ void TMainBar::AddTooltip(HWND window, HWND button, const wchar_t* text) {
 
 void TMainBar::ShowTitleParts(bool shown) {
     FTitleParts = shown;
-    for (int i : {5, 6}) ShowWindow(FButtons[i], shown ? SW_SHOWNA : SW_HIDE);
+    for (int i : {5, 6})
+        ShowWindow(FButtons[i], shown ? SW_SHOWNA : SW_HIDE);
 }
 
 void TMainBar::Repaint() const {
-    for (HWND button : FButtons) InvalidateRect(button, nullptr, TRUE);
+    for (HWND button : FButtons)
+        InvalidateRect(button, nullptr, TRUE);
 }
 
 // Marlett's "0" and "r"; where the font is missing, a bar and a cross of

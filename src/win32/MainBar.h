@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include "win32/WinApi.h"
 
 // The bar at the top of the main window: the emblem, the five menu buttons,
 // the separator the window is dragged by, and the minimise and close

@@ -29,6 +29,9 @@ HMENU EditMenu() {
     // Ctrl+C is the text area's own key; the item only shows it.
     Add(menu, cmCopy, L"&Copy\tCtrl+C");
     Add(menu, cmSelectAll, L"Select &all\tCtrl+A");
+    Separator(menu);
+    Add(menu, cmFind, L"&Find...\tCtrl+F");
+    Add(menu, cmSearchAgain, L"&Search again\tF3");
     return menu;
 }
 
@@ -76,9 +79,11 @@ HACCEL KeyTable() {
     AddKey(table, VK_SPACE, cmShowAnother, false);
     AddKey(table, 'A', cmSelectAll, true);
     AddKey(table, 'D', cmAppendKarbule, true);
+    AddKey(table, 'F', cmFind, true);
     AddKey(table, 'Q', cmExit, false);
     AddKey(table, 'R', cmShowFavorites, true);
     AddKey(table, 'S', cmSaveKarbule, true);
+    AddKey(table, VK_F3, cmSearchAgain, false);
     // The text size, as the Linux window has it.
     for (WORD key : {WORD(VK_OEM_PLUS), WORD(VK_ADD)})
         table.push_back({FVIRTKEY | FCONTROL, key, cmTextLarger});
@@ -105,7 +110,8 @@ TMainMenus::TMainMenus() {
 }
 
 TMainMenus::~TMainMenus() {
-    for (HMENU menu : FPopups) DestroyMenu(menu);
+    for (HMENU menu : FPopups)
+        DestroyMenu(menu);
     DestroyAcceleratorTable(FAccelerators);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include "win32/WinApi.h"
 
 // The commands of the main window, as menu items, keys and bar buttons
 // send them (WM_COMMAND).
@@ -25,6 +25,8 @@ enum TCommand : WORD {
     cmTextLarger,
     cmTextSmaller,
     cmTextDefault,
+    cmFind,
+    cmSearchAgain,
     // The bar's menu buttons, by Alt and their letter: cmMenuFile + Tag.
     cmMenuFile = 200,
     cmMenuEdit,

@@ -11,8 +11,7 @@
 #include "win32/FileDialogs.h"
 #include "win32/RunValue.h"
 #include "win32/Wide.h"
-
-#include <shellapi.h>
+#include "win32/WinApi.h"
 
 #include <algorithm>
 #include <vector>
@@ -61,7 +60,8 @@ bool Inside(const RECT& rect, POINT point) {
 
 std::vector<std::string> Narrowed(const std::vector<std::wstring>& paths) {
     std::vector<std::string> narrow;
-    for (const std::wstring& path : paths) narrow.push_back(Narrow(path));
+    for (const std::wstring& path : paths)
+        narrow.push_back(Narrow(path));
     return narrow;
 }
 
@@ -102,13 +102,14 @@ TMainWindow::TMainWindow(HINSTANCE instance, TMainCommands& core, std::wstring e
     FWindow = CreateWindowExW(WS_EX_TOPMOST, WindowClass, AppTitle, WindowStyle, left, top, width,
                               height, nullptr, nullptr, instance, this);
     if (!FWindow) throw std::runtime_error("Cannot create the main window");
+    FFindMessage = RegisterWindowMessageW(FINDMSGSTRINGW);
     FormCreate();
 }
 
 TMainWindow::~TMainWindow() {
     if (FWindow) DestroyWindow(FWindow);
-    for (HGDIOBJ object : {HGDIOBJ(FFont), HGDIOBJ(FTextFont), HGDIOBJ(FTextBrush),
-                           HGDIOBJ(FStatusBrush)})
+    for (HGDIOBJ object :
+         {HGDIOBJ(FFont), HGDIOBJ(FTextFont), HGDIOBJ(FTextBrush), HGDIOBJ(FStatusBrush)})
         if (object) DeleteObject(object);
 }
 
@@ -121,8 +122,8 @@ void TMainWindow::CreateChildren() {
                                     ES_READONLY | ES_NOHIDESEL | ES_AUTOVSCROLL,
                                 1 + 9, 24 + 2, 580, 352, FWindow, nullptr, FInstance, nullptr);
     // The label is cut at the bar's right edge.
-    lblStatus = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP,
-                                1 + 5, 381 + 5, 590 - 5, 14, FWindow, nullptr, FInstance, nullptr);
+    lblStatus = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, 1 + 5,
+                                381 + 5, 590 - 5, 14, FWindow, nullptr, FInstance, nullptr);
     SendMessageW(lblStatus, WM_SETFONT, WPARAM(FFont), FALSE);
     // A text of any length; the limit of 30,000 characters is the edit's default.
     SendMessageW(mmKarbule, EM_SETLIMITTEXT, 0, 0);
@@ -142,6 +143,14 @@ LRESULT CALLBACK TMainWindow::Procedure(HWND window, UINT message, WPARAM w, LPA
 }
 
 LRESULT TMainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+    if (message == FFindMessage && FFindMessage != 0) {
+        const auto* find = reinterpret_cast<const FINDREPLACEW*>(l);
+        if (find->Flags & FR_DIALOGTERM)
+            FFindDialog = nullptr;
+        else if (find->Flags & FR_FINDNEXT)
+            RunGuarded(FWindow, [this] { FindNext(); });
+        return 0;
+    }
     switch (message) {
     case WM_CREATE:
         CreateChildren();
@@ -242,26 +251,51 @@ LRESULT TMainWindow::ControlColor(HDC dc, HWND control) {
 void TMainWindow::Command(WORD command) {
     if (command >= cmMenuFile && command <= cmMenuHelp) return OpenMenu(command - cmMenuFile);
     switch (command) {
-    case cmSaveKarbule: return SaveKarbule();
-    case cmCreateIndexes: return CreateIndexes();
-    case cmSelectKarbuleFile: return SelectKarbuleFiles();
+    case cmSaveKarbule:
+        return SaveKarbule();
+    case cmCreateIndexes:
+        return CreateIndexes();
+    case cmSelectKarbuleFile:
+        return SelectKarbuleFiles();
     case cmExit:
-    case cmClose: PostMessageW(FWindow, WM_CLOSE, 0, 0); return;
-    case cmCopy: return Copy();
-    case cmSelectAll: SendMessageW(mmKarbule, EM_SETSEL, 0, -1); return;
-    case cmShowAnother: return ShowRandomKarbule();
-    case cmShowPrevious: return ShowPrevious();
-    case cmAppendKarbule: return AppendKarbule();
-    case cmShowFavorites: return ShowFavorites();
-    case cmEditFavorites: return EditFavorites();
-    case cmResetKarbules: return ResetKarbules();
-    case cmAlwaysOnTop: return SetStayOnTop(FMenus.Flip(cmAlwaysOnTop));
-    case cmTerminalStyle: return SetTerminalStyle(FMenus.Flip(cmTerminalStyle));
-    case cmSelectFavoritesFile: return SelectFavoritesFile();
-    case cmMinimize: return Minimize();
-    case cmTextLarger: return SetTextSize(FTextSize + 1);
-    case cmTextSmaller: return SetTextSize(FTextSize - 1);
-    case cmTextDefault: return SetTextSize(DefaultTextSize);
+    case cmClose:
+        PostMessageW(FWindow, WM_CLOSE, 0, 0);
+        return;
+    case cmCopy:
+        return Copy();
+    case cmSelectAll:
+        SendMessageW(mmKarbule, EM_SETSEL, 0, -1);
+        return;
+    case cmShowAnother:
+        return ShowRandomKarbule();
+    case cmShowPrevious:
+        return ShowPrevious();
+    case cmAppendKarbule:
+        return AppendKarbule();
+    case cmShowFavorites:
+        return ShowFavorites();
+    case cmEditFavorites:
+        return EditFavorites();
+    case cmResetKarbules:
+        return ResetKarbules();
+    case cmAlwaysOnTop:
+        return SetStayOnTop(FMenus.Flip(cmAlwaysOnTop));
+    case cmTerminalStyle:
+        return SetTerminalStyle(FMenus.Flip(cmTerminalStyle));
+    case cmSelectFavoritesFile:
+        return SelectFavoritesFile();
+    case cmMinimize:
+        return Minimize();
+    case cmTextLarger:
+        return SetTextSize(FTextSize + 1);
+    case cmTextSmaller:
+        return SetTextSize(FTextSize - 1);
+    case cmTextDefault:
+        return SetTextSize(DefaultTextSize);
+    case cmFind:
+        return OpenFind();
+    case cmSearchAgain:
+        return SearchAgain();
     }
 }
 
@@ -295,7 +329,8 @@ void TMainWindow::LoadSettings() {
     FSettings = options.Settings;
     FTextSize = options.TextSize;
     FPosition = options.WindowPosition;
-    if (!warning.empty()) ShowMessage(FWindow, AppTitle, Widen(warning), MB_OK | MB_ICONINFORMATION);
+    if (!warning.empty())
+        ShowMessage(FWindow, AppTitle, Widen(warning), MB_OK | MB_ICONINFORMATION);
 }
 
 void TMainWindow::Show(int showCommand) {
@@ -527,9 +562,9 @@ void TMainWindow::EditFavorites() {
 
 void TMainWindow::SelectFavoritesFile() {
     const TTopmostPause topmost(FWindow, AlwaysOnTop());
-    const auto files = OpenFiles(FWindow, L"Select favorites file",
-                                 L"Text files (*.txt)|*.txt|All files (*.*)|*.*",
-                                 Widen(FFavoritesFile));
+    const auto files =
+        OpenFiles(FWindow, L"Select favorites file",
+                  L"Text files (*.txt)|*.txt|All files (*.*)|*.*", Widen(FFavoritesFile));
     // Of several marked files only the first counts.
     if (!files || files->empty()) return;
     FFavoritesFile = Narrow(files->front());
@@ -545,4 +580,40 @@ void TMainWindow::Copy() {
 
 void TMainWindow::Minimize() {
     ShowWindow(FWindow, SW_MINIMIZE);
+}
+
+// ---------------------------------------------------------------- find
+
+// The system's modeless find dialog, downwards only, without the case,
+// whole-word and direction controls; owned by the window, it leaves the
+// topmost state alone.
+void TMainWindow::OpenFind() {
+    if (FFindDialog) {
+        SetForegroundWindow(FFindDialog);
+        return;
+    }
+    FFind = {};
+    FFind.lStructSize = sizeof(FFind);
+    FFind.hwndOwner = FWindow;
+    FFind.Flags = FR_DOWN | FR_HIDEMATCHCASE | FR_HIDEWHOLEWORD | FR_HIDEUPDOWN;
+    FFind.lpstrFindWhat = FFindText;
+    FFind.wFindWhatLen = WORD(std::size(FFindText));
+    FFindDialog = FindTextW(&FFind);
+}
+
+void TMainWindow::SearchAgain() {
+    if (FFindText[0] == L'\0') return OpenFind();
+    FindNext();
+}
+
+void TMainWindow::FindNext() {
+    const std::wstring findText = FFindText;
+    const std::optional<int> found =
+        FindNextOffset(FindLines(mmKarbule), SelectionStart(mmKarbule), findText);
+    if (!found) {
+        ShowMessage(FWindow, L"Not found", NotFoundText(findText), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    SendMessageW(mmKarbule, EM_SETSEL, WPARAM(*found), LPARAM(*found + int(findText.size())));
+    SendMessageW(mmKarbule, EM_SCROLLCARET, 0, 0);
 }

@@ -5,8 +5,7 @@
 #include "win32/MainCommands.h"
 #include "win32/MainMenus.h"
 #include "win32/ShownText.h"
-
-#include <windows.h>
+#include "win32/WinApi.h"
 
 #include <memory>
 #include <optional>
@@ -28,6 +27,8 @@ public:
 
     HWND Handle() const { return FWindow; }
     HACCEL Accelerators() const { return FMenus.Accelerators(); }
+    // The modeless find dialog while it is open, for the loop's IsDialogMessage.
+    HWND FindDialog() const { return FFindDialog; }
     // Shows the window and applies the stored Always-on-top state.
     void Show(int showCommand);
     // Once the loop has ended: the options to the settings file, then the
@@ -75,6 +76,9 @@ private:
     void SelectFavoritesFile();
     void Copy();
     void Minimize();
+    void OpenFind();
+    void SearchAgain();
+    void FindNext();
 
     HINSTANCE FInstance;
     TMainCommands& FCore;
@@ -97,8 +101,14 @@ private:
     std::wstring FSaveFileName;
     TShownText FShown;
 
+    // The find dialog's record lives as long as the window: the dialog
+    // writes the find text into it.
+    UINT FFindMessage = 0;
+    FINDREPLACEW FFind{};
+    wchar_t FFindText[256] = {};
+    HWND FFindDialog = nullptr;
+
     // The colours of the current style, for painting and WM_CTLCOLOR*.
-    COLORREF FTextColor = 0, FTextBack = 0, FStatusBack = 0, FFrame = 0, FBarBack = 0,
-             FBarText = 0;
+    COLORREF FTextColor = 0, FTextBack = 0, FStatusBack = 0, FFrame = 0, FBarBack = 0, FBarText = 0;
     HBRUSH FTextBrush = nullptr, FStatusBrush = nullptr;
 };

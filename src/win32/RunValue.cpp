@@ -1,6 +1,6 @@
 #include "win32/RunValue.h"
 
-#include <windows.h>
+#include "win32/WinApi.h"
 
 #include <stdexcept>
 

@@ -1,10 +1,7 @@
 #include "win32/StartupWait.h"
 
 #include "store/Settings.h"
-
-#include <windows.h>
-
-#include <shellapi.h>
+#include "win32/WinApi.h"
 
 #include <algorithm>
 
@@ -13,7 +10,8 @@ std::vector<std::wstring> CommandArguments() {
     LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::wstring> arguments;
     if (!words) return arguments;
-    for (int i = 1; i < count; ++i) arguments.emplace_back(words[i]);
+    for (int i = 1; i < count; ++i)
+        arguments.emplace_back(words[i]);
     LocalFree(words);
     return arguments;
 }

@@ -1,6 +1,6 @@
 #include "win32/Wide.h"
 
-#include <windows.h>
+#include "win32/WinApi.h"
 
 std::wstring Widen(std::string_view utf8) {
     if (utf8.empty()) return {};

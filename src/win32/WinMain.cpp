@@ -10,10 +10,7 @@
 #include "win32/MainWindow.h"
 #include "win32/StartupWait.h"
 #include "win32/Wide.h"
-
-#include <windows.h>
-
-#include <commctrl.h>
+#include "win32/WinApi.h"
 
 namespace {
 
@@ -40,10 +37,17 @@ void WaitIfDelayed(const std::string& iniFileName) {
     Sleep(StartupWaitMs(arguments, delay));
 }
 
-int MessageLoop(HWND window, HACCEL keys) {
+// The key table acts on the main window's messages only, not on keys typed
+// into the find dialog, which IsDialogMessage serves.
+int MessageLoop(const TMainWindow& window) {
+    const HWND main = window.Handle();
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (TranslateAcceleratorW(window, keys, &message)) continue;
+        const HWND find = window.FindDialog();
+        if (find && IsDialogMessageW(find, &message)) continue;
+        if ((message.hwnd == main || IsChild(main, message.hwnd)) &&
+            TranslateAcceleratorW(main, window.Accelerators(), &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -65,7 +69,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         TMainCommands core(iniFileName, executablePath);
         TMainWindow window(instance, core, Widen(executablePath));
         window.Show(showCommand);
-        result = MessageLoop(window.Handle(), window.Accelerators());
+        result = MessageLoop(window);
         window.FormDestroy();
     });
     return result;

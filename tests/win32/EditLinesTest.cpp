@@ -8,10 +8,9 @@ namespace {
 class EditLinesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FEdit = CreateWindowExW(0, L"EDIT", L"",
-                                WS_POPUP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_NOHIDESEL,
-                                0, 0, 580, 352, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                nullptr);
+        FEdit = CreateWindowExW(
+            0, L"EDIT", L"", WS_POPUP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_NOHIDESEL, 0,
+            0, 580, 352, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(FEdit, nullptr);
     }
     void TearDown() override { DestroyWindow(FEdit); }
@@ -34,7 +33,8 @@ TEST_F(EditLinesTest, HardLinesWithoutTheLastEmptyOne) {
 // line, and they hold its whole text between them.
 TEST_F(EditLinesTest, WrappedLineIsSeveralDisplayedLinesOfOneHardLine) {
     std::wstring longLine;
-    for (int i = 0; i < 60; ++i) longLine += L"word ";
+    for (int i = 0; i < 60; ++i)
+        longLine += L"word ";
     SetText(longLine + L"\r\nnext\r\n");
     const std::vector<TDisplayedLine> lines = DisplayedLines(FEdit);
     ASSERT_GE(lines.size(), 3u);

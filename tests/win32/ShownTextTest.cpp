@@ -22,7 +22,8 @@ TEST_P(ShownTextRoundTrip, GivesBackTheBytes) {
     EXPECT_EQ(shown.Encodings, c.Encodings);
 
     std::string whole;
-    for (const std::string& line : c.Lines) whole += line + "\r\n";
+    for (const std::string& line : c.Lines)
+        whole += line + "\r\n";
     EXPECT_EQ(EncodeWhole(shown.Text, shown), whole);
 
     std::vector<TDisplayedLine> displayed;
@@ -38,16 +39,16 @@ TEST_P(ShownTextRoundTrip, GivesBackTheBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ShownTextRoundTrip,
     ::testing::Values(
-        TRoundTrip{"Ascii", {"abc", "", "d e"}, {TLineEncoding::Utf8, TLineEncoding::Utf8,
-                                                  TLineEncoding::Utf8}},
-        TRoundTrip{"Utf8", {"caf\xC3\xA9", "\xE2\x82\xAC"}, {TLineEncoding::Utf8,
-                                                            TLineEncoding::Utf8}},
+        TRoundTrip{"Ascii",
+                   {"abc", "", "d e"},
+                   {TLineEncoding::Utf8, TLineEncoding::Utf8, TLineEncoding::Utf8}},
+        TRoundTrip{
+            "Utf8", {"caf\xC3\xA9", "\xE2\x82\xAC"}, {TLineEncoding::Utf8, TLineEncoding::Utf8}},
         // Windows-1252 beside UTF-8, as a favourites file gathers them; the
         // bytes 1252 leaves undefined come back as well.
         TRoundTrip{"Mixed",
                    {"caf\xE9", "caf\xC3\xA9", "\x80\x81\x9D"},
-                   {TLineEncoding::Windows1252, TLineEncoding::Utf8,
-                    TLineEncoding::Windows1252}},
+                   {TLineEncoding::Windows1252, TLineEncoding::Utf8, TLineEncoding::Windows1252}},
         TRoundTrip{"NoLines", {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -2,10 +2,9 @@
 #include "win32/FileDialogs.h"
 #include "win32/RunValue.h"
 #include "win32/StartupWait.h"
+#include "win32/WinApi.h"
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 namespace {
 
@@ -43,18 +42,17 @@ TEST_P(StartupWait, WaitsOnlyForExactlyDelayFirst) {
     EXPECT_EQ(StartupWaitMs(c.Arguments, c.Delay), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, StartupWait,
-    ::testing::Values(TWaitCase{"Delay", {L"-delay"}, 300, 300},
-                      TWaitCase{"DelayThenMore", {L"-delay", L"x"}, 300, 300},
-                      TWaitCase{"Capitals", {L"-DELAY"}, 300, 0},
-                      TWaitCase{"Slash", {L"/delay"}, 300, 0},
-                      TWaitCase{"Second", {L"x", L"-delay"}, 300, 0},
-                      TWaitCase{"None", {}, 300, 0},
-                      TWaitCase{"Zero", {L"-delay"}, 0, 0},
-                      TWaitCase{"Negative", {L"-delay"}, -5, 0},
-                      TWaitCase{"Huge", {L"-delay"}, 2147483647, 600000}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, StartupWait,
+                         ::testing::Values(TWaitCase{"Delay", {L"-delay"}, 300, 300},
+                                           TWaitCase{"DelayThenMore", {L"-delay", L"x"}, 300, 300},
+                                           TWaitCase{"Capitals", {L"-DELAY"}, 300, 0},
+                                           TWaitCase{"Slash", {L"/delay"}, 300, 0},
+                                           TWaitCase{"Second", {L"x", L"-delay"}, 300, 0},
+                                           TWaitCase{"None", {}, 300, 0},
+                                           TWaitCase{"Zero", {L"-delay"}, 0, 0},
+                                           TWaitCase{"Negative", {L"-delay"}, -5, 0},
+                                           TWaitCase{"Huge", {L"-delay"}, 2147483647, 600000}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(FileDialogs, FilterBarsBecomeNulsEndedByTwo) {
     EXPECT_EQ(DialogFilter(L"Text (*.txt)|*.txt"), std::wstring(L"Text (*.txt)\0*.txt\0", 19));
