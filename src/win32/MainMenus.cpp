@@ -58,7 +58,10 @@ HMENU OptionsMenu() {
 }
 
 HMENU HelpMenu() {
-    return CreatePopupMenu();
+    HMENU menu = CreatePopupMenu();
+    Add(menu, cmViewReadme, L"View &Readme...");
+    Add(menu, cmAbout, L"&About...");
+    return menu;
 }
 
 // A key of the table acts whatever modifiers are held (anyModifier) or only

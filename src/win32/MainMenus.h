@@ -27,6 +27,8 @@ enum TCommand : WORD {
     cmTextDefault,
     cmFind,
     cmSearchAgain,
+    cmViewReadme,
+    cmAbout,
     // The bar's menu buttons, by Alt and their letter: cmMenuFile + Tag.
     cmMenuFile = 200,
     cmMenuEdit,
