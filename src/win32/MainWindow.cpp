@@ -4,11 +4,13 @@
 #include "pick/FileList.h"
 #include "pick/IndexFile.h"
 #include "session/Favorites.h"
+#include "session/SettingsLocation.h"
 #include "text/Translate.h"
 #include "text/UsualFunctions.h"
 #include "win32/EditLines.h"
 #include "win32/ErrorBox.h"
 #include "win32/FileDialogs.h"
+#include "win32/HelpDialogs.h"
 #include "win32/RunValue.h"
 #include "win32/Wide.h"
 #include "win32/WinApi.h"
@@ -296,6 +298,10 @@ void TMainWindow::Command(WORD command) {
         return OpenFind();
     case cmSearchAgain:
         return SearchAgain();
+    case cmViewReadme:
+        return ShowTextFile(FWindow, L"Readme", ReadmeFilePath(Narrow(FExecutablePath)));
+    case cmAbout:
+        return ShowAboutBox(FWindow);
     }
 }
 
