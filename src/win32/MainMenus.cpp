@@ -54,6 +54,7 @@ HMENU OptionsMenu() {
     Add(menu, cmTerminalStyle, L"&Terminal style", MF_STRING | MF_CHECKED);
     Separator(menu);
     Add(menu, cmSelectFavoritesFile, L"Select fa&vorites file...");
+    Add(menu, cmOptions, L"&Options...\tCtrl+O");
     return menu;
 }
 
@@ -83,6 +84,7 @@ HACCEL KeyTable() {
     AddKey(table, 'A', cmSelectAll, true);
     AddKey(table, 'D', cmAppendKarbule, true);
     AddKey(table, 'F', cmFind, true);
+    AddKey(table, 'O', cmOptions, true);
     AddKey(table, 'Q', cmExit, false);
     AddKey(table, 'R', cmShowFavorites, true);
     AddKey(table, 'S', cmSaveKarbule, true);

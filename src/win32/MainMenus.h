@@ -29,6 +29,7 @@ enum TCommand : WORD {
     cmSearchAgain,
     cmViewReadme,
     cmAbout,
+    cmOptions,
     // The bar's menu buttons, by Alt and their letter: cmMenuFile + Tag.
     cmMenuFile = 200,
     cmMenuEdit,

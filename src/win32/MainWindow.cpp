@@ -11,6 +11,7 @@
 #include "win32/ErrorBox.h"
 #include "win32/FileDialogs.h"
 #include "win32/HelpDialogs.h"
+#include "win32/OptionsDialog.h"
 #include "win32/RunValue.h"
 #include "win32/Wide.h"
 #include "win32/WinApi.h"
@@ -300,6 +301,8 @@ void TMainWindow::Command(WORD command) {
         return SearchAgain();
     case cmViewReadme:
         return ShowTextFile(FWindow, L"Readme", ReadmeFilePath(Narrow(FExecutablePath)));
+    case cmOptions:
+        return OpenOptions();
     case cmAbout:
         return ShowAboutBox(FWindow);
     }
@@ -622,4 +625,16 @@ void TMainWindow::FindNext() {
     }
     SendMessageW(mmKarbule, EM_SETSEL, WPARAM(*found), LPARAM(*found + int(findText.size())));
     SendMessageW(mmKarbule, EM_SCROLLCARET, 0, 0);
+}
+
+// Confirmed or not, the colours as they now stand; the style and the
+// region stay.
+void TMainWindow::OpenOptions() {
+    try {
+        EditOptions(FWindow, FSettings);
+    } catch (...) {
+        ApplyColors();
+        throw;
+    }
+    ApplyColors();
 }

@@ -79,6 +79,7 @@ private:
     void OpenFind();
     void SearchAgain();
     void FindNext();
+    void OpenOptions();
 
     HINSTANCE FInstance;
     TMainCommands& FCore;
