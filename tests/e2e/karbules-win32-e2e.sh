@@ -13,8 +13,10 @@
 #   with -delay and a delay written in hexadecimal: it waits; the first
 #   karbule is stored in the walk, Space stores one more, Backspace brings
 #   back the first; copy, append to favourites and save give the shown
-#   lines' bytes; Always on top is switched off; Q ends it; the options are
-#   written and the Run value holds the quoted path and -delay.
+#   lines' bytes; Always on top is switched off; Find selects a word; the
+#   Options dialog switches the pondered pick off; the About box opens; Q
+#   ends it; the options are written and the Run value holds the quoted
+#   path and -delay.
 # Run 2 (classic style, start with Windows off): the Run value is removed.
 #
 # Screenshots of both looks are left in SHOT_DIR. Exit codes: 0 passed,
@@ -261,8 +263,40 @@ keys a
 WAIT_TENTHS=30 wait_for bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
     fail "Always on top did not take the window out of the top layer"
 
+# Find: the first line's last word, found and selected; Esc closes the
+# dialog. The search starts from the caret at the start of the text.
+word=${first%%$'\n'*}
+word=${word##* }
+word=${word%.}
+keys ctrl+f
+sleep 1
+xdotool type --delay 30 "$word"
+keys Return
+sleep 0.5
+screenshot win32-find.png
+keys Escape
+sleep 0.5
+keys ctrl+c
+found=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
+[ "$found" = "$word" ] || fail "Find selected \"$found\", expected \"$word\""
+
+# Options: Pondered switched off (the first box has the focus), OK.
+keys ctrl+o
+sleep 1
+screenshot win32-options.png
+keys space Return
+sleep 0.5
+
+keys alt+h
+keys a
+sleep 1
+screenshot win32-about.png
+keys Return
+sleep 0.5
+
 keys q
 wait_for_exit "Q"
+expect_general "Pondered probability" 0
 expect_general "Always on top" 0
 expect_general "Classic terminal style" 1
 expect_general "Start with Windows" 1

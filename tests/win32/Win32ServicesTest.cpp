@@ -1,5 +1,6 @@
 #include "win32/ErrorBox.h"
 #include "win32/FileDialogs.h"
+#include "win32/OptionsDialog.h"
 #include "win32/RunValue.h"
 #include "win32/StartupWait.h"
 #include "win32/WinApi.h"
@@ -71,6 +72,44 @@ TEST(FileDialogs, MultiSelectAnswerGivesFullPaths) {
 TEST(ErrorBox, MessageGetsOneFullStop) {
     EXPECT_EQ(ErrorReportText("Cannot open file C:\\x"), L"Cannot open file C:\\x.");
     EXPECT_EQ(ErrorReportText("Done."), L"Done.");
+}
+
+} // namespace
+
+namespace {
+
+struct TDelayCase {
+    const char* Name;
+    std::wstring Text;
+    std::optional<std::int32_t> Expected;
+};
+
+class DelayText : public ::testing::TestWithParam<TDelayCase> {};
+
+// Text that is no signed 32-bit number keeps the old delay.
+TEST_P(DelayText, IsAWholeNumberOrNothing) {
+    EXPECT_EQ(DelayFromText(GetParam().Text), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DelayText,
+                         ::testing::Values(TDelayCase{"Plain", L"1500", 1500},
+                                           TDelayCase{"LeadingZeros", L"007", 7},
+                                           TDelayCase{"Largest", L"2147483647", 2147483647},
+                                           TDelayCase{"TooLarge", L"2147483648", std::nullopt},
+                                           TDelayCase{"Empty", L"", std::nullopt},
+                                           TDelayCase{"Pasted", L"12ab", std::nullopt},
+                                           TDelayCase{"Blank", L" 12", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A to D and I to K hold the system colours, the other slots nothing.
+TEST(OptionsDialog, CustomColoursStartFromTheSystemColours) {
+    const auto colors = PresetCustomColors();
+    EXPECT_EQ(colors[0], GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(colors[3], GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(colors[8], GetSysColor(COLOR_CAPTIONTEXT));
+    EXPECT_EQ(colors[10], GetSysColor(COLOR_WINDOWTEXT));
+    for (int empty : {4, 5, 6, 7, 11, 12, 13, 14, 15})
+        EXPECT_EQ(colors[std::size_t(empty)], RGB(255, 255, 255)) << "slot " << empty;
 }
 
 } // namespace
