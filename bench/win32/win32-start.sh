@@ -26,7 +26,8 @@ trap cleanup EXIT
 
 env -u DISPLAY wineboot -i </dev/null >/dev/null 2>&1
 wineserver -w
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# The bitmap "MS Sans Serif" (sserife.fon) too: the layouts are measured in it.
+cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
 app=$WINEPREFIX/drive_c/app
 mkdir -p "$app"
 cp "$build/bin/karbules.exe" "$build/bin/bench_bare_win32.exe" "$app/"

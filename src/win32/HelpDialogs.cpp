@@ -56,7 +56,9 @@ void CreateAbout(HWND dialog, TAboutState& state) {
     AddControl(dialog, L"BUTTON", L"&OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 158, 275, 75, 25, IDOK);
     AddControl(dialog, L"STATIC", L"", SS_SUNKEN, 10, 10, 373, 256);
     HWND icon = AddControl(dialog, L"STATIC", L"", SS_ICON, 25, 20, 32, 32);
-    SendMessageW(icon, STM_SETICON, WPARAM(LoadIconW(nullptr, IDI_APPLICATION)), 0);
+    HICON emblem = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    if (!emblem) emblem = LoadIconW(nullptr, IDI_APPLICATION);
+    SendMessageW(icon, STM_SETICON, WPARAM(emblem), 0);
     AddControl(dialog, L"STATIC", AppTitle, 0, 70, 20, 300, 13);
     AddControl(dialog, L"STATIC", VersionCaption(), 0, 70, 40, 300, 13);
     AddControl(dialog, L"STATIC", L"Copyright (C) 2025-2026 the Karbules developers", 0, 25, 65,

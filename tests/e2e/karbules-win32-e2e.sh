@@ -69,7 +69,8 @@ fail() {
 # No display while the prefix is made: wine shows no dialog of its own then.
 env -u DISPLAY wineboot -i </dev/null >/dev/null 2>&1
 wineserver -w
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# The bitmap "MS Sans Serif" (sserife.fon) too: the layouts are measured in it.
+cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
 
 drive_c=$WINEPREFIX/drive_c
 app_dir="$drive_c/Karbules app"
