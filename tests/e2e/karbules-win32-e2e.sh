@@ -264,6 +264,26 @@ keys a
 WAIT_TENTHS=30 wait_for bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
     fail "Always on top did not take the window out of the top layer"
 
+# Dragged by the separator (the caption band of its own): the window moves
+# by exactly the pointer's way. The client area lies 3 right of and 22 below
+# the window's corner (wine's frame), the separator at 222..553, 3..21 in it.
+read -r wx wy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+xdotool mousemove $((wx + 3 + 300)) $((wy + 22 + 10))
+sleep 0.2
+xdotool mousedown 1
+sleep 0.4
+xdotool mousemove_relative -- 20 15
+sleep 0.2
+xdotool mousemove_relative -- 20 15
+sleep 0.4
+xdotool mouseup 1
+sleep 0.4
+read -r nx ny < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+[ "$((nx - wx)),$((ny - wy))" = "40,30" ] ||
+    fail "dragging the separator by 40,30 moved the window by $((nx - wx)),$((ny - wy))"
+xdotool mousemove $((nx + 3 + 300)) $((ny + 22 + 200))
+sleep 0.3
+
 # Find: the first line's last word, found and selected; Esc closes the
 # dialog. The search starts from the caret at the start of the text.
 word=${first%%$'\n'*}
@@ -303,6 +323,9 @@ expect_general "Classic terminal style" 1
 expect_general "Start with Windows" 1
 expect_general "Startup delay" "$DELAY_MS"
 expect_general "Favorites" 'C:\Karbules app\Favorites.txt'
+# The client area's corner where the drag left it.
+expect_general "Left" "$((nx + 3))"
+expect_general "Top" "$((ny + 22))"
 run_value=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Karbules 2>/dev/null | tr -d '\r')
 grep -qF 'Karbules    REG_SZ    "C:\Karbules app\karbules.exe" -delay' <<<"$run_value" ||
     fail "the Run value is not the quoted path and -delay: $run_value"
