@@ -8,6 +8,7 @@
 #include "win32/ErrorBox.h"
 #include "win32/MainCommands.h"
 #include "win32/MainWindow.h"
+#include "win32/SingleInstance.h"
 #include "win32/StartupWait.h"
 #include "win32/Wide.h"
 #include "win32/WinApi.h"
@@ -25,8 +26,7 @@ std::string PreparedSettingsFile(const std::string& executablePath) {
     }
 }
 
-void WaitIfDelayed(const std::string& iniFileName) {
-    const std::vector<std::wstring> arguments = CommandArguments();
+void WaitIfDelayed(const std::string& iniFileName, const std::vector<std::wstring>& arguments) {
     if (!IsDelayedStart(arguments)) return;
     std::int32_t delay = karbules::DefaultStartupDelay;
     try {
@@ -59,7 +59,15 @@ int MessageLoop(const TMainWindow& window) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const std::string executablePath = karbules::ExecutablePath();
     const std::string iniFileName = PreparedSettingsFile(executablePath);
-    WaitIfDelayed(iniFileName);
+    const std::vector<std::wstring> arguments = CommandArguments();
+    // A second start brings the running window forward instead; a start
+    // with Windows finding one has nothing to do.
+    const TSingleInstance running(iniFileName);
+    if (!running.IsFirst()) {
+        if (!IsDelayedStart(arguments)) TSingleInstance::RaiseRunning();
+        return 0;
+    }
+    WaitIfDelayed(iniFileName, arguments);
     karbules::BindCoreTranslations(executablePath, karbules::TCatalogueCharset::Utf8);
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
