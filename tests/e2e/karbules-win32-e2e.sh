@@ -17,7 +17,8 @@
 #   Options dialog switches the pondered pick off; the About box opens; Q
 #   ends it; the options are written and the Run value holds the quoted
 #   path and -delay.
-# Run 2 (classic style, start with Windows off): the Run value is removed.
+# Run 2 (classic style, start with Windows off): a second start ends and
+#   leaves one window; the Run value is removed.
 #
 # Screenshots of both looks are left in SHOT_DIR. Exit codes: 0 passed,
 # 1 failed, 77 skipped (a tool missing).
@@ -341,6 +342,12 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 wait_for_picks 3 "the first karbule of run 2"
 sleep 0.5
 screenshot win32-classic-style.png
+# A second start raises the first window and ends; one window stays.
+(cd "$app_dir" && timeout 30 wine "$app_dir/karbules.exe") >/dev/null 2>&1 ||
+    fail "the second start did not end by itself"
+[ "$(xdotool search --onlyvisible --name '^Karbules$' | wc -l)" = 1 ] ||
+    fail "a second start opened a second window"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 keys q
 wait_for_exit "Q in run 2"
 expect_general "Classic terminal style" 0
