@@ -245,8 +245,9 @@ keys BackSpace
 
 keys ctrl+d
 WAIT_TENTHS=50 wait_for test -s "$favorites" || fail "Ctrl+D wrote no favourites file"
-expected=$(crlf_lines "$first"; printf '\r\n\r\n\r\n')
-[ "$(cat "$favorites"; echo .)" = "$expected." ] || fail "the favourites file holds other bytes"
+# The trailing dot keeps the line ends that $(...) would strip.
+expected=$(crlf_lines "$first"; printf '\r\n\r\n\r\n.')
+[ "$(cat "$favorites"; echo .)" = "$expected" ] || fail "the favourites file holds other bytes"
 
 keys ctrl+s
 sleep 1.5
@@ -254,7 +255,7 @@ screenshot win32-save-dialog.png
 xdotool type --delay 30 'C:\out\saved'
 keys Return
 WAIT_TENTHS=50 wait_for test -s "$drive_c/out/saved.txt" || fail "Ctrl+S saved no saved.txt"
-[ "$(cat "$drive_c/out/saved.txt"; echo .)" = "$(crlf_lines "$first")." ] ||
+[ "$(cat "$drive_c/out/saved.txt"; echo .)" = "$(crlf_lines "$first"; echo .)" ] ||
     fail "the saved karbule holds other bytes"
 
 # Always on top off, through the Options menu (Alt+O, then its letter).
