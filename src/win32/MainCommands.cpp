@@ -4,12 +4,21 @@
 #include "session/Favorites.h"
 #include "session/SettingsLocation.h"
 #include "store/AtomicFile.h"
+#include "win32/StatusTexts.h"
+#include "win32/Wide.h"
 
 using namespace karbules;
 
 TMainCommands::TMainCommands(std::string iniFileName, std::string executablePath)
     : FSession(std::move(iniFileName)), FExecutablePath(std::move(executablePath)),
       FRandom(SeedFromClock()) {}
+
+std::int32_t TMainCommands::StoredStartupDelay(const std::string& iniFileName) {
+    TSession session(iniFileName);
+    TStoredOptions options;
+    session.ReadOptions(options);
+    return options.Settings.StartupDelay;
+}
 
 TStoredOptions TMainCommands::ReadOptions(const TStoredOptions& defaults, std::string& warning) {
     TStoredOptions options = defaults;
@@ -53,14 +62,7 @@ const TStringList& TMainCommands::ShowPrevious() {
 
 int TMainCommands::CreateIndexes(const std::vector<std::string>& karbuleFiles,
                                  const std::function<void(const std::string&)>& notAKarbuleFile) {
-    int count = 0;
-    karbules::CreateIndexes(karbuleFiles, [&](const std::string& file, const TIndexResult& result) {
-        if (result.Separators > 0)
-            ++count;
-        else
-            notAKarbuleFile(file);
-    });
-    return count;
+    return TSession::CreateIndexes(karbuleFiles, notAKarbuleFile);
 }
 
 void TMainCommands::Select(const std::vector<std::string>& indexFiles) {
@@ -80,7 +82,9 @@ void TMainCommands::AppendToFavorites(const std::string& favoritesFile, const TS
 TStringList TMainCommands::ReadFavorites(const std::string& favoritesFile) {
     TFavoritesView view = karbules::ReadFavorites(favoritesFile);
     if (view.LeftOutBytes > 0)
-        view.Lines.insert(view.Lines.begin(), {FavoritesLeftOutText(view), ""});
+        view.Lines.insert(
+            view.Lines.begin(),
+            {Narrow(FavoritesLeftOutText(view.FileBytes - view.LeftOutBytes, view.FileBytes)), ""});
     return std::move(view.Lines);
 }
 

@@ -21,6 +21,11 @@ public:
 
     const std::string& IniFileName() const { return FSession.FileName(); }
 
+    // "Startup delay" as a start with Windows reads it before any window:
+    // the default when missing or unreadable. Throws when the file cannot
+    // be read.
+    static std::int32_t StoredStartupDelay(const std::string& iniFileName);
+
     // The stored options over these defaults (a missing key keeps its
     // default, an unreadable file all of them); warning says when the file
     // lists more files than can be used.

@@ -13,6 +13,7 @@
 #include "win32/HelpDialogs.h"
 #include "win32/OptionsDialog.h"
 #include "win32/RunValue.h"
+#include "win32/StatusTexts.h"
 #include "win32/Wide.h"
 #include "win32/WinApi.h"
 
@@ -469,15 +470,15 @@ void TMainWindow::OpenMenu(int tag) {
 void TMainWindow::ShowRandomKarbule() {
     const std::optional<TPickResult> pick = FCore.Next(FSettings.Pondered);
     if (!pick) {
-        ShowMessage(FWindow, Widen(TranslateCore(NoKarbuleFilesCaption)),
-                    Widen(TranslateCore(NoKarbuleFilesText)), MB_OK | MB_ICONINFORMATION);
-        SetStatus(Widen(TranslateCore(NoKarbuleFilesStatus)));
+        ShowMessage(FWindow, NothingSelectedCaption(), NothingSelectedText(),
+                    MB_OK | MB_ICONINFORMATION);
+        SetStatus(NothingSelectedStatus());
         return;
     }
     try {
         ShowText(pick->Lines);
         const std::string source = CollectionSource(pick->KarbuleFile, CollectionsFolder());
-        SetStatus(Widen(FormatText(TranslateCore("Showing a karbule from %s"), {source})));
+        SetStatus(ShowingKarbuleText(Widen(source)));
     } catch (...) {
         FCore.DropPending();
         throw;
@@ -510,7 +511,7 @@ void TMainWindow::CreateIndexes() {
     int count = 0;
     try {
         count = FCore.CreateIndexes(Narrowed(*files), [this](const std::string& file) {
-            ShowMessage(FWindow, L"Warning", Widen(NotAKarbuleFileText(file)),
+            ShowMessage(FWindow, L"Warning", NotAKarbuleFileText(Widen(file)),
                         MB_OK | MB_ICONWARNING);
         });
     } catch (...) {
@@ -518,7 +519,7 @@ void TMainWindow::CreateIndexes() {
         throw;
     }
     SetCursor(old);
-    SetStatus(Widen(CreatedIndexesText(count)));
+    SetStatus(CreatedIndexesText(count));
 }
 
 void TMainWindow::SelectKarbuleFiles() {
@@ -527,7 +528,7 @@ void TMainWindow::SelectKarbuleFiles() {
                                  L"Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*");
     if (!files) return;
     FCore.Select(Narrowed(*files));
-    SetStatus(Widen(SelectedIndexFilesText(int(files->size()))));
+    SetStatus(SelectedIndexFilesText(int(files->size())));
 }
 
 void TMainWindow::ResetKarbules() {
@@ -540,7 +541,7 @@ void TMainWindow::ResetKarbules() {
 
 void TMainWindow::AppendKarbule() {
     FCore.AppendToFavorites(FFavoritesFile, EncodeDisplayed(DisplayedLines(mmKarbule), FShown));
-    SetStatus(Widen(AppendedToFavoritesText(FFavoritesFile)));
+    SetStatus(AppendedToFavoritesText(Widen(FFavoritesFile)));
 }
 
 void TMainWindow::ShowFavorites() {
@@ -556,7 +557,7 @@ void TMainWindow::ShowFavorites() {
     }
     FCore.RecordShown(lines);
     ShowText(lines);
-    SetStatus(Widen(ShowingFavoritesText(FFavoritesFile)));
+    SetStatus(ShowingFavoritesText(Widen(FFavoritesFile)));
 }
 
 void TMainWindow::EditFavorites() {

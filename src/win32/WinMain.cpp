@@ -30,7 +30,7 @@ void WaitIfDelayed(const std::string& iniFileName, const std::vector<std::wstrin
     if (!IsDelayedStart(arguments)) return;
     std::int32_t delay = karbules::DefaultStartupDelay;
     try {
-        delay = karbules::ReadStartupDelay(iniFileName);
+        delay = TMainCommands::StoredStartupDelay(iniFileName);
     } catch (const std::exception&) {
         // An unreadable file waits the default, as a missing one does.
     }
