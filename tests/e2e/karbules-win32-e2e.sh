@@ -60,6 +60,8 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    [ -n "${DISPLAY:-}" ] && import -window root "$shot_dir/win32-failure.png" 2>/dev/null &&
+        echo "screenshot $shot_dir/win32-failure.png" >&2
     show_file Karbules.ini "${ini:-}"
     report_xvfb "$work"
     exit 1
