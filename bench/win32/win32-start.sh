@@ -64,4 +64,9 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 bare=$(for ((i = 0; i < runs; i++)); do time_start bench_bare_win32.exe Bare alt+F4; done | median)
 karbules=$(for ((i = 0; i < runs; i++)); do time_start karbules.exe Karbules q; done | median)
 echo "start to visible window, median of $runs: bare $bare ms, karbules.exe $karbules ms"
-echo "size: bare $(stat -c %s "$build/bin/bench_bare_win32.exe") bytes, karbules.exe $(stat -c %s "$build/bin/karbules.exe") bytes"
+# Sizes as shipped: without the debug information a RelWithDebInfo build carries.
+stripped() {
+    x86_64-w64-mingw32-strip -o "$work/stripped.exe" "$1" && stat -c %s "$work/stripped.exe"
+}
+echo "size stripped: bare $(stripped "$build/bin/bench_bare_win32.exe") bytes," \
+    "karbules.exe $(stripped "$build/bin/karbules.exe") bytes"
