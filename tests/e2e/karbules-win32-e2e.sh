@@ -222,35 +222,44 @@ started=$(date +%s%N)
 start_program -delay
 window=$(main_window)
 waited_ms=$((($(date +%s%N) - started) / 1000000))
+step delay
 [ "$waited_ms" -ge "$DELAY_MS" ] || fail "-delay waited only ${waited_ms} ms of $DELAY_MS"
 note "the window came after $waited_ms ms (delay $DELAY_MS)"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 sleep 0.5
+step first-karbule
 wait_for_picks 1 "the first karbule"
+step terminal-style
 screenshot win32-terminal-style.png
+step on-top
 WAIT_TENTHS=30 wait_for on_top "$window" || fail "the window is not on top"
 
+step copy
 first=$(shown_text)
 [ -n "$first" ] || fail "nothing was copied of the first karbule"
 grep -qxF "${first%%$'\n'*}" "$wisdom" 2>/dev/null || tr -d '\r' <"$wisdom" | grep -qxF "${first%%$'\n'*}" ||
     fail "the copied text is no karbule of the file: $first"
 note "first karbule: ${first%%$'\n'*}"
 
+step space-walk
 keys space
 wait_for_picks 2 "Space"
 second=$(shown_text)
 [ "$second" != "$first" ] || fail "Space showed the same karbule again"
 
+step backspace
 keys BackSpace
 [ "$(shown_text)" = "$first" ] || fail "Backspace did not bring back the first karbule"
 [ "$(stored_picks)" = 2 ] || fail "Backspace changed the walk"
 
+step favorites
 keys ctrl+d
 WAIT_TENTHS=50 wait_for test -s "$favorites" || fail "Ctrl+D wrote no favourites file"
 # The trailing dot keeps the line ends that $(...) would strip.
 expected=$(crlf_lines "$first"; printf '\r\n\r\n\r\n.')
 [ "$(cat "$favorites"; echo .)" = "$expected" ] || fail "the favourites file holds other bytes"
 
+step save
 keys ctrl+s
 sleep 1.5
 screenshot win32-save-dialog.png
@@ -260,6 +269,7 @@ WAIT_TENTHS=50 wait_for test -s "$drive_c/out/saved.txt" || fail "Ctrl+S saved n
 [ "$(cat "$drive_c/out/saved.txt"; echo .)" = "$(crlf_lines "$first"; echo .)" ] ||
     fail "the saved karbule holds other bytes"
 
+step on-top-off
 # Always on top off, through the Options menu (Alt+O, then its letter).
 keys alt+o
 sleep 0.5
@@ -268,6 +278,7 @@ keys a
 WAIT_TENTHS=30 wait_for bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
     fail "Always on top did not take the window out of the top layer"
 
+step drag
 # Dragged by the separator (the caption band of its own): the window moves
 # by exactly the pointer's way. The client area lies 3 right of and 22 below
 # the window's corner (wine's frame), the separator at 222..553, 3..21 in it.
@@ -288,6 +299,7 @@ read -r nx ny < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $N
 xdotool mousemove $((nx + 3 + 300)) $((ny + 22 + 200))
 sleep 0.3
 
+step find
 # Find: the first line's last word, found and selected; Esc closes the
 # dialog. The search starts from the caret at the start of the text.
 word=${first%%$'\n'*}
@@ -305,6 +317,7 @@ keys ctrl+c
 found=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
 [ "$found" = "$word" ] || fail "Find selected \"$found\", expected \"$word\""
 
+step options-dialog
 # Options: Pondered switched off (the first box has the focus), OK.
 keys ctrl+o
 sleep 1
@@ -312,6 +325,7 @@ screenshot win32-options.png
 keys space Return
 sleep 0.5
 
+step about
 keys alt+h
 keys a
 sleep 1
@@ -319,17 +333,21 @@ screenshot win32-about.png
 keys Return
 sleep 0.5
 
+step quit-key
 keys q
 wait_for_exit "Q"
+step options-written
 expect_general "Pondered probability" 0
 expect_general "Always on top" 0
 expect_general "Classic terminal style" 1
 expect_general "Start with Windows" 1
 expect_general "Startup delay" "$DELAY_MS"
 expect_general "Favorites" 'C:\Karbules app\Favorites.txt'
+step place-kept
 # The client area's corner where the drag left it.
 expect_general "Left" "$((nx + 3))"
 expect_general "Top" "$((ny + 22))"
+step start-entry
 run_value=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Karbules 2>/dev/null | tr -d '\r')
 grep -qF 'Karbules    REG_SZ    "C:\Karbules app\karbules.exe" -delay' <<<"$run_value" ||
     fail "the Run value is not the quoted path and -delay: $run_value"
@@ -344,7 +362,9 @@ window=$(main_window)
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 wait_for_picks 3 "the first karbule of run 2"
 sleep 0.5
+step classic-style
 screenshot win32-classic-style.png
+step second-start
 # A second start raises the first window and ends; one window stays.
 (cd "$app_dir" && timeout 30 wine "$app_dir/karbules.exe") >/dev/null 2>&1 ||
     fail "the second start did not end by itself"
@@ -355,6 +375,7 @@ keys q
 wait_for_exit "Q in run 2"
 expect_general "Classic terminal style" 0
 expect_general "Start with Windows" 0
+step start-entry-off
 if wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Karbules >/dev/null 2>&1; then
     fail "the Run value was not removed"
 fi
