@@ -1,9 +1,8 @@
 #include "os/ProcessEnd.h"
 
-#include <windows.h>
-
 #include <atomic>
 #include <cstdint>
+#include <windows.h>
 
 namespace karbules {
 
