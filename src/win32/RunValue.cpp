@@ -3,16 +3,25 @@
 #include "win32/WinApi.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace {
+
+// The key and the system's reason, as every error of the program names them.
+[[noreturn]] void Fail(const char* what, LSTATUS code) {
+    throw std::runtime_error(std::string(what) +
+                             " HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"
+                             ": system error " +
+                             std::to_string(code));
+}
 
 // The key, closed however the write ends.
 class TRegKey {
 public:
     TRegKey(HKEY root, const wchar_t* path) {
-        if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &FKey, nullptr) !=
-            ERROR_SUCCESS)
-            throw std::runtime_error("Cannot open the Run key");
+        const LSTATUS opened =
+            RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &FKey, nullptr);
+        if (opened != ERROR_SUCCESS) Fail("Cannot open", opened);
     }
     ~TRegKey() { RegCloseKey(FKey); }
     TRegKey(const TRegKey&) = delete;
@@ -34,12 +43,12 @@ void WriteRunValue(bool startWithWindows, const std::wstring& executablePath) {
     if (startWithWindows) {
         const std::wstring data = RunValueData(executablePath);
         const auto bytes = DWORD((data.size() + 1) * sizeof(wchar_t));
-        if (RegSetValueExW(key.Handle(), RunValueName, 0, REG_SZ,
-                           reinterpret_cast<const BYTE*>(data.c_str()), bytes) != ERROR_SUCCESS)
-            throw std::runtime_error("Cannot write the Run value");
+        const LSTATUS written = RegSetValueExW(key.Handle(), RunValueName, 0, REG_SZ,
+                                               reinterpret_cast<const BYTE*>(data.c_str()), bytes);
+        if (written != ERROR_SUCCESS) Fail("Cannot write the value Karbules under", written);
         return;
     }
     const LSTATUS deleted = RegDeleteValueW(key.Handle(), RunValueName);
     if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND)
-        throw std::runtime_error("Cannot delete the Run value");
+        Fail("Cannot delete the value Karbules under", deleted);
 }
