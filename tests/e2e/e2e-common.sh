@@ -81,3 +81,8 @@ wait_for() {
     done
     return 1
 }
+
+# step NAME: the driver checks this step of window-steps.txt here.
+step() { note "step $1"; }
+# not_here NAME REASON: the driver does not check that step yet, and why.
+not_here() { :; }

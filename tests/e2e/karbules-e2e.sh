@@ -400,6 +400,21 @@ wait_for_exit() {
     [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 }
 
+# The steps of window-steps.txt this driver does not take yet; the Windows
+# driver takes them all.
+not_here backspace "not yet driven on Linux"
+not_here copy "not yet driven on Linux"
+not_here favorites "not yet driven on Linux"
+not_here save "not yet driven on Linux"
+not_here find "not yet driven on Linux"
+not_here options-dialog "not yet driven on Linux"
+not_here on-top-off "not yet driven on Linux"
+not_here drag "not yet driven on Linux"
+not_here place-kept "not yet driven on Linux"
+not_here delay "run 2 starts with -delay, but with a delay of 0"
+not_here second-start "not yet driven on Linux"
+not_here about "not yet driven on Linux"
+
 # ------------------------------------------------------------ run 1
 
 start_xvfb "$work" || fail "no X server could be started"
@@ -408,9 +423,13 @@ echo "X server on $DISPLAY; program copied to $exe"
 echo "run 1: terminal style, always on top, three Spaces, then Q"
 start_program "$work/cwd1" "$exe"
 window=$(main_window)
+step on-top
+step terminal-style
 check_window "$window" yes yes
 # The window shows its first karbule while it is created.
+step first-karbule
 wait_for_picks 1 "after the start"
+step space-walk
 for n in 2 3 4; do
     press space
     wait_for_picks "$n" "after Space $((n - 1))"
@@ -420,12 +439,14 @@ note "progress after three Spaces: $(stored_picks) picks"
 sleep 0.3
 screenshot karbules-window.png
 
+step quit-key
 press_to_close
 wait_for_exit
 expect_picks 4 "after Q"
 
 # A copy that keeps its settings beside itself keeps its favourites there
 # too, not in the folder it was started from.
+step options-written
 expect_general Favorites "$(dirname "$exe")/Favorites.txt"
 expect_general "Always on top" 1
 expect_general "Classic terminal style" 1
@@ -441,6 +462,7 @@ expect_general Count 2
 expect_general "Total karbules" "$total"
 note "the options of [General] were written"
 
+step start-entry
 [ -f "$autostart" ] || fail "no autostart entry at $autostart"
 exec_line=$(grep '^Exec=' "$autostart" || true)
 [ "$exec_line" = "Exec=\"$exe\" -delay" ] ||
@@ -458,6 +480,7 @@ set_general "Classic terminal style" 0
 # Another current folder: the stored favourites path must stay.
 start_program "$work/cwd2" "$exe" -delay
 window=$(main_window)
+step classic-style
 check_window "$window" no no
 wait_for_picks 5 "after the second start"
 sleep 0.3
@@ -465,6 +488,7 @@ screenshot karbules-window-classic.png
 
 press_to_close
 wait_for_exit
+step start-entry-off
 [ -e "$autostart" ] && fail "the autostart entry is still there with \"Start with Windows\" off"
 expect_general "Start with Windows" 0
 expect_general "Always on top" 0

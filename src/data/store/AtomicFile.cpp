@@ -173,9 +173,12 @@ TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
         Fail(N_("the file belongs to another user; replacing it would take it from them"));
     // Some file systems refuse modes (FAT); the file is then as they make it.
     (void)os::SetPermissions(FFd, permissions);
-    // Root replacing a user's file: a copy left as root's would take it from them.
+    // Root replacing a user's file: a copy left as root's would take it from
+    // them. Where files have no owner to give (Windows, where every
+    // administrator counts as root here, and FAT), there is none to keep.
     if (FExists && root) {
-        if (const auto refused = os::SetOwner(FFd, existing)) Fail(refused);
+        const auto refused = os::SetOwner(FFd, existing);
+        if (refused && refused != std::errc::operation_not_supported) Fail(refused);
     }
 }
 

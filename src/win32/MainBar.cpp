@@ -1,0 +1,142 @@
+#include "win32/MainBar.h"
+
+#include "win32/MainMenus.h"
+#include "win32/WinApi.h"
+
+#include <initializer_list>
+
+namespace {
+
+struct TButtonPlace {
+    int Left;
+    int Width;
+    const wchar_t* Caption;
+    WORD Command;
+};
+
+// Left and width in the bar; all stand at 2 and are 18 high.
+constexpr TButtonPlace Places[7] = {
+    {20, 31, L"&File", cmMenuFile},         {51, 31, L"&Edit", cmMenuEdit},
+    {82, 54, L"Ka&rbules", cmMenuKarbules}, {136, 50, L"&Options", cmMenuOptions},
+    {186, 35, L"&Help", cmMenuHelp},        {552, 18, L"Minimize", cmMinimize},
+    {570, 18, L"Close", cmClose},
+};
+
+int CALLBACK FoundFont(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool FontInstalled(const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(dc, &wanted, FoundFont, LPARAM(&found), 0);
+    ReleaseDC(nullptr, dc);
+    return found;
+}
+
+} // namespace
+
+TMainBar::~TMainBar() {
+    if (FMarlett) DeleteObject(FMarlett);
+}
+
+RECT TMainBar::MenuButtonInBar(int tag) {
+    const TButtonPlace& place = Places[tag];
+    return {place.Left, 2, place.Left + place.Width, 20};
+}
+
+void TMainBar::Create(HWND window, HINSTANCE instance, HFONT font) {
+    FFont = font;
+    if (FontInstalled(L"Marlett"))
+        FMarlett =
+            CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, L"Marlett");
+    FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
+                               0, 0, 0, window, nullptr, instance, nullptr);
+    for (int i = 0; i < 7; ++i) {
+        const TButtonPlace& place = Places[i];
+        FButtons[i] = CreateWindowExW(
+            0, L"BUTTON", place.Caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 1 + place.Left, 3,
+            place.Width, 18, window, HMENU(UINT_PTR(place.Command)), instance, nullptr);
+        SendMessageW(FButtons[i], WM_SETFONT, WPARAM(font), FALSE);
+    }
+    AddTooltip(window, FButtons[5], L"Minimize (Esc)");
+    AddTooltip(window, FButtons[6], L"Close");
+}
+
+void TMainBar::AddTooltip(HWND window, HWND button, const wchar_t* text) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = UINT_PTR(button);
+    tool.lpszText = const_cast<wchar_t*>(text);
+    SendMessageW(FTooltip, TTM_ADDTOOLW, 0, LPARAM(&tool));
+}
+
+void TMainBar::ShowTitleParts(bool shown) {
+    FTitleParts = shown;
+    for (int i : {5, 6})
+        ShowWindow(FButtons[i], shown ? SW_SHOWNA : SW_HIDE);
+}
+
+void TMainBar::Repaint() const {
+    for (HWND button : FButtons)
+        InvalidateRect(button, nullptr, TRUE);
+}
+
+// Marlett's "0" and "r"; where the font is missing, a bar and a cross of
+// our own in the same places.
+void TMainBar::DrawGlyph(HDC dc, const RECT& box, bool minimize, COLORREF text) const {
+    if (FMarlett) {
+        const HGDIOBJ old = SelectObject(dc, FMarlett);
+        RECT place = box;
+        DrawTextW(dc, minimize ? L"0" : L"r", 1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(dc, old);
+        return;
+    }
+    HPEN pen = CreatePen(PS_SOLID, 2, text);
+    const HGDIOBJ old = SelectObject(dc, pen);
+    const int cx = (box.left + box.right) / 2;
+    const int cy = (box.top + box.bottom) / 2;
+    if (minimize) {
+        MoveToEx(dc, cx - 4, cy + 3, nullptr);
+        LineTo(dc, cx + 3, cy + 3);
+    } else {
+        MoveToEx(dc, cx - 4, cy - 4, nullptr);
+        LineTo(dc, cx + 4, cy + 4);
+        MoveToEx(dc, cx + 3, cy - 4, nullptr);
+        LineTo(dc, cx - 5, cy + 4);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+bool TMainBar::DrawButton(const DRAWITEMSTRUCT& item, COLORREF back, COLORREF text) const {
+    int index = -1;
+    for (int i = 0; i < 7; ++i)
+        if (item.hwndItem == FButtons[i]) index = i;
+    if (index < 0) return false;
+    HDC dc = item.hDC;
+    RECT box = item.rcItem;
+    HBRUSH brush = CreateSolidBrush(back);
+    FillRect(dc, &box, brush);
+    DeleteObject(brush);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, text);
+    if (item.itemState & ODS_SELECTED) {
+        DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
+        OffsetRect(&box, 1, 1);
+    }
+    if (index >= 5) {
+        DrawGlyph(dc, box, index == 5, text);
+        return true;
+    }
+    const HGDIOBJ old = SelectObject(dc, FFont);
+    DrawTextW(dc, Places[index].Caption, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old);
+    return true;
+}
