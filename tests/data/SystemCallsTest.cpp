@@ -490,6 +490,24 @@ TEST_F(SystemCalls, ANamedTemporaryReplacesTheTargetWhileAReaderHoldsIt) {
     EXPECT_EQ(os::Rename(target, dir.File("new")), std::errc::no_such_file_or_directory);
 }
 
+// A temporary file renamed over its target while its writer still holds it
+// (and its lock), as the pick cache does so that no sweep takes it for
+// abandoned: the rename goes through at once.
+TEST_F(SystemCalls, AFileItsWriterStillHoldsReplacesTheTarget) {
+    const std::string target = Made("target");
+    os::TOpen how;
+    how.Access = os::TAccess::Write;
+    how.Create = os::TCreate::OrEmpty;
+    const std::string temporary = dir.File("held");
+    const TFileHandle file = os::Open(temporary, how, error);
+    ASSERT_TRUE(file) << error.message();
+    ASSERT_FALSE(os::Lock(file, os::TLockWait::No));
+    ASSERT_FALSE(os::WriteAll(file, "new", 3));
+    ASSERT_FALSE(os::Rename(temporary, target));
+    EXPECT_EQ(test::ReadBytes(target), "new");
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
 #ifdef _WIN32
 // Another program (a virus scanner, an indexer) holds the target without
 // sharing its deletion: a replace waits a moment for it, then says so.

@@ -253,9 +253,15 @@ DWORD RenameOnce(const std::wstring& from, const std::wstring& to) {
         const DWORD error = ::GetLastError();
         // A read-only target, or one of another volume, is no case for a
         // replace, which keeps the old file's attributes; the move decides.
+        // So does a new file its writer still holds open: a replace refuses
+        // it, a move of a file opened to share its deletion does not.
+        if (::MoveFileExW(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return ERROR_SUCCESS;
         if (error != ERROR_ACCESS_DENIED && error != ERROR_NOT_SAME_DEVICE &&
             error != ERROR_INVALID_PARAMETER)
             return error;
+        return ::GetLastError();
     }
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return ERROR_SUCCESS;
