@@ -30,6 +30,9 @@ string(REGEX REPLACE "^Copyright \\(c\\) [0-9-]+ (.)(.*)$" "\\1" first "${KARBUL
 string(REGEX REPLACE "^Copyright \\(c\\) [0-9-]+ (.)(.*)$" "\\2" rest "${KARBULES_COPYRIGHT}")
 string(TOUPPER "${first}" first)
 set(KARBULES_COMPANY "${first}${rest}")
+set(KARBULES_COPYRIGHT_TEXT "${KARBULES_COPYRIGHT}")
+# The resource compiler reads its strings in Windows-1252, where 0251 is
+# the copyright sign.
 string(REPLACE "(c)" "\\251" KARBULES_COPYRIGHT "${KARBULES_COPYRIGHT}")
 
 # One icon for every program, from the project's SVG. The largest size is

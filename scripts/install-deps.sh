@@ -32,10 +32,13 @@ test_packages=(
 )
 # The Windows build: mingw-w64 and wine; perl, python3 and the Unicode data
 # make RE2's generated tables, dpkg-dev unpacks its Debian source, googletest
-# brings the sources of GoogleTest.
+# brings the sources of GoogleTest. The programs' icon is made from the SVG
+# by rsvg-convert and icotool, the downloads by zip and NSIS; the tests read
+# the resources back with icoutils and unpack the zip.
 windows_packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine nsis icoutils
   unicode-data perl python3 dpkg-dev xz-utils cmake make gettext googletest
+  librsvg2-bin zip unzip
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
