@@ -58,6 +58,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COPYRIGHT}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 
+!define MUI_WELCOMEPAGE_TEXT "$(Welcome)"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -78,12 +79,15 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COPYRIGHT}"
 !insertmacro MUI_LANGUAGE "German"
 !insertmacro MUI_LANGUAGE "French"
 
-LangString KeptSettings ${LANG_ENGLISH} "Karbules has been removed. Your settings and favourites were kept in $APPDATA\Karbules; delete that folder yourself if you no longer want them."
-LangString KeptSettings ${LANG_GERMAN} "Karbules wurde entfernt. Ihre Einstellungen und Favoriten sind in $APPDATA\Karbules geblieben; löschen Sie diesen Ordner selbst, wenn Sie sie nicht mehr brauchen."
-LangString KeptSettings ${LANG_FRENCH} "Karbules a été supprimé. Vos réglages et vos favoris ont été gardés dans $APPDATA\Karbules ; supprimez ce dossier vous-même si vous n'en voulez plus."
-LangString WillKeepSettings ${LANG_ENGLISH} "Karbules will be removed from the folder below. Your settings and favourites in $APPDATA\Karbules will be kept."
-LangString WillKeepSettings ${LANG_GERMAN} "Karbules wird aus dem folgenden Ordner entfernt. Ihre Einstellungen und Favoriten in $APPDATA\Karbules bleiben erhalten."
-LangString WillKeepSettings ${LANG_FRENCH} "Karbules va être supprimé du dossier ci-dessous. Vos réglages et vos favoris dans $APPDATA\Karbules seront gardés."
+LangString Welcome ${LANG_ENGLISH} "This installs Karbules ${VERSION} for you alone: no administrator rights are needed, and other users of this computer do not see it.$\r$\n$\r$\nYour settings are kept apart from the program, in $APPDATA\Karbules, so that an update or a removal leaves them as they are.$\r$\n$\r$\n$_CLICK"
+LangString Welcome ${LANG_GERMAN} "Dies installiert Karbules ${VERSION} nur für Sie: Es sind keine Administratorrechte nötig, und andere Benutzer dieses Computers sehen es nicht.$\r$\n$\r$\nIhre Einstellungen liegen getrennt vom Programm in $APPDATA\Karbules, damit eine Aktualisierung oder Deinstallation sie unverändert lässt.$\r$\n$\r$\n$_CLICK"
+LangString Welcome ${LANG_FRENCH} "Ceci installe Karbules ${VERSION} pour vous seul : aucun droit d'administrateur n'est nécessaire, et les autres utilisateurs de cet ordinateur ne le voient pas.$\r$\n$\r$\nVos réglages sont gardés à part du programme, dans $APPDATA\Karbules, pour qu'une mise à jour ou une suppression les laisse tels quels.$\r$\n$\r$\n$_CLICK"
+LangString KeptSettings ${LANG_ENGLISH} "Karbules has been removed.$\r$\n$\r$\nYour settings and favourites were kept in:$\r$\n$APPDATA\Karbules$\r$\n$\r$\nDelete that folder yourself if you no longer want them."
+LangString KeptSettings ${LANG_GERMAN} "Karbules wurde entfernt.$\r$\n$\r$\nIhre Einstellungen und Favoriten sind erhalten geblieben in:$\r$\n$APPDATA\Karbules$\r$\n$\r$\nLöschen Sie diesen Ordner selbst, wenn Sie sie nicht mehr brauchen."
+LangString KeptSettings ${LANG_FRENCH} "Karbules a été supprimé.$\r$\n$\r$\nVos réglages et vos favoris ont été gardés dans :$\r$\n$APPDATA\Karbules$\r$\n$\r$\nSupprimez ce dossier vous-même si vous n'en voulez plus."
+LangString WillKeepSettings ${LANG_ENGLISH} "Karbules will be removed from the folder below. Your settings and favourites will be kept in:$\r$\n$APPDATA\Karbules"
+LangString WillKeepSettings ${LANG_GERMAN} "Karbules wird aus dem folgenden Ordner entfernt. Ihre Einstellungen und Favoriten bleiben erhalten in:$\r$\n$APPDATA\Karbules"
+LangString WillKeepSettings ${LANG_FRENCH} "Karbules va être supprimé du dossier ci-dessous. Vos réglages et vos favoris seront gardés dans :$\r$\n$APPDATA\Karbules"
 
 Section "Karbules"
   SetShellVarContext current

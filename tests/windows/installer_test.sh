@@ -21,24 +21,9 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 say() { echo "installer_test: $*" >&2; }
 
-rm -rf "$work"
-mkdir -p "$work/home"
-export WINEPREFIX=$work/prefix HOME=$work/home WINEDEBUG=-all
-export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
-export XDG_CACHE_HOME=$HOME/.cache XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
-trap 'wineserver -k 2>/dev/null || true' EXIT
-
-env -u DISPLAY wineboot -i </dev/null >/dev/null 2>&1
-wineserver -w
-# One server for the whole test; else every wine command starts its own.
-wineserver -p </dev/null >/dev/null 2>&1
-
-# What a Windows program prints, without the CR of its line ends.
-win() { wine "$@" </dev/null 2>/dev/null | tr -d '\r'; }
-unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+# shellcheck source=wine-prefix.sh
+. "$(dirname "$0")/wine-prefix.sh"
 reg_value() { # KEY NAME: the data of a value, empty when there is none
   win reg query "$1" /v "$2" | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
