@@ -34,11 +34,12 @@ test_packages=(
 # make RE2's generated tables, dpkg-dev unpacks its Debian source, googletest
 # brings the sources of GoogleTest. The programs' icon is made from the SVG
 # by rsvg-convert and icotool, the downloads by zip and NSIS; the tests read
-# the resources back with icoutils and unpack the zip.
+# the resources back with icoutils, unpack the zip, and go through the
+# installer's pages on a virtual screen.
 windows_packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine nsis icoutils
   unicode-data perl python3 dpkg-dev xz-utils cmake make gettext googletest
-  librsvg2-bin zip unzip
+  librsvg2-bin zip unzip xvfb xauth openbox xdotool imagemagick
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
