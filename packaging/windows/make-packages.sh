@@ -87,7 +87,8 @@ unfiles_nsh=$out/stage/uninstall-files.nsh
 size_kb=$(du -s --apparent-size --block-size=1024 "$stage" | cut -f1)
 window_define=()
 [ -z "$WINDOW" ] || window_define=(-DWINDOW)
-makensis -V2 -INPUTCHARSET UTF8 -NOCD \
+# -WX: a warning of NSIS fails the build, as the compilers' do.
+makensis -V2 -WX -INPUTCHARSET UTF8 -NOCD \
   "-DVERSION=$VERSION" "-DPUBLISHER=$PUBLISHER" "-DCOPYRIGHT=$COPYRIGHT" \
   "-DHOMEPAGE=$HOMEPAGE" "-DICON=$ICON" "-DSTAGE=$stage" "-DSIZE_KB=$size_kb" \
   "-DFILES=$files_nsh" "-DUNFILES=$unfiles_nsh" "-DOUTFILE=$setup_file" "${window_define[@]}" \
