@@ -19,13 +19,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read.push_back(line);
     if (read != expected) fuzz::Mismatch("lines read");
 
+    // A file is indexed when it has a separator and some place between
+    // separators (or before the first) holds at least one line.
     std::string index;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (expected[i] == "%") index += std::to_string(i) + "\r\n";
+    bool someText = false;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == "%")
+            index += std::to_string(i) + "\r\n";
+        else
+            someText = true;
+    }
+    const bool indexed = !index.empty() && someText;
     std::remove((path + ".ndx").c_str());
     const auto result = CreateIndex(path);
-    if (index.empty() != (result.Separators == 0)) fuzz::Mismatch("separators counted");
-    if (!index.empty() && fuzz::ReadBytes(path + ".ndx") != index) fuzz::Mismatch("index");
+    if (indexed != (result.Separators != 0)) fuzz::Mismatch("separators counted");
+    if (indexed && fuzz::ReadBytes(path + ".ndx") != index) fuzz::Mismatch("index");
 
     // The scanner stops at a byte 0x00 as the text loader does.
     const auto beforeNul = fuzz::ReferenceLines(text.substr(0, text.find('\0')));

@@ -1,7 +1,8 @@
-// Picking: from a fresh start, as many picks as the walk has places show
-// every place once (the top of the file and each separator), whatever the
-// file and the seed; each pick shows what reading that place gives. An
-// index line past the end of the file is an error.
+// Picking: from a fresh start, as many picks as the file has places that
+// hold text show each of them once (the top of the file and each separator
+// followed by a line that is no separator), whatever the file and the seed;
+// each pick shows what reading that place gives. An index line past the end
+// of the file is an error.
 #include "FuzzFiles.h"
 #include "pick/FileList.h"
 #include "pick/IndexFile.h"
@@ -10,6 +11,7 @@
 #include "text/KarbuleError.h"
 
 #include <set>
+#include <vector>
 
 using namespace karbules;
 
@@ -29,22 +31,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TIniFile settings(ini);
     const TFileList list = SelectKarbuleFiles(settings, {index.IndexFile});
+    // The places that hold text: -1 for the top, else the separator's number.
+    const auto lines = fuzz::ReferenceLines(text);
+    std::vector<std::int64_t> separatorLines;
+    std::set<std::int32_t> textPlaces;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (lines[l] == "%") {
+            separatorLines.push_back(std::int64_t(l));
+            continue;
+        }
+        textPlaces.insert(static_cast<std::int32_t>(separatorLines.size()) - 1);
+    }
     TMersenneRandom random(data[0]);
     std::set<std::int32_t> places;
-    for (std::uint64_t i = 0; i <= index.Separators; ++i) {
+    for (std::size_t i = 0; i < textPlaces.size(); ++i) {
         const TPickResult pick = PickKarbule(ini, list, data[0] & 1, random);
-        places.insert(pick.Shown.Index);
-        const auto lines = fuzz::ReferenceLines(text);
-        std::int64_t separator = -1;
-        if (pick.Shown.Index >= 0) {
-            std::int64_t seen = -1;
-            for (std::size_t l = 0; l < lines.size(); ++l)
-                if (lines[l] == "%" && ++seen == pick.Shown.Index) separator = std::int64_t(l);
-        }
+        if (!textPlaces.contains(pick.Shown.Index) || !places.insert(pick.Shown.Index).second)
+            fuzz::Mismatch("a place that holds text, not shown before");
+        const std::int64_t separator =
+            pick.Shown.Index < 0 ? -1 : separatorLines[std::size_t(pick.Shown.Index)];
         if (pick.Lines != ReadKarbule(karbules, separator, false)) fuzz::Mismatch("karbule shown");
         StoreProgress(ini, pick);
     }
-    if (places.size() != index.Separators + 1) fuzz::Mismatch("one walk shows every place once");
+    if (places != textPlaces) fuzz::Mismatch("one walk shows every place that holds text once");
 
     // The walk now stands on a separator, which this index puts past the end.
     fuzz::WriteBytes(index.IndexFile, std::to_string(fuzz::ReferenceLines(text).size()) + "\r\n");

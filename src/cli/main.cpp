@@ -1,13 +1,14 @@
 #include "cli/CliContext.h"
 #include "cli/FdOutput.h"
 #include "cli/KarbulesCli.h"
+#include "os/Locale.h"
+#include "os/Process.h"
 #include "session/SettingsLocation.h"
 #include "text/Translate.h"
 
 #include <clocale>
 #include <csignal>
 #include <iostream>
-#include <langinfo.h>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -25,11 +26,11 @@ int main(int argc, char** argv) {
     // -m may print many thousands of karbules and their files: standard
     // error, unless a person reads it, is written in blocks rather than
     // line by line.
-    if (!::isatty(STDERR_FILENO)) {
+    if (!karbules::os::IsTerminal(karbules::os::TStream::Error)) {
         std::cerr.unsetf(std::ios::unitbuf);
         std::cerr.tie(nullptr);
     }
-    const karbules::cli::TOutputTerminal terminal{::isatty(STDOUT_FILENO) == 1,
-                                                  ::nl_langinfo(CODESET)};
+    const karbules::cli::TOutputTerminal terminal{
+        karbules::os::IsTerminal(karbules::os::TStream::Out), karbules::os::LocaleCharset()};
     return karbules::RunCli({argv + 1, argv + argc}, std::cin, out, std::cerr, terminal);
 }

@@ -120,7 +120,7 @@ bool TIniText::Changed() const {
     return original.Next(was);
 }
 
-void TIniText::RenderTo(const std::function<void(std::string_view)>& write) const {
+void TIniText::RenderTo(const std::function<void(std::string_view)>& put) const {
     constexpr std::size_t Piece = 64 * 1024;
     std::string piece;
     piece.reserve(Piece);
@@ -128,19 +128,19 @@ void TIniText::RenderTo(const std::function<void(std::string_view)>& write) cons
         if (FLines[id].Kind == TKind::Deleted) continue;
         const std::string_view text = Text(id);
         if (piece.size() + text.size() + 2 > Piece && !piece.empty()) {
-            write(piece);
+            put(piece);
             piece.clear();
         }
         // A line longer than a piece goes on its own.
         if (text.size() + 2 > Piece) {
-            write(text);
-            write("\r\n");
+            put(text);
+            put("\r\n");
             continue;
         }
         piece += text;
         piece += "\r\n";
     }
-    if (!piece.empty()) write(piece);
+    if (!piece.empty()) put(piece);
 }
 
 std::string_view TIniText::Text(const TLine& line) const {

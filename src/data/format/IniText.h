@@ -45,7 +45,7 @@ public:
     bool Changed() const;
     // Every line followed by CR LF, in pieces of a few kilobytes: the whole
     // is never in memory twice.
-    void RenderTo(const std::function<void(std::string_view)>& write) const;
+    void RenderTo(const std::function<void(std::string_view)>& put) const;
 
     // Builds the lookup tables now rather than at the first lookup.
     void BuildLookups() const { EnsureTables(); }

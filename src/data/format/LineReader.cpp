@@ -1,30 +1,27 @@
 #include "format/LineReader.h"
 
+#include "os/Files.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace karbules {
 
 TLineReader::TLineReader(const std::string& path, TTextEnd textEnd)
     : FPath(path), FTextEnd(textEnd), FBuffer(new char[ReadPieceBytes]) {
     // Refuses a FIFO, a device or a folder without waiting on it.
-    TFileHandle file = OpenRegularFile(path);
-    if (::fstat(file.Get(), &FStatus) != 0) RaiseCannotOpen(path, errno);
-    FFd = file.Take();
+    FFile = OpenRegularFile(path);
+    std::error_code error;
+    FStatus = os::StatusOf(FFile, error);
+    if (error) RaiseCannotOpen(path, error);
 }
 
-TLineReader::~TLineReader() {
-    ::close(FFd);
-}
+TLineReader::~TLineReader() = default;
 
-void TLineReader::Fail(const char* what, int errorNumber) const {
-    RaiseFileError(what, FPath, errorNumber);
+void TLineReader::Fail(const char* what, const std::error_code& error) const {
+    RaiseFileError(what, FPath, error);
 }
 
 bool TLineReader::Fill() {
@@ -32,15 +29,12 @@ bool TLineReader::Fill() {
     FPos = 0;
     FEnd = 0;
     if (FNulSeen) return false;
-    for (;;) {
-        const ssize_t n = ::read(FFd, FBuffer.get(), ReadPieceBytes);
-        if (n >= 0) {
-            FEnd = TextSize(FBuffer.get(), static_cast<std::size_t>(n), FTextEnd);
-            FNulSeen = FEnd < static_cast<std::size_t>(n);
-            return FEnd > 0;
-        }
-        if (errno != EINTR) Fail(N_("Cannot read file"), errno);
-    }
+    std::size_t n = 0;
+    if (const auto error = os::Read(FFile, FBuffer.get(), ReadPieceBytes, n))
+        Fail(N_("Cannot read file"), error);
+    FEnd = TextSize(FBuffer.get(), n, FTextEnd);
+    FNulSeen = FEnd < n;
+    return FEnd > 0;
 }
 
 void TLineReader::SwallowLfAfterCr() {
@@ -62,11 +56,12 @@ std::uint64_t TLineReader::Mark() const {
 bool TLineReader::MoveToMark(std::uint64_t mark, std::uint64_t lineNumber) {
     char before = '\n';
     if (mark > 0) {
-        const ssize_t n = ::pread(FFd, &before, 1, static_cast<off_t>(mark - 1));
-        if (n < 0) Fail(N_("Cannot read file"), errno);
+        std::size_t n = 0;
+        if (const auto error = os::ReadAt(FFile, &before, 1, mark - 1, n))
+            Fail(N_("Cannot read file"), error);
         if (n != 1 || !IsLineEndByte(before)) return false;
     }
-    if (::lseek(FFd, static_cast<off_t>(mark), SEEK_SET) < 0) Fail(N_("Cannot read file"), errno);
+    if (const auto error = os::Seek(FFile, mark)) Fail(N_("Cannot read file"), error);
     FBufferOffset = mark;
     FPos = FEnd = 0;
     FNulSeen = false;

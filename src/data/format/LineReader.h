@@ -1,13 +1,15 @@
 #pragma once
 
 #include "format/LineScanner.h"
+#include "os/FileHandle.h"
+#include "os/FileStatus.h"
 #include "os/SafeFile.h"
 
 #include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
+#include <system_error>
 
 namespace karbules {
 
@@ -57,7 +59,7 @@ public:
     bool AtEnd();
     const std::string& Path() const { return FPath; }
     // The file as it was opened: device, inode, size and times.
-    const struct stat& Status() const { return FStatus; }
+    const TFileStatus& Status() const { return FStatus; }
 
 private:
     // Bytes are classified a slice at a time, so that a short skip does not
@@ -77,13 +79,13 @@ private:
     bool NextSlice(TSlice& slice);
     // Stands on the line after the line end at slice byte e.
     void StopAfter(const TSlice& slice, std::size_t e);
-    [[noreturn]] void Fail(const char* what, int errorNumber) const;
+    [[noreturn]] void Fail(const char* what, const std::error_code& error) const;
 
     std::string FPath;
-    int FFd = -1;
+    TFileHandle FFile;
     TTextEnd FTextEnd;
     bool FNulSeen = false;
-    struct stat FStatus {};
+    TFileStatus FStatus;
     std::unique_ptr<char[]> FBuffer;
     std::uint64_t FBufferOffset = 0; // file offset of FBuffer[0]
     std::size_t FPos = 0;

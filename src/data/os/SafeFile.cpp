@@ -1,15 +1,11 @@
 #include "os/SafeFile.h"
 
+#include "os/Files.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace karbules {
 
@@ -28,8 +24,8 @@ std::string ParentOf(const std::string& path) {
 // in the folder: its group or everyone, or its owner when that is another
 // user. A folder an attacker owns is theirs to fill with links, whatever
 // its mode says.
-bool OpenToOthers(const struct stat& folder, uid_t me) {
-    return OthersMayWriteIn(folder) || (folder.st_uid != me && folder.st_uid != 0);
+bool OpenToOthers(const TFileStatus& folder) {
+    return OthersMayWriteIn(folder) || folder.Owner == TFileOwner::Another;
 }
 
 // The one rule for every link a reader or writer meets: in a folder open
@@ -37,28 +33,18 @@ bool OpenToOthers(const struct stat& folder, uid_t me) {
 // root's a link of root's (the kernel's fs.protected_symlinks, checked here
 // too because that setting may be off). A link of the folder's owner is
 // refused like any other: the owner may be the one who planted it.
-bool MayFollow(const std::string& link, const struct stat& linkStat) {
-    const uid_t me = ::geteuid();
-    if (linkStat.st_uid == me) return true;
-    struct stat folder {};
+bool MayFollow(const std::string& link, const TFileStatus& linkStatus) {
+    if (linkStatus.Owner == TFileOwner::Mine) return true;
+    std::error_code error;
+    const TFileStatus folder = os::StatusOf(ParentOf(link), error);
     // A folder that cannot be looked at is taken for an open one.
-    if (::stat(ParentOf(link).c_str(), &folder) != 0) return false;
-    if (!OpenToOthers(folder, me)) return true;
-    const bool sticky = (folder.st_mode & S_ISVTX) != 0;
-    return sticky && linkStat.st_uid == 0 && folder.st_uid == 0;
+    if (error || !folder.Exists()) return false;
+    if (!OpenToOthers(folder)) return true;
+    return folder.Sticky && linkStatus.Owner == TFileOwner::Root &&
+           folder.Owner == TFileOwner::Root;
 }
 
 } // namespace
-
-int TFileHandle::Close() {
-    if (FFd < 0) return 0;
-    const int result = ::close(Take());
-    return result == 0 ? 0 : errno;
-}
-
-void TFileHandle::Reset() {
-    if (FFd >= 0) ::close(Take());
-}
 
 void CheckPathText(const std::string& path, const std::string& what) {
     if (path.find('\0') != std::string::npos)
@@ -70,12 +56,12 @@ std::string ResolveFileLinks(const std::string& path, const std::string& what) {
     CheckPathText(path, what);
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        if (!MayFollow(current, st))
+        std::error_code error;
+        const TFileStatus status = os::LinkStatusOf(current, error);
+        if (error || !status.IsLink()) return current;
+        if (!MayFollow(current, status))
             Raise(what, path,
                   N_("it is a link another user placed in a shared folder; it is not followed"));
-        std::error_code error;
         const auto target = std::filesystem::read_symlink(current, error);
         if (error) return current;
         current =
@@ -83,24 +69,26 @@ std::string ResolveFileLinks(const std::string& path, const std::string& what) {
                 ? target.string()
                 : (std::filesystem::path(ParentOf(current)) / target).lexically_normal().string();
     }
-    Raise(what, path, std::strerror(ELOOP));
+    Raise(what, path, std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
 }
 
 namespace {
+
+[[noreturn]] void RaiseNotRegular(const std::string& what, const std::string& path,
+                                  const TFileStatus& status) {
+    Raise(what, path, status.IsFolder() ? N_("it is a folder") : N_("not a regular file"));
+}
 
 TFileHandle OpenRegular(const std::string& path) {
     const std::string what = N_("Cannot open file");
     const std::string target = ResolveFileLinks(path, what);
     // Not waiting for a writer is what makes a FIFO safe to open at all.
-    TFileHandle file(
-        ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
-    if (!file) RaiseCannotOpen(path, errno);
-    struct stat st {};
-    if (::fstat(file.Get(), &st) != 0) RaiseCannotOpen(path, errno);
-    if (!S_ISREG(st.st_mode))
-        Raise(what, path, S_ISDIR(st.st_mode) ? N_("it is a folder") : N_("not a regular file"));
-    const int flags = ::fcntl(file.Get(), F_GETFL);
-    if (flags >= 0) ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    std::error_code error;
+    TFileHandle file = os::Open(target, os::TOpen{}, error);
+    if (error) RaiseCannotOpen(path, error);
+    const TFileStatus status = os::StatusOf(file, error);
+    if (error) RaiseCannotOpen(path, error);
+    if (!status.IsRegular()) RaiseNotRegular(what, path, status);
     return file;
 }
 
@@ -116,16 +104,17 @@ TFileHandle OpenRegularFile(const std::string& path) {
     }
 }
 
-bool OthersMayWriteIn(const struct stat& folder) {
-    return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+bool OthersMayWriteIn(const TFileStatus& folder) {
+    return folder.OthersMayWrite;
 }
 
 void CheckOwnFileInOpenFolder(const std::string& path, const std::string& target,
-                              const struct stat& file, const std::string& what) {
-    if (file.st_uid == ::geteuid()) return;
-    struct stat folder {};
+                              const TFileStatus& file, const std::string& what) {
+    if (file.Owner == TFileOwner::Mine) return;
+    std::error_code error;
+    const TFileStatus folder = os::StatusOf(ParentOf(target), error);
     // A folder that cannot be looked at is taken for an open one.
-    if (::stat(ParentOf(target).c_str(), &folder) == 0 && !OthersMayWriteIn(folder)) return;
+    if (!error && folder.Exists() && !OthersMayWriteIn(folder)) return;
     Raise(what, path,
           N_("the file belongs to another user and lies in a folder others may write to; "
              "it is not written to"));
@@ -134,28 +123,31 @@ void CheckOwnFileInOpenFolder(const std::string& path, const std::string& target
 TWritableFile OpenFileForWriting(const std::string& path, TWriteOpen how, const std::string& what) {
     TWritableFile opened;
     opened.Target = ResolveFileLinks(path, what);
-    const char* target = opened.Target.c_str();
-    const int flags = (how == TWriteOpen::InPlace ? O_RDWR : O_WRONLY | O_APPEND) | O_NOFOLLOW |
-                      O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    os::TOpen open;
+    open.Access = how == TWriteOpen::InPlace ? os::TAccess::ReadWrite : os::TAccess::Write;
+    open.Append = how != TWriteOpen::InPlace;
+    open.Permissions = 0666;
+    std::error_code error;
     // Made only where nothing stands; tried again when one appears or goes
     // between the two opens.
     for (int attempt = 0; attempt < 3 && !opened.File; ++attempt) {
-        opened.File = TFileHandle(::open(target, flags));
+        open.Create = os::TCreate::No;
+        opened.File = os::Open(opened.Target, open, error);
         if (opened.File) break;
-        if (errno == ENXIO) Raise(what, path, N_("not a regular file")); // a FIFO nobody reads
-        if (errno != ENOENT || how != TWriteOpen::AppendOrCreate) RaiseFileError(what, path, errno);
-        opened.File = TFileHandle(::open(target, flags | O_CREAT | O_EXCL, 0666));
+        if (error == std::errc::no_such_device_or_address) // a FIFO nobody reads
+            Raise(what, path, N_("not a regular file"));
+        if (error != std::errc::no_such_file_or_directory || how != TWriteOpen::AppendOrCreate)
+            RaiseFileError(what, path, error);
+        open.Create = os::TCreate::New;
+        opened.File = os::Open(opened.Target, open, error);
         opened.Created = static_cast<bool>(opened.File);
-        if (!opened.File && errno != EEXIST) RaiseFileError(what, path, errno);
+        if (!opened.File && error != std::errc::file_exists) RaiseFileError(what, path, error);
     }
-    if (!opened.File) RaiseFileError(what, path, EEXIST);
-    if (::fstat(opened.File.Get(), &opened.Status) != 0) RaiseFileError(what, path, errno);
-    if (!S_ISREG(opened.Status.st_mode))
-        Raise(what, path,
-              S_ISDIR(opened.Status.st_mode) ? N_("it is a folder") : N_("not a regular file"));
+    if (!opened.File) RaiseFileError(what, path, std::make_error_code(std::errc::file_exists));
+    opened.Status = os::StatusOf(opened.File, error);
+    if (error) RaiseFileError(what, path, error);
+    if (!opened.Status.IsRegular()) RaiseNotRegular(what, path, opened.Status);
     CheckOwnFileInOpenFolder(path, opened.Target, opened.Status, what);
-    const int status = ::fcntl(opened.File.Get(), F_GETFL);
-    if (status >= 0) ::fcntl(opened.File.Get(), F_SETFL, status & ~O_NONBLOCK);
     return opened;
 }
 

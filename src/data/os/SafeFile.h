@@ -1,9 +1,11 @@
 #pragma once
 
+#include "os/FileHandle.h"
+#include "os/FileStatus.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace karbules {
 
@@ -14,35 +16,6 @@ inline constexpr std::size_t MaxLineBytes = std::size_t(1) << 20;
 inline constexpr std::size_t MaxIndexLineBytes = 64;
 // How much of a bad line an error message quotes.
 inline constexpr std::size_t MaxQuotedBytes = 80;
-
-// Owns one file descriptor.
-class TFileHandle {
-public:
-    TFileHandle() = default;
-    explicit TFileHandle(int fd) : FFd(fd) {}
-    ~TFileHandle() { Reset(); }
-    TFileHandle(TFileHandle&& other) noexcept : FFd(other.Take()) {}
-    TFileHandle& operator=(TFileHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            FFd = other.Take();
-        }
-        return *this;
-    }
-    int Get() const { return FFd; }
-    explicit operator bool() const { return FFd >= 0; }
-    int Take() {
-        const int fd = FFd;
-        FFd = -1;
-        return fd;
-    }
-    // Closing can report a write the system had delayed: 0 or errno.
-    int Close();
-    void Reset();
-
-private:
-    int FFd = -1;
-};
 
 // Opens a file for reading without ever waiting on it: a FIFO, a device or a
 // folder is refused with "Cannot open file <path>: not a regular file", and
@@ -63,14 +36,14 @@ std::string ResolveFileLinks(const std::string& path, const std::string& what);
 // True when users other than the folder's owner may create, rename or
 // delete entries in it: it is writable by its group or by everyone, sticky
 // or not. Anything there may have been placed by someone else.
-bool OthersMayWriteIn(const struct stat& folder);
+bool OthersMayWriteIn(const TFileStatus& folder);
 
 // Throws "<what> <path>: the file belongs to another user ..." when the file
-// (as fstat or lstat gave it) is not the user's own and lies in a folder
+// (as its handle or its name gave it) is not the user's own and lies in a folder
 // others may write to: whatever we put into it would be theirs to read.
 // target is the file path names with links followed.
 void CheckOwnFileInOpenFolder(const std::string& path, const std::string& target,
-                              const struct stat& file, const std::string& what);
+                              const TFileStatus& file, const std::string& what);
 
 enum class TWriteOpen {
     Append,         // an existing file, each write at its end
@@ -81,7 +54,7 @@ enum class TWriteOpen {
 struct TWritableFile {
     TFileHandle File;
     std::string Target; // path with the user's own links followed
-    struct stat Status {};
+    TFileStatus Status;
     bool Created = false;
 };
 

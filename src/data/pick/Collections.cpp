@@ -1,5 +1,7 @@
 #include "pick/Collections.h"
 
+#include "os/Files.h"
+#include "os/Process.h"
 #include "os/UserFolders.h"
 #include "pick/IndexFile.h"
 #include "pick/PendingLinks.h"
@@ -11,14 +13,11 @@
 #include "text/UsualFunctions.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <system_error>
-#include <unistd.h>
 
 namespace karbules {
 
@@ -51,7 +50,7 @@ bool IsRegularFile(const std::string& path) {
 }
 
 bool Writable(const std::string& path) {
-    return ::access(path.c_str(), W_OK) == 0;
+    return os::May(path, os::TMay::Write);
 }
 
 // A folder's files one level deep, by name: plain files first, then links,
@@ -123,7 +122,7 @@ public:
 private:
     static void Place(const std::string& linkPath, const std::string& source) {
         std::error_code error;
-        const std::string temporary = linkPath + ".link-" + std::to_string(::getpid());
+        const std::string temporary = linkPath + ".link-" + std::to_string(os::ProcessId());
         fs::remove(temporary, error);
         fs::create_symlink(source, temporary, error);
         if (error) RaiseFileError(N_("Cannot create link"), linkPath, error.value());
@@ -139,7 +138,7 @@ private:
         std::error_code ignored;
         if (!FNewLink.empty()) fs::remove(FNewLink, ignored);
         for (const auto& folder : FMadeFolders)
-            if (::rmdir(folder.c_str()) != 0) return;
+            if (os::RemoveFolder(folder.string())) return;
     }
 
     std::string FNewLink;
@@ -181,8 +180,9 @@ public:
             return;
         }
         if (!fs::exists(path, error)) {
-            FOutcome.Failures.push_back(
-                FileErrorText(N_("Cannot open file"), path, std::strerror(ENOENT)));
+            FOutcome.Failures.push_back(FileErrorText(
+                N_("Cannot open file"), path,
+                std::make_error_code(std::errc::no_such_file_or_directory).message()));
             return;
         }
         AddFile(path);
@@ -198,7 +198,7 @@ public:
         if (FOutcome.IndexFiles.empty()) {
             TPendingLinks::Settle(FSelectedFiles);
             for (const auto& folder : FMissingFolders)
-                if (::rmdir(folder.c_str()) != 0) break;
+                if (os::RemoveFolder(folder.string())) break;
         }
         return std::move(FOutcome);
     }
@@ -312,7 +312,7 @@ void DeleteOwnFiles(const std::string& indexFile, const std::string& linkFolder)
     // rmdir takes only an empty folder: one holding anything stays, and so
     // does every folder above.
     for (fs::path folder = fs::path(karbuleFile).parent_path();
-         UnderFolder(folder.string(), linkFolder) && ::rmdir(folder.c_str()) == 0;)
+         UnderFolder(folder.string(), linkFolder) && !os::RemoveFolder(folder.string());)
         folder = folder.parent_path();
 }
 

@@ -1,5 +1,7 @@
 #include "pick/PendingLinks.h"
 
+#include "os/Files.h"
+#include "os/Process.h"
 #include "os/SafeFile.h"
 #include "pick/FileList.h"
 #include "store/IniFile.h"
@@ -9,16 +11,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace karbules {
 
@@ -42,29 +38,36 @@ std::map<std::string, TNote>& Notes() {
     return notes;
 }
 
-void AppendRecord(int fd, char tag, const std::string& path) {
+void AppendRecord(const TFileHandle& file, char tag, const std::string& path) {
     std::string record(1, tag);
     record += path;
     record += '\0';
     // One write: a kill leaves the record whole or cut, and a cut one is ignored.
-    (void)!::write(fd, record.data(), record.size());
+    std::size_t done = 0;
+    (void)os::WriteOnce(file, record.data(), record.size(), done);
 }
 
 TNote& OwnNote(const std::string& linkFolder) {
     auto& notes = Notes();
     if (const auto found = notes.find(linkFolder); found != notes.end()) return found->second;
     static std::atomic<unsigned> counter{0};
+    os::TOpen open;
+    open.Access = os::TAccess::ReadWrite;
+    open.Append = true;
+    open.Create = os::TCreate::New;
+    open.NoWait = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = linkFolder + "/" + NoteMark + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter++);
-        TFileHandle file(::open(
-            path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!file && errno == EEXIST) continue;
-        if (!file) RaiseFileError(N_("Cannot create file"), path, errno);
-        ::flock(file.Get(), LOCK_EX);
+        const std::string path = linkFolder + "/" + NoteMark + std::to_string(os::ProcessId()) +
+                                 "-" + std::to_string(counter++);
+        std::error_code error;
+        TFileHandle file = os::Open(path, open, error);
+        if (error == std::errc::file_exists) continue;
+        if (error) RaiseFileError(N_("Cannot create file"), path, error);
+        (void)os::Lock(file, os::TLockWait::Yes);
         return notes.emplace(linkFolder, TNote{path, std::move(file)}).first->second;
     }
-    RaiseFileError(N_("Cannot create file"), linkFolder + "/" + NoteMark, EEXIST);
+    RaiseFileError(N_("Cannot create file"), linkFolder + "/" + NoteMark,
+                   std::make_error_code(std::errc::file_exists));
 }
 
 struct TNoteText {
@@ -72,11 +75,11 @@ struct TNoteText {
     std::vector<std::string> SettingsFiles;
 };
 
-TNoteText ReadNote(int fd) {
+TNoteText ReadNote(const TFileHandle& file) {
     std::string bytes;
     char piece[4096];
-    for (ssize_t n; (n = ::pread(fd, piece, sizeof piece, static_cast<off_t>(bytes.size()))) > 0;)
-        bytes.append(piece, static_cast<std::size_t>(n));
+    for (std::size_t n = 0; !os::ReadAt(file, piece, sizeof piece, bytes.size(), n) && n > 0;)
+        bytes.append(piece, n);
     TNoteText text;
     std::size_t at = 0;
     for (std::size_t end; (end = bytes.find('\0', at)) != std::string::npos; at = end + 1) {
@@ -101,9 +104,9 @@ std::string WriterOf(const std::string& notePath) {
 }
 
 // Removes what a note names that no selection holds, then the note.
-void SettleNote(const std::string& linkFolder, const std::string& notePath, int fd,
+void SettleNote(const std::string& linkFolder, const std::string& notePath, const TFileHandle& file,
                 const std::vector<std::string>& selectedKarbuleFiles) {
-    const TNoteText note = ReadNote(fd);
+    const TNoteText note = ReadNote(file);
     std::set<std::string> held(selectedKarbuleFiles.begin(), selectedKarbuleFiles.end());
     for (const auto& settings : note.SettingsFiles) {
         try {
@@ -116,18 +119,17 @@ void SettleNote(const std::string& linkFolder, const std::string& notePath, int 
     const std::string writer = WriterOf(notePath);
     for (const auto& link : note.Links) {
         if (!UnderFolder(link, linkFolder) || held.count(link)) continue;
-        struct stat st {};
         std::error_code ignored;
-        if (::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (os::LinkStatusOf(link, ignored).IsLink()) {
             fs::remove(link + ".ndx", ignored);
             fs::remove(link, ignored);
         }
         fs::remove(link + ".link-" + writer, ignored);
         for (fs::path folder = fs::path(link).parent_path();
-             UnderFolder(folder.string(), linkFolder) && ::rmdir(folder.c_str()) == 0;)
+             UnderFolder(folder.string(), linkFolder) && !os::RemoveFolder(folder.string());)
             folder = folder.parent_path();
     }
-    ::unlink(notePath.c_str());
+    (void)os::RemoveFile(notePath);
 }
 
 } // namespace
@@ -138,47 +140,46 @@ bool TPendingLinks::IsNoteName(const std::string& fileName) {
 
 void TPendingLinks::NoteLink(const std::string& linkFolder, const std::string& link) {
     const std::lock_guard<std::mutex> guard(NotesMutex);
-    AppendRecord(OwnNote(linkFolder).File.Get(), LinkTag, link);
+    AppendRecord(OwnNote(linkFolder).File, LinkTag, link);
 }
 
 void TPendingLinks::NoteSettings(const std::string& settingsFile) {
     const std::lock_guard<std::mutex> guard(NotesMutex);
     const std::string absolute = fs::absolute(settingsFile).lexically_normal().string();
     for (auto& [folder, note] : Notes())
-        AppendRecord(note.File.Get(), SettingsTag, absolute);
+        AppendRecord(note.File, SettingsTag, absolute);
 }
 
 void TPendingLinks::Done() {
     const std::lock_guard<std::mutex> guard(NotesMutex);
     for (auto& [folder, note] : Notes())
-        ::unlink(note.Path.c_str());
+        (void)os::RemoveFile(note.Path);
     Notes().clear();
 }
 
 void TPendingLinks::Settle(const std::vector<std::string>& selectedKarbuleFiles) {
     const std::lock_guard<std::mutex> guard(NotesMutex);
     for (auto& [folder, note] : Notes())
-        SettleNote(folder, note.Path, note.File.Get(), selectedKarbuleFiles);
+        SettleNote(folder, note.Path, note.File, selectedKarbuleFiles);
     Notes().clear();
 }
 
 void TPendingLinks::CleanUp(const std::string& linkFolder,
                             const std::vector<std::string>& selectedKarbuleFiles) {
-    DIR* dir = ::opendir(linkFolder.c_str());
-    if (!dir) return;
     std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir))
-        if (IsNoteName(entry->d_name)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
+    if (os::ListFolder(linkFolder, names)) return;
+    std::erase_if(names, [](const std::string& name) { return !IsNoteName(name); });
+    os::TOpen open;
+    open.NoWait = false;
     for (const auto& name : names) {
         const std::string path = linkFolder + "/" + name;
-        const TFileHandle note(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        std::error_code error;
+        const TFileHandle note = os::Open(path, open, error);
         // A note still locked belongs to a process at work (this one's too).
-        if (!note || ::flock(note.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-        struct stat st {};
-        if (::fstat(note.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-            continue;
-        SettleNote(linkFolder, path, note.Get(), selectedKarbuleFiles);
+        if (error || os::Lock(note, os::TLockWait::No)) continue;
+        const TFileStatus status = os::StatusOf(note, error);
+        if (error || !status.IsRegular() || status.Owner != TFileOwner::Mine) continue;
+        SettleNote(linkFolder, path, note, selectedKarbuleFiles);
     }
 }
 

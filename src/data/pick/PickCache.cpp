@@ -1,20 +1,13 @@
 #include "pick/PickCache.h"
 
-#include "os/SafeFile.h"
+#include "os/Files.h"
+#include "os/Process.h"
 #include "os/UserFolders.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <string_view>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace karbules {
 
@@ -167,80 +160,52 @@ private:
 
 bool ReadSmallFile(const std::string& path, std::string& bytes) {
     // Records are never links: one found there was planted.
-    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    struct stat status {};
-    if (!file || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<std::size_t>(status.st_size) > MaxCacheBytes)
-        return false;
-    bytes.resize(static_cast<std::size_t>(status.st_size));
-    return ::read(file.Get(), bytes.data(), bytes.size()) == status.st_size;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
+    std::error_code error;
+    const TFileHandle file = os::Open(path, os::TOpen{}, error);
+    if (error) return false;
+    const TFileStatus status = os::StatusOf(file, error);
+    if (error || !status.IsRegular() || status.Identity.Size > MaxCacheBytes) return false;
+    bytes.resize(static_cast<std::size_t>(status.Identity.Size));
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return !os::Read(file, bytes.data(), bytes.size(), done) && done == bytes.size();
 }
 
 // A temporary file held locked for as long as it is being written, so that
 // RemoveAbandonedPickCacheFiles can tell a killed write's file from a live
 // one; none when it cannot be had. The folder is made for it.
 TFileHandle OpenTemporary(const std::string& folder, const std::string& path) {
+    os::TOpen open;
+    open.Access = os::TAccess::Write;
+    open.Create = os::TCreate::OrEmpty;
+    open.NoWait = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        ::mkdir(folder.c_str(), 0700);
+        (void)os::MakeFolder(folder, 0700);
         // The name holds our process id: a file already there is one that a
         // killed process of the same id left.
-        TFileHandle file(
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!file && errno == ENOENT) continue; // the folder went meanwhile
-        if (!file || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return {};
+        std::error_code error;
+        TFileHandle file = os::Open(path, open, error);
+        if (error == std::errc::no_such_file_or_directory) continue; // the folder went meanwhile
+        if (error || os::Lock(file, os::TLockWait::No)) return {};
         return file;
     }
     return {};
 }
 
-// Unlinks one temporary unless a live write holds it locked. Between its
+// Removes one temporary unless a live write holds it locked. Between its
 // open and its lock a writer may lose its file: that only loses its record.
-void RemoveIfAbandoned(int folderFd, const char* name) {
-    const TFileHandle file(
-        ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file) return;
-    const int fd = file.Get();
-    struct stat held {};
-    struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-        held.st_uid == ::geteuid() && ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
-        ::unlinkat(folderFd, name, 0);
+void RemoveIfAbandoned(const std::string& path) {
+    std::error_code error;
+    const TFileHandle file = os::Open(path, os::TOpen{}, error);
+    if (error || os::Lock(file, os::TLockWait::No)) return;
+    const TFileStatus held = os::StatusOf(file, error);
+    if (error || !held.IsRegular() || held.Owner != TFileOwner::Mine) return;
+    const TFileStatus named = os::LinkStatusOf(path, error);
+    if (!error && named.Identity.Inode == held.Identity.Inode &&
+        named.Identity.Device == held.Identity.Device)
+        (void)os::RemoveFile(path);
 }
 
 } // namespace
-
-TFileIdentity TFileIdentity::Of(const struct stat& status) {
-    TFileIdentity id;
-    id.Device = status.st_dev;
-    id.Inode = status.st_ino;
-    id.Size = static_cast<std::uint64_t>(status.st_size);
-    id.ModifiedSec = status.st_mtim.tv_sec;
-    id.ModifiedNsec = status.st_mtim.tv_nsec;
-    id.ChangedSec = status.st_ctim.tv_sec;
-    id.ChangedNsec = status.st_ctim.tv_nsec;
-    return id;
-}
-
-bool TFileIdentity::ChangedLately() const {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const auto nanos = [](std::int64_t sec, std::int64_t nsec) { return sec * 1000000000 + nsec; };
-    const std::int64_t latest =
-        std::max(nanos(ModifiedSec, ModifiedNsec), nanos(ChangedSec, ChangedNsec));
-    return latest > nanos(now.tv_sec, now.tv_nsec) - 1000000000;
-}
 
 std::string PickCacheFolder() {
     return (std::filesystem::path(CacheHome()) / "karbules").string();
@@ -252,9 +217,9 @@ namespace {
 // to: in a cache home that others may write to, a link there may have been
 // planted to make us write into some other folder.
 bool IsOwnFolder(const std::string& folder) {
-    struct stat status {};
-    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-           status.st_uid == ::geteuid();
+    std::error_code error;
+    const TFileStatus status = os::LinkStatusOf(folder, error);
+    return !error && status.IsFolder() && status.Owner == TFileOwner::Mine;
 }
 
 } // namespace
@@ -306,19 +271,19 @@ void StorePickCache(const TPickCache& cache) {
     // The folder names the user's files: theirs alone to read.
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
-    ::mkdir(folder.c_str(), 0700);
+    (void)os::MakeFolder(folder, 0700);
     if (!IsOwnFolder(folder)) return;
     const std::string target = CacheFileOf(folder, cache.KarbuleFile);
     const std::string writing = PickCacheTemporaryFolder();
     const std::string temp =
-        writing + "/" + HashOf(cache.KarbuleFile) + "-" + std::to_string(::getpid());
+        writing + "/" + HashOf(cache.KarbuleFile) + "-" + std::to_string(os::ProcessId());
     const TFileHandle file = OpenTemporary(writing, temp);
     if (!file) return;
     // Renamed while still locked, so that no cleaner takes it for abandoned.
-    if (!WriteAll(file.Get(), bytes) || ::rename(temp.c_str(), target.c_str()) != 0)
-        ::unlink(temp.c_str());
+    if (os::WriteAll(file, bytes.data(), bytes.size()) || os::Rename(temp, target))
+        (void)os::RemoveFile(temp);
     // Gone unless another write is under way.
-    ::rmdir(writing.c_str());
+    (void)os::RemoveFolder(writing);
 }
 
 std::string PickCacheTemporaryFolder() {
@@ -327,19 +292,13 @@ std::string PickCacheTemporaryFolder() {
 
 void RemoveAbandonedPickCacheFiles() {
     const std::string folder = PickCacheTemporaryFolder();
-    // The usual case: no folder, as no write is under way; one syscall.
-    if (::rmdir(folder.c_str()) == 0 || (errno != ENOTEMPTY && errno != EEXIST)) return;
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folderFd < 0) return;
-    DIR* dir = ::fdopendir(folderFd);
-    if (!dir) {
-        ::close(folderFd);
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir))
-        if (IsTemporaryName(entry->d_name)) RemoveIfAbandoned(::dirfd(dir), entry->d_name);
-    ::closedir(dir);
-    ::rmdir(folder.c_str());
+    // The usual case: no folder, as no write is under way; one call.
+    if (os::RemoveFolder(folder) != std::errc::directory_not_empty) return;
+    std::vector<std::string> names;
+    if (os::ListFolder(folder, names, false)) return;
+    for (const auto& name : names)
+        if (IsTemporaryName(name)) RemoveIfAbandoned(folder + "/" + name);
+    (void)os::RemoveFolder(folder);
 }
 
 } // namespace karbules

@@ -1,24 +1,12 @@
 #pragma once
 
+#include "os/FileStatus.h"
+
 #include <cstdint>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace karbules {
-
-// A file as its descriptor saw it: any change of content leaves another
-// size, modification or change time, or another inode when replaced.
-struct TFileIdentity {
-    std::uint64_t Device = 0, Inode = 0, Size = 0;
-    std::int64_t ModifiedSec = 0, ModifiedNsec = 0, ChangedSec = 0, ChangedNsec = 0;
-
-    static TFileIdentity Of(const struct stat& status);
-    bool operator==(const TFileIdentity&) const = default;
-    // A file changed within the last second could change again within the
-    // same tick of its clock unseen, so its marks are not kept.
-    bool ChangedLately() const;
-};
 
 // Where every MarkEvery-th line of one file starts (TLineReader marks) and
 // how many lines it has, valid while the file keeps its identity.
@@ -28,7 +16,7 @@ struct TLineMarks {
     std::uint64_t Lines = 0;
     std::vector<std::uint64_t> Marks; // Marks[i]: the mark of line i * MarkEvery
 
-    bool Fits(const struct stat& status) const {
+    bool Fits(const TFileStatus& status) const {
         return Known && Identity == TFileIdentity::Of(status);
     }
 };

@@ -1,6 +1,7 @@
 #include "pick/Picking.h"
 
 #include "format/LineReader.h"
+#include "os/Files.h"
 #include "os/SafeFile.h"
 #include "pick/KarbuleTexts.h"
 #include "pick/PickCache.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 namespace karbules {
@@ -135,11 +135,12 @@ namespace {
 
 // Whether `name` leads to a file that exists and is not karbuleFile.
 bool NamesAnotherFile(const std::string& name, const std::string& karbuleFile) {
-    struct stat other {};
-    struct stat own {};
-    if (::stat(name.c_str(), &other) != 0) return false;
-    return ::stat(karbuleFile.c_str(), &own) != 0 || other.st_dev != own.st_dev ||
-           other.st_ino != own.st_ino;
+    std::error_code error;
+    const TFileStatus other = os::StatusOf(name, error);
+    if (error) return false;
+    const TFileStatus own = os::StatusOf(karbuleFile, error);
+    return error || other.Identity.Device != own.Identity.Device ||
+           other.Identity.Inode != own.Identity.Inode;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "pick/StaleIndex.h"
 
+#include "os/Files.h"
+#include "os/Process.h"
 #include "pick/Collections.h"
 #include "pick/IndexFile.h"
 #include "text/KarbuleError.h"
@@ -7,34 +9,35 @@
 #include "text/UsualFunctions.h"
 
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace karbules {
 
 namespace {
 
-bool StatusOf(const std::string& path, struct stat& status) {
-    return ::stat(path.c_str(), &status) == 0;
+bool StatusOf(const std::string& path, TFileStatus& status) {
+    std::error_code error;
+    status = os::StatusOf(path, error);
+    return !error && status.Exists();
 }
 
-bool Later(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+bool ModifiedLater(const TFileIdentity& a, const TFileIdentity& b) {
+    return a.ModifiedSec != b.ModifiedSec ? a.ModifiedSec > b.ModifiedSec
+                                          : a.ModifiedNsec > b.ModifiedNsec;
 }
 
-bool Fits(const struct stat& karbule, const struct stat& index, const TIndexOrigin& origin) {
+bool Fits(const TFileStatus& karbule, const TFileStatus& index, const TIndexOrigin& origin) {
     if (origin.Known) return origin.Karbule == TFileIdentity::Of(karbule);
-    return !Later(karbule.st_mtim, index.st_mtim);
+    return !ModifiedLater(karbule.Identity, index.Identity);
 }
 
 // Whether the index may be replaced where it lies: its folder may be
 // written, and the index is ours to replace (the writer refuses to take
 // another user's file from them).
-bool MayReplace(const std::string& indexFile, const struct stat& index) {
+bool MayReplace(const std::string& indexFile, const TFileStatus& index) {
     const std::string folder = std::filesystem::path(indexFile).parent_path().string();
-    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return false;
-    const uid_t me = ::geteuid();
-    return ::access(indexFile.c_str(), W_OK) == 0 && (me == 0 || index.st_uid == me);
+    if (!os::May(folder.empty() ? "." : folder, os::TMay::WriteInFolder)) return false;
+    return os::May(indexFile, os::TMay::Write) &&
+           (os::UserIsRoot() || index.Owner == TFileOwner::Mine);
 }
 
 void Rebuild(const std::string& karbuleFile, const std::string& indexFile) {
@@ -61,8 +64,8 @@ std::string PersonalIndexFile(const std::string& karbuleFile) {
 TUsableIndex UsableIndex(const std::string& indexFile) {
     const std::string karbuleFile = RemoveExt(indexFile);
     TUsableIndex usable{indexFile, LoadPickCache(karbuleFile, indexFile)};
-    struct stat karbule {};
-    struct stat index {};
+    TFileStatus karbule;
+    TFileStatus index;
     if (IndexFileName(karbuleFile) != indexFile || !StatusOf(karbuleFile, karbule) ||
         !StatusOf(indexFile, index) || Fits(karbule, index, usable.Cache.Origin))
         return usable;
@@ -80,8 +83,8 @@ TUsableIndex UsableIndex(const std::string& indexFile) {
 
 std::optional<TUsableIndex> RebuildIndex(const std::string& indexFile) {
     const std::string karbuleFile = RemoveExt(indexFile);
-    struct stat karbule {};
-    struct stat index {};
+    TFileStatus karbule;
+    TFileStatus index;
     if (IndexFileName(karbuleFile) != indexFile || !StatusOf(karbuleFile, karbule)) return {};
     TUsableIndex usable{indexFile, {}};
     if (!StatusOf(indexFile, index) || !MayReplace(indexFile, index)) {

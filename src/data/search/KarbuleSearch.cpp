@@ -2,13 +2,13 @@
 
 #include "format/LineReader.h"
 #include "format/TextEncoding.h"
+#include "os/Files.h"
 #include "pick/Picking.h"
 #include "search/LiteralFilter.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace karbules {
 
@@ -25,10 +25,9 @@ bool IsSeparator(const std::string& line) {
 }
 
 std::uint64_t FileSize(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
-               ? static_cast<std::uint64_t>(status.st_size)
-               : 0;
+    std::error_code error;
+    const TFileStatus status = os::StatusOf(path, error);
+    return !error && status.IsRegular() ? status.Identity.Size : 0;
 }
 
 // Where a karbule of the batch starts: in the batch, and in its file.

@@ -1,10 +1,11 @@
 #include "search/LiteralFilter.h"
 
+#include "os/Bytes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string_view>
-#include <strings.h>
 
 namespace karbules {
 
@@ -148,11 +149,25 @@ void TLiteralFilter::Reset() {
         literal.Known = false;
 }
 
+namespace {
+
+// Byte by byte in the locale's single-byte case rules, as the first byte's
+// two cases are found.
+bool SameIgnoringCase(const char* a, const char* b, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::size_t TLiteralFilter::FindOne(const std::string& literal, const char* data, std::size_t from,
                                     std::size_t size) const {
     if (!FIgnoreCase) {
-        const void* at = ::memmem(data + from, size - from, literal.data(), literal.size());
-        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - data) : npos;
+        const char* at = os::FindBytes(data + from, size - from, literal.data(), literal.size());
+        return at ? static_cast<std::size_t>(at - data) : npos;
     }
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(literal[0])));
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(literal[0])));
@@ -169,7 +184,7 @@ std::size_t TLiteralFilter::FindOne(const std::string& literal, const char* data
         if (!first) return npos;
         const auto candidate = static_cast<std::size_t>(first - data);
         if (candidate + literal.size() > size) return npos;
-        if (::strncasecmp(first + 1, literal.data() + 1, literal.size() - 1) == 0) return candidate;
+        if (SameIgnoringCase(first + 1, literal.data() + 1, literal.size() - 1)) return candidate;
         at = candidate + 1;
     }
     return npos;

@@ -1,5 +1,6 @@
 #include "session/CollectionsView.h"
 
+#include "os/Files.h"
 #include "pick/Collections.h"
 #include "pick/KarbuleTexts.h"
 #include "pick/PickChances.h"
@@ -7,12 +8,8 @@
 #include "text/Translate.h"
 #include "text/UsualFunctions.h"
 
-#include <cerrno>
-#include <cstring>
 #include <iomanip>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace karbules {
 
@@ -70,15 +67,14 @@ std::string FileTrouble(const std::string& path) {
     const auto unreadable = [](const char* reason) {
         return FormatText(TranslateCore("unreadable: %s"), {reason});
     };
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return FormatText(TranslateCore("missing: %s"), {std::strerror(errno)});
-        return unreadable(std::strerror(errno));
-    }
-    if (S_ISDIR(status.st_mode)) return unreadable(std::strerror(EISDIR));
-    if (!S_ISREG(status.st_mode)) return unreadable(TranslateCore("not a regular file"));
-    if (::access(path.c_str(), R_OK) != 0) return unreadable(std::strerror(errno));
+    std::error_code error;
+    const TFileStatus status = os::StatusOf(path, error);
+    if (!status.Exists()) return FormatText(TranslateCore("missing: %s"), {error.message()});
+    if (error) return unreadable(error.message().c_str());
+    if (status.IsFolder())
+        return unreadable(std::make_error_code(std::errc::is_a_directory).message().c_str());
+    if (!status.IsRegular()) return unreadable(TranslateCore("not a regular file"));
+    if (!os::May(path, os::TMay::Read, error)) return unreadable(error.message().c_str());
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "session/Favorites.h"
 
+#include "os/Files.h"
 #include "os/SafeFile.h"
 #include "session/SettingsLocation.h"
 #include "store/AppendRecord.h"
@@ -7,11 +8,7 @@
 #include "text/Translate.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace karbules {
 
@@ -32,51 +29,47 @@ void MakeOwnFolderOf(const std::string& path) {
     fs::create_directories(folder, ignored);
 }
 
-void WriteEntry(int fd, const std::string& entry, const std::string& path, off_t oldSize,
-                TAppendRecord& record) {
+void WriteEntry(const TFileHandle& file, const std::string& entry, const std::string& path,
+                std::uint64_t oldSize, TAppendRecord& record) {
     // A torn entry would spoil every later one: on failure cut back to the
     // old end, or leave that to the next opening when even that fails.
-    const auto fail = [&](int error) {
-        if (::ftruncate(fd, oldSize) != 0) record.Keep();
+    const auto fail = [&](const std::error_code& error) {
+        if (os::Truncate(file, oldSize)) record.Keep();
         RaiseFileError(WriteFailure, path, error);
     };
-    std::size_t done = 0;
-    while (done < entry.size()) {
-        const ssize_t n = ::write(fd, entry.data() + done, entry.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(errno);
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL) fail(errno);
+    if (const auto error = os::WriteAll(file, entry.data(), entry.size())) fail(error);
+    // A file the system cannot sync says so (EINVAL): nothing to wait for then.
+    if (const auto error = os::Sync(file); error && error != std::errc::invalid_argument)
+        fail(error);
 }
 
 // An append that a kill left halfway is undone before the file is read.
 // Only worth the lock when a note says one may be; a file that cannot be
 // written is read as it is.
 void RollBackBeforeReading(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !TAppendRecord::Pending(st))
-        return;
+    std::error_code error;
+    const TFileStatus status = os::StatusOf(path, error);
+    if (error || !status.IsRegular() || !TAppendRecord::Pending(status)) return;
     try {
         TWritableFile file = OpenFileForWriting(path, TWriteOpen::Append, WriteFailure);
-        TAppendRecord::Lock(file.File.Get(), path);
-        TAppendRecord::RollBack(file.File.Get(), file.Status);
+        TAppendRecord::Lock(file.File, path);
+        TAppendRecord::RollBack(file.File, file.Status);
     } catch (const EKarbuleError&) {
     }
 }
 
-bool ReadAt(int fd, std::string& bytes, off_t at) {
+std::error_code ReadAt(const TFileHandle& file, std::string& bytes, std::uint64_t at) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n =
-            ::pread(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
+        std::size_t n = 0;
+        if (const auto error =
+                os::ReadAt(file, bytes.data() + done, bytes.size() - done, at + done, n))
+            return error;
         if (n == 0) break;
-        done += static_cast<std::size_t>(n);
+        done += n;
     }
     bytes.resize(done);
-    return true;
+    return {};
 }
 
 // Where the first entry starts in a piece cut from the middle of the file,
@@ -116,30 +109,29 @@ void AppendToFavorites(const std::string& favoritesFile, const TStringList& line
     const std::string entry = JoinLinesCrLf(lines) + "\r\n\r\n\r\n";
     MakeOwnFolderOf(favoritesFile);
     TWritableFile file = OpenFileForWriting(favoritesFile, TWriteOpen::AppendOrCreate, OpenFailure);
-    const int fd = file.File.Get();
-    TAppendRecord::Lock(fd, favoritesFile);
-    TAppendRecord::RollBack(fd, file.Status);
+    TAppendRecord::Lock(file.File, favoritesFile);
+    TAppendRecord::RollBack(file.File, file.Status);
     {
-        TAppendRecord record(fd, file.Status, entry);
-        WriteEntry(fd, entry, favoritesFile, file.Status.st_size, record);
+        TAppendRecord record(file.File, file.Status, entry);
+        WriteEntry(file.File, entry, favoritesFile, file.Status.Identity.Size, record);
     }
-    if (const int closed = file.File.Close(); closed != 0)
-        RaiseFileError(WriteFailure, favoritesFile, closed);
+    if (const auto closed = file.File.Close()) RaiseFileError(WriteFailure, favoritesFile, closed);
 }
 
 TFavoritesView ReadFavorites(const std::string& favoritesFile, std::size_t maxBytes) {
     RollBackBeforeReading(favoritesFile);
     const TFileHandle file = OpenRegularFile(favoritesFile);
-    struct stat st {};
-    if (::fstat(file.Get(), &st) != 0) RaiseCannotOpen(favoritesFile, errno);
+    std::error_code error;
+    const TFileStatus status = os::StatusOf(file, error);
+    if (error) RaiseCannotOpen(favoritesFile, error);
     TFavoritesView view;
-    view.FileBytes = static_cast<std::uint64_t>(st.st_size);
+    view.FileBytes = status.Identity.Size;
     // From the byte before the last maxBytes, which tells whether a line
     // starts right after it.
     const std::uint64_t from = view.FileBytes > maxBytes ? view.FileBytes - maxBytes - 1 : 0;
     std::string bytes(static_cast<std::size_t>(view.FileBytes - from), '\0');
-    if (!ReadAt(file.Get(), bytes, static_cast<off_t>(from)))
-        RaiseFileError(N_("Cannot read file"), favoritesFile, errno);
+    if (const auto failed = ReadAt(file, bytes, from))
+        RaiseFileError(N_("Cannot read file"), favoritesFile, failed);
     const std::size_t start = from == 0 ? 0 : EntryStart(bytes);
     bytes.erase(0, start);
     view.Lines = SplitLines(bytes);

@@ -1,6 +1,8 @@
 #include "session/SettingsLocation.h"
 
 #include "generated/InstallLayout.h"
+#include "os/Files.h"
+#include "os/Process.h"
 #include "os/UserFolders.h"
 #include "pick/FileList.h"
 #include "session/Favorites.h"
@@ -9,16 +11,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace karbules {
 
 namespace fs = std::filesystem;
 
 std::string ExecutablePath() {
-    std::error_code error;
-    const auto path = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
+    return os::ExecutablePath();
 }
 
 namespace {
@@ -70,7 +69,7 @@ std::string SettingsFilePath(const std::string& executablePath,
     if (IsInstalledCopy(executablePath, systemFolders)) return UserSettingsFilePath();
     const fs::path folder = FolderOf(executablePath);
     const fs::path beside = folder / SettingsFileName;
-    if (Exists(beside) || ::access(folder.c_str(), W_OK) == 0) return beside.string();
+    if (Exists(beside) || os::May(folder.string(), os::TMay::Write)) return beside.string();
     return UserSettingsFilePath();
 }
 

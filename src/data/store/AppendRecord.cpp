@@ -1,5 +1,6 @@
 #include "store/AppendRecord.h"
 
+#include "os/Files.h"
 #include "os/ProcessEnd.h"
 #include "os/SafeFile.h"
 #include "session/SettingsLocation.h"
@@ -8,15 +9,10 @@
 #include "text/Translate.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
-#include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 
 namespace karbules {
 
@@ -29,9 +25,9 @@ constexpr auto LockRetry = std::chrono::milliseconds(20);
 constexpr std::size_t JointBytes = 64;
 constexpr std::size_t MaxNoteBytes = 64 + 4 * JointBytes;
 
-std::string NotePath(const struct stat& file) {
-    return UserDataFolder() + "/.append-" + std::to_string(file.st_dev) + "-" +
-           std::to_string(file.st_ino);
+std::string NotePath(const TFileStatus& file) {
+    return UserDataFolder() + "/.append-" + std::to_string(file.Identity.Device) + "-" +
+           std::to_string(file.Identity.Inode);
 }
 
 // What a note says: the lengths before and after, and the bytes the file
@@ -65,12 +61,13 @@ bool FromHex(const std::string& text, std::string& bytes) {
 // False when there is none or it is damaged, or it is a note of an older
 // kind that holds the lengths only: a file it stands for cannot be checked.
 bool ReadNote(const std::string& path, TNote& note) {
-    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file) return false;
+    std::error_code error;
+    const TFileHandle file = os::Open(path, os::TOpen{}, error);
+    if (error) return false;
     std::string text(MaxNoteBytes, '\0');
-    const ssize_t n = ::read(file.Get(), text.data(), text.size());
-    if (n <= 0) return false;
-    text.resize(static_cast<std::size_t>(n));
+    std::size_t done = 0;
+    if (os::Read(file, text.data(), text.size(), done) || done == 0) return false;
+    text.resize(done);
     std::istringstream in(text);
     std::string tail, head;
     if (!(in >> note.Before >> note.After >> tail >> head)) return false;
@@ -79,34 +76,37 @@ bool ReadNote(const std::string& path, TNote& note) {
 }
 
 // The file's bytes from `at`, up to `count`; empty when it cannot be read.
-std::string ReadAt(int fd, std::uint64_t at, std::size_t count) {
+std::string ReadAt(const TFileHandle& file, std::uint64_t at, std::size_t count) {
     // The append's handle may be write-only: read through a handle of its own.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const TFileHandle reader(::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    std::error_code error;
+    const TFileHandle reader = os::ReopenToRead(file, error);
+    if (error) return {};
     std::string bytes(count, '\0');
-    if (!reader) return {};
-    const ssize_t n = ::pread(reader.Get(), bytes.data(), count, static_cast<off_t>(at));
-    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    std::size_t done = 0;
+    if (os::ReadAt(reader, bytes.data(), count, at, done)) done = 0;
+    bytes.resize(done);
     return bytes;
 }
 
 // Whether the file is still as the append that died left it: its length
 // between the two, the old end and the start of the append where they were.
-bool TornAsNoted(int fd, const struct stat& file, const TNote& note) {
-    const auto size = static_cast<std::uint64_t>(file.st_size);
+bool TornAsNoted(const TFileHandle& file, const TFileStatus& status, const TNote& note) {
+    const std::uint64_t size = status.Identity.Size;
     if (size <= note.Before || size >= note.After || note.Tail.size() > note.Before) return false;
     const std::size_t head = std::min<std::uint64_t>(note.Head.size(), size - note.Before);
     const std::size_t joint = note.Tail.size() + head;
-    const std::string bytes = ReadAt(fd, note.Before - note.Tail.size(), joint);
+    const std::string bytes = ReadAt(file, note.Before - note.Tail.size(), joint);
     return bytes.size() == joint && bytes == note.Tail + note.Head.substr(0, head);
 }
 
 } // namespace
 
-void TAppendRecord::Lock(int fd, const std::string& path) {
+void TAppendRecord::Lock(const TFileHandle& file, const std::string& path) {
     const auto until = std::chrono::steady_clock::now() + LockWait;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) return; // no locks here: go on unguarded
+    while (const std::error_code error = os::Lock(file, os::TLockWait::No)) {
+        // No locks here: go on unguarded.
+        if (error != std::errc::resource_unavailable_try_again && error != std::errc::interrupted)
+            return;
         if (std::chrono::steady_clock::now() >= until || LockWaitsMustEnd())
             throw EKarbuleError(FileErrorText(N_("Cannot write file"), path,
                                               TranslateCore("it is in use by another program")));
@@ -114,44 +114,46 @@ void TAppendRecord::Lock(int fd, const std::string& path) {
     }
 }
 
-void TAppendRecord::RollBack(int fd, struct stat& file) {
-    const std::string notePath = NotePath(file);
+void TAppendRecord::RollBack(const TFileHandle& file, TFileStatus& status) {
+    const std::string notePath = NotePath(status);
     TNote note;
     // Only what the append wrote is its own to cut: a whole entry stays,
     // and so does a file changed since.
-    if (ReadNote(notePath, note) && TornAsNoted(fd, file, note)) {
+    if (ReadNote(notePath, note) && TornAsNoted(file, status, note)) {
         // Not cut back: the note stays for the next one to try again.
-        if (::ftruncate(fd, static_cast<off_t>(note.Before)) != 0) return;
-        (void)::fsync(fd);
-        file.st_size = static_cast<off_t>(note.Before);
+        if (os::Truncate(file, note.Before)) return;
+        (void)os::Sync(file);
+        status.Identity.Size = note.Before;
     }
-    ::unlink(notePath.c_str());
+    (void)os::RemoveFile(notePath);
 }
 
-bool TAppendRecord::Pending(const struct stat& file) {
-    struct stat note {};
-    return ::lstat(NotePath(file).c_str(), &note) == 0;
+bool TAppendRecord::Pending(const TFileStatus& file) {
+    std::error_code error;
+    (void)os::LinkStatusOf(NotePath(file), error);
+    return !error;
 }
 
-TAppendRecord::TAppendRecord(int fd, const struct stat& file, std::string_view entry) {
-    const auto before = static_cast<std::uint64_t>(file.st_size);
+TAppendRecord::TAppendRecord(const TFileHandle& file, const TFileStatus& status,
+                             std::string_view entry) {
+    const std::uint64_t before = status.Identity.Size;
     const std::size_t tail = std::min<std::uint64_t>(before, JointBytes);
     const std::string text = std::to_string(before) + " " + std::to_string(before + entry.size()) +
-                             " " + Hex(ReadAt(fd, before - tail, tail)) + " " +
+                             " " + Hex(ReadAt(file, before - tail, tail)) + " " +
                              Hex(entry.substr(0, JointBytes)) + "\n";
     std::error_code ignored;
     std::filesystem::create_directories(UserDataFolder(), ignored);
     try {
         // On the disk before the first byte of the append is.
-        WriteFileAtomically(NotePath(file), text, N_("Cannot write file"));
-        FPath = NotePath(file);
+        WriteFileAtomically(NotePath(status), text, N_("Cannot write file"));
+        FPath = NotePath(status);
     } catch (const EKarbuleError&) {
         // Nowhere to note it: the append still works, only unguarded.
     }
 }
 
 TAppendRecord::~TAppendRecord() {
-    if (!FPath.empty()) ::unlink(FPath.c_str());
+    if (!FPath.empty()) (void)os::RemoveFile(FPath);
 }
 
 } // namespace karbules

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "os/FileHandle.h"
+#include "os/FileStatus.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace karbules {
 
@@ -20,23 +22,23 @@ namespace karbules {
 // on unguarded.
 class TAppendRecord {
 public:
-    // Takes the file's append lock (flock on fd), waiting at most a few
-    // seconds for another writer (less once the program is to end, see
+    // Takes the file's append lock (os::Lock on its handle), waiting at most
+    // a few seconds for another writer (less once the program is to end, see
     // ProcessEnd.h); throws "Cannot write file <path>: it is in use by
-    // another program" after that. The lock lasts as long as fd.
-    static void Lock(int fd, const std::string& path);
+    // another program" after that. The lock lasts as long as the handle.
+    static void Lock(const TFileHandle& file, const std::string& path);
 
     // With the lock held: undoes the torn append a note tells of, if any,
-    // and drops the note. file is fd's status, and is updated.
-    static void RollBack(int fd, struct stat& file);
+    // and drops the note. status is the file's, and is updated.
+    static void RollBack(const TFileHandle& file, TFileStatus& status);
 
     // Whether a note for the file exists, so that a reader knows whether
     // taking the lock to roll back is worth it.
-    static bool Pending(const struct stat& file);
+    static bool Pending(const TFileStatus& file);
 
-    // With the lock held: notes the append of `entry` to fd, a file of the
-    // given status; the destructor drops the note.
-    TAppendRecord(int fd, const struct stat& file, std::string_view entry);
+    // With the lock held: notes the append of `entry` to file, of the given
+    // status; the destructor drops the note.
+    TAppendRecord(const TFileHandle& file, const TFileStatus& status, std::string_view entry);
     ~TAppendRecord();
     // The append failed and could not be cut back: the note stays, so that
     // the next writer or reader of the file undoes the torn entry.

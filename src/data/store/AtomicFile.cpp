@@ -1,22 +1,19 @@
 #include "store/AtomicFile.h"
 
+#include "os/Durable.h"
+#include "os/Files.h"
+#include "os/Process.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <random>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace karbules {
 
@@ -38,15 +35,8 @@ std::string NameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 void SyncFolder(const std::string& folder) {
-    TFileHandle fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd) ::fsync(fd.Get());
+    (void)os::SyncFolder(folder);
 }
 
 std::string RandomSuffix() {
@@ -59,18 +49,14 @@ std::string RandomSuffix() {
 }
 
 std::string TemporaryPath(const std::string& folder, const std::string& name) {
-    return folder + "/." + name + TempMark + std::to_string(::getpid()) + "-" + RandomSuffix();
+    return folder + "/." + name + TempMark + std::to_string(os::ProcessId()) + "-" + RandomSuffix();
 }
 
 // The process id in one of our temporary names, or 0.
-pid_t WriterOf(const std::string& fileName) {
+std::uint64_t WriterOf(const std::string& fileName) {
     if (!TAtomicFileWriter::IsTemporaryName(fileName)) return 0;
     const auto mark = fileName.rfind(TempMark);
-    return static_cast<pid_t>(std::atol(fileName.c_str() + mark + TempMark.size()));
-}
-
-bool IsRunning(pid_t pid) {
-    return ::kill(pid, 0) == 0 || errno == EPERM;
+    return std::strtoull(fileName.c_str() + mark + TempMark.size(), nullptr, 10);
 }
 
 // Whether the folder changed since this process last looked through it:
@@ -78,21 +64,20 @@ bool IsRunning(pid_t pid) {
 // per file.
 bool ChangedSinceLastLook(const std::string& folder) {
     struct TLook {
-        dev_t Device;
-        ino_t Inode;
-        timespec Modified;
+        std::uint64_t Device, Inode;
+        std::int64_t ModifiedSec, ModifiedNsec;
+        bool operator==(const TLook&) const = default;
     };
     static std::mutex mutex;
     static std::map<std::string, TLook> looks;
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return true;
+    std::error_code error;
+    const TFileIdentity id = os::StatusOf(folder, error).Identity;
+    if (error) return true;
+    const TLook look{id.Device, id.Inode, id.ModifiedSec, id.ModifiedNsec};
     const std::lock_guard<std::mutex> guard(mutex);
     const auto found = looks.find(folder);
-    const bool same = found != looks.end() && found->second.Device == st.st_dev &&
-                      found->second.Inode == st.st_ino &&
-                      found->second.Modified.tv_sec == st.st_mtim.tv_sec &&
-                      found->second.Modified.tv_nsec == st.st_mtim.tv_nsec;
-    looks[folder] = TLook{st.st_dev, st.st_ino, st.st_mtim};
+    const bool same = found != looks.end() && found->second == look;
+    looks[folder] = look;
     return !same;
 }
 
@@ -119,46 +104,30 @@ bool FirstSweepInScope(const std::string& folder) {
 // those of processes that are gone, and any that are very old.
 void RemoveStaleTemporaries(const std::string& folder) {
     if (!FirstSweepInScope(folder) || !ChangedSinceLastLook(folder)) return;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
+    std::vector<std::string> names;
+    if (os::ListFolder(folder, names)) return;
     const auto now = std::chrono::system_clock::now();
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        const pid_t writer = WriterOf(name);
+    for (const auto& name : names) {
+        const std::uint64_t writer = WriterOf(name);
         if (writer == 0) continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        const auto modified = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
-        if (writer != ::getpid() && (!IsRunning(writer) || now - modified > StaleAge))
-            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        const std::string path = folder + "/" + name;
+        std::error_code error;
+        const TFileStatus status = os::LinkStatusOf(path, error);
+        if (error || !status.IsRegular() || status.Owner != TFileOwner::Mine) continue;
+        const auto modified = std::chrono::system_clock::from_time_t(
+            static_cast<std::time_t>(status.Identity.ModifiedSec));
+        if (writer != os::ProcessId() && (!os::ProcessLives(writer) || now - modified > StaleAge))
+            (void)os::RemoveFile(path);
     }
-    ::closedir(dir);
 }
 
-bool WriteAll(int fd, std::string_view bytes, off_t at, int& error) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = errno;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The old content back in place after a failed write: 0, or the reason it
-// could not be.
-int RestoreInPlace(int fd, const std::string& old) {
-    int error = 0;
-    if (!WriteAll(fd, old, 0, error)) return error;
-    if (::ftruncate(fd, static_cast<off_t>(old.size())) != 0) return errno;
-    (void)::fsync(fd);
-    return 0;
+// The old content back in place after a failed write: none, or the reason
+// it could not be.
+std::error_code RestoreInPlace(const TFileHandle& file, const std::string& old) {
+    if (const auto error = os::WriteAllAt(file, old.data(), old.size(), 0)) return error;
+    if (const auto error = os::Truncate(file, old.size())) return error;
+    (void)os::Sync(file);
+    return {};
 }
 
 } // namespace
@@ -177,50 +146,62 @@ TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
     FTarget = ResolveFileLinks(FPath, FFailureText);
     FFolder = FolderOf(FTarget);
 
-    struct stat existing {};
-    FExists = ::lstat(FTarget.c_str(), &existing) == 0;
+    std::error_code error;
+    const TFileStatus existing = os::LinkStatusOf(FTarget, error);
+    FExists = !error;
     if (FExists) {
-        if (!S_ISREG(existing.st_mode)) Fail(N_("not a regular file"));
+        if (!existing.IsRegular()) Fail(N_("not a regular file"));
         // Root too: what it writes there would be the other user's to read.
         CheckOwnFileInOpenFolder(FPath, FTarget, existing, FFailureText);
         // A read-only file stays read-only for us too, as it would for a direct write.
-        if (::access(FTarget.c_str(), W_OK) != 0) Fail(errno);
+        if (!os::May(FTarget, os::TMay::Write, error)) Fail(error);
     }
 
     RemoveStaleTemporaries(FFolder);
-    OpenTemporary(FExists ? (existing.st_mode & 07777) : NewFileMode());
-    if (!FFd && FExists && (errno == EACCES || errno == EPERM)) {
+    const std::uint32_t permissions = FExists ? existing.Permissions : os::NewFilePermissions();
+    error = OpenTemporary(permissions);
+    if (error && FExists &&
+        (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)) {
         // A writable file in a folder we may not write to: only writing it
         // in place is possible, as a direct write would do; it keeps its owner.
         OpenInPlace();
         return;
     }
-    if (!FFd) Fail(errno);
-    const uid_t me = ::geteuid();
-    if (FExists && me != 0 && existing.st_uid != me)
+    if (error) Fail(error);
+    const bool root = os::UserIsRoot();
+    if (FExists && !root && existing.Owner != TFileOwner::Mine)
         Fail(N_("the file belongs to another user; replacing it would take it from them"));
     // Some file systems refuse modes (FAT); the file is then as they make it.
-    (void)::fchmod(FFd.Get(), FExists ? (existing.st_mode & 07777) : NewFileMode());
+    (void)os::SetPermissions(FFd, permissions);
     // Root replacing a user's file: a copy left as root's would take it from them.
-    if (FExists && me == 0 && ::fchown(FFd.Get(), existing.st_uid, existing.st_gid) != 0)
-        Fail(errno);
+    if (FExists && root) {
+        if (const auto refused = os::SetOwner(FFd, existing)) Fail(refused);
+    }
 }
 
-void TAtomicFileWriter::OpenTemporary(mode_t mode) {
-    FFd = TFileHandle(::open(FFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+std::error_code TAtomicFileWriter::OpenTemporary(std::uint32_t permissions) {
+    std::error_code error;
+    FFd = os::OpenNamelessTemporary(FFolder, permissions, error);
     if (FFd) {
         FNameless = true;
-        return;
+        return {};
     }
     // Older kernels and some file systems have no nameless files.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return;
+    if (error != std::errc::operation_not_supported && error != std::errc::is_a_directory &&
+        error != std::errc::invalid_argument)
+        return error;
+    os::TOpen named;
+    named.Access = os::TAccess::Write;
+    named.Create = os::TCreate::New;
+    named.NoWait = false;
+    named.Permissions = permissions;
     for (int attempt = 0; attempt < 100 && !FFd; ++attempt) {
         FTempPath = TemporaryPath(FFolder, NameOf(FTarget));
-        FFd = TFileHandle(
-            ::open(FTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (!FFd && errno != EEXIST) break;
+        FFd = os::Open(FTempPath, named, error);
+        if (!FFd && error != std::errc::file_exists) break;
     }
     if (!FFd) FTempPath.clear();
+    return error;
 }
 
 void TAtomicFileWriter::OpenInPlace() {
@@ -231,11 +212,11 @@ void TAtomicFileWriter::OpenInPlace() {
 
 TAtomicFileWriter::~TAtomicFileWriter() {
     FFd.Reset();
-    if (!FTempPath.empty()) ::unlink(FTempPath.c_str());
+    if (!FTempPath.empty()) (void)os::RemoveFile(FTempPath);
 }
 
-void TAtomicFileWriter::Fail(int errorNumber) {
-    RaiseFileError(FFailureText, FPath, errorNumber);
+void TAtomicFileWriter::Fail(const std::error_code& error) {
+    RaiseFileError(FFailureText, FPath, error);
 }
 
 void TAtomicFileWriter::Fail(const std::string& reason) {
@@ -258,15 +239,7 @@ void TAtomicFileWriter::Write(std::string_view bytes) {
 }
 
 void TAtomicFileWriter::WriteOut(std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(FFd.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (const auto error = os::WriteAll(FFd, bytes.data(), bytes.size())) Fail(error);
 }
 
 void TAtomicFileWriter::FlushBuffer() {
@@ -276,69 +249,65 @@ void TAtomicFileWriter::FlushBuffer() {
 
 void TAtomicFileWriter::StartWriteback() {
     FlushBuffer();
-    // Only a hint to begin writing; the fsync that follows is the guarantee.
-    (void)::sync_file_range(FFd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Only a hint to begin writing; the sync that follows is the guarantee.
+    os::StartWriteBack(FFd);
 }
 
 void TAtomicFileWriter::CommitInPlace() {
-    const int fd = FFd.Get();
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) Fail(errno);
-    const auto oldSize = static_cast<std::size_t>(st.st_size);
+    std::error_code error;
+    const TFileStatus status = os::StatusOf(FFd, error);
+    if (error) Fail(error);
+    const auto oldSize = static_cast<std::size_t>(status.Identity.Size);
     std::string old(oldSize, '\0');
-    if (oldSize > 0 && ::pread(fd, old.data(), oldSize, 0) != static_cast<ssize_t>(oldSize))
-        Fail(errno);
+    std::size_t done = 0;
+    if (oldSize > 0 && (error = os::ReadAt(FFd, old.data(), oldSize, 0, done))) Fail(error);
+    // The file shrank between the two looks.
+    if (done != oldSize) Fail(std::make_error_code(std::errc::io_error));
 
     // Reserving first means a full disk fails here, before a byte changed.
     if (!FBuffer.empty()) {
-        const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(FBuffer.size()));
-        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+        const std::error_code reserved = os::Reserve(FFd, FBuffer.size());
+        if (reserved && reserved != std::errc::operation_not_supported) {
             // What was reserved goes again; if it cannot, that is the news.
-            if (::ftruncate(fd, static_cast<off_t>(oldSize)) != 0) Fail(errno);
+            if ((error = os::Truncate(FFd, oldSize))) Fail(error);
             Fail(reserved);
         }
     }
-    int error = 0;
-    if (!WriteAll(fd, FBuffer, 0, error) ||
-        ::ftruncate(fd, static_cast<off_t>(FBuffer.size())) != 0 || ::fsync(fd) != 0) {
-        if (error == 0) error = errno;
+    if ((error = os::WriteAllAt(FFd, FBuffer.data(), FBuffer.size(), 0)) ||
+        (error = os::Truncate(FFd, FBuffer.size())) || (error = os::Sync(FFd))) {
         // Put the old content back, so that the failure reported is the
         // whole story; when that fails too, the file is no longer as it was
         // and the reason reported is the one that left it so.
-        if (const int restored = RestoreInPlace(fd, old); restored != 0) error = restored;
+        if (const auto restored = RestoreInPlace(FFd, old)) error = restored;
         Fail(error);
     }
-    if (const int closed = FFd.Close(); closed != 0) Fail(closed);
+    if (const auto closed = FFd.Close()) Fail(closed);
 }
 
 void TAtomicFileWriter::GiveName() {
-    // Straight to the target when there is none yet: O_EXCL semantics, so
-    // a file or link that appeared meanwhile is never followed.
-    const std::string fdPath = "/proc/self/fd/" + std::to_string(FFd.Get());
-    if (!FExists &&
-        ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, FTarget.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return;
+    // Straight to the target when there is none yet: nothing that appeared
+    // there meanwhile, file or link, is ever followed or replaced.
+    if (!FExists && !os::LinkNameless(FFd, FTarget)) return;
     for (int attempt = 0; attempt < 100; ++attempt) {
         FTempPath = TemporaryPath(FFolder, NameOf(FTarget));
-        if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, FTempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            break;
-        const int error = errno;
+        const std::error_code error = os::LinkNameless(FFd, FTempPath);
+        if (!error) break;
         FTempPath.clear();
-        if (error != EEXIST) Fail(error);
+        if (error != std::errc::file_exists) Fail(error);
     }
-    if (FTempPath.empty()) Fail(EEXIST);
-    if (::rename(FTempPath.c_str(), FTarget.c_str()) != 0) Fail(errno);
+    if (FTempPath.empty()) Fail(std::make_error_code(std::errc::file_exists));
+    if (const auto error = os::Rename(FTempPath, FTarget)) Fail(error);
     FTempPath.clear();
 }
 
 void TAtomicFileWriter::Publish() {
     if (FNameless) {
         GiveName();
-        if (const int closed = FFd.Close(); closed != 0) Fail(closed);
+        if (const auto closed = FFd.Close()) Fail(closed);
         return;
     }
-    if (const int closed = FFd.Close(); closed != 0) Fail(closed);
-    if (::rename(FTempPath.c_str(), FTarget.c_str()) != 0) Fail(errno);
+    if (const auto closed = FFd.Close()) Fail(closed);
+    if (const auto error = os::Rename(FTempPath, FTarget)) Fail(error);
     FTempPath.clear();
 }
 
@@ -348,7 +317,7 @@ void TAtomicFileWriter::Commit(TFolderSync folderSync) {
         return;
     }
     StartWriteback();
-    if (::fsync(FFd.Get()) != 0) Fail(errno);
+    if (const auto error = os::Sync(FFd)) Fail(error);
     Publish();
     if (folderSync == TFolderSync::Yes) SyncFolder(FFolder);
 }
@@ -364,13 +333,15 @@ void TAtomicFileWriter::CommitAll(const std::vector<TAtomicFileWriter*>& writers
     }
     // One sync of each file system takes the whole batch to the disk with one
     // journal commit, where a sync per file would wait for one each.
-    std::set<dev_t> synced;
+    std::set<std::uint64_t> synced;
     for (auto* writer : writers) {
         if (writer->FInPlace) continue;
-        struct stat status {};
-        if (::fstat(writer->FFd.Get(), &status) != 0) writer->Fail(errno);
-        if (synced.insert(status.st_dev).second && ::syncfs(writer->FFd.Get()) != 0)
-            writer->Fail(errno);
+        std::error_code error;
+        const TFileStatus status = os::StatusOf(writer->FFd, error);
+        if (error) writer->Fail(error);
+        if (synced.insert(status.Identity.Device).second &&
+            (error = os::SyncFileSystemOf(writer->FFd)))
+            writer->Fail(error);
     }
     std::set<std::string> folders;
     for (auto* writer : writers) {

@@ -2,9 +2,10 @@
 
 #include "os/SafeFile.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
+#include <system_error>
 #include <vector>
 
 namespace karbules {
@@ -16,7 +17,7 @@ enum class TFolderSync { Yes, No };
 
 // Writes a file so that it is either wholly old or wholly new, whatever
 // happens: the new content goes to a file without a name in the same folder
-// (O_TMPFILE) that gets one and replaces the target only once all of it is
+// (see os/Durable.h) that gets one and replaces the target only once all of it is
 // on the disk. A crash, a kill or a full disk leaves the old file whole and
 // nothing beside it. Where nameless files are not supported, a named
 // temporary file is used, and such files left by a killed write are removed
@@ -53,10 +54,11 @@ public:
     static bool IsTemporaryName(const std::string& fileName);
 
 private:
-    [[noreturn]] void Fail(int errorNumber);
+    [[noreturn]] void Fail(const std::error_code& error);
     [[noreturn]] void Fail(const std::string& reason);
     void FlushBuffer();
-    void OpenTemporary(mode_t mode);
+    // No error when FFd is open.
+    std::error_code OpenTemporary(std::uint32_t permissions);
     void WriteOut(std::string_view bytes);
     void StartWriteback();
     void Publish();

@@ -1,6 +1,7 @@
 #include "store/IniFile.h"
 
 #include "format/LineScanner.h"
+#include "os/Files.h"
 #include "os/SafeFile.h"
 #include "store/AtomicFile.h"
 #include "text/KarbuleError.h"
@@ -8,10 +9,7 @@
 #include "text/UsualFunctions.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace karbules {
 
@@ -28,8 +26,8 @@ bool HasLineBreak(const std::string& text) {
 // must not be taken for a file without settings, or the next write would
 // replace what the user has.
 bool IsMissing(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    std::error_code error;
+    return os::StatusOf(path, error).Kind == TFileKind::Missing && error;
 }
 
 [[noreturn]] void RefuseLongLine(const std::string& path, const std::string& text,
@@ -45,7 +43,7 @@ bool IsMissing(const std::string& path) {
 // The whole file, read from the open handle; a line longer than MaxLineBytes
 // is refused as soon as that many of its bytes are in, so that it never
 // costs more memory than that.
-std::string ReadCapped(const std::string& path, int fd, std::uint64_t sizeHint) {
+std::string ReadCapped(const std::string& path, const TFileHandle& file, std::uint64_t sizeHint) {
     constexpr std::size_t Chunk = std::size_t(1) << 16;
     std::string text;
     // Room for the file as it stood, up to a bound: a huge file of one line
@@ -59,13 +57,10 @@ std::string ReadCapped(const std::string& path, int fd, std::uint64_t sizeHint) 
         const std::size_t from = text.size();
         if (text.capacity() < from + Chunk) text.reserve(std::max(whole, 2 * text.capacity()));
         text.resize(from + Chunk);
-        const ssize_t n = ::read(fd, text.data() + from, Chunk);
-        if (n < 0 && errno == EINTR) {
-            text.resize(from);
-            continue;
-        }
-        if (n < 0) RaiseFileError(N_("Cannot read file"), path, errno);
-        text.resize(from + static_cast<std::size_t>(n));
+        std::size_t n = 0;
+        if (const auto error = os::Read(file, text.data() + from, Chunk, n))
+            RaiseFileError(N_("Cannot read file"), path, error);
+        text.resize(from + n);
         // Every line that ends in these bytes, and the one they leave open.
         for (std::size_t at = from;;) {
             const std::size_t end = at + FindLineEnd(text.data() + at, text.size() - at);
@@ -103,9 +98,9 @@ void TIniFile::Load() {
     CheckPathText(FFileName, N_("Cannot open file"));
     if (IsMissing(FFileName)) return;
     TFileHandle file = OpenRegularFile(FFileName);
-    FLoaded = StampOfOpenFile(file.Get());
+    FLoaded = StampOfOpenFile(file);
     try {
-        FText.Parse(ReadCapped(FFileName, file.Get(), FLoaded.Size));
+        FText.Parse(ReadCapped(FFileName, file, FLoaded.Size));
         // Built now, while a shortage of memory can still name the file.
         FText.BuildLookups();
     } catch (const std::length_error&) {

@@ -1,29 +1,25 @@
 #include "store/SettingsLock.h"
 
+#include "os/Files.h"
+#include "os/Process.h"
 #include "os/ProcessEnd.h"
 #include "os/SafeFile.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace karbules {
 
 namespace {
 
 struct THeld {
-    int Fd = -1;
+    TFileHandle File;
     int Count = 0;
 };
 
@@ -62,11 +58,12 @@ std::string SettingsTarget(const std::string& settingsFile) {
     return ((error ? folder : canonical) / path.filename()).string();
 }
 
-bool TryLock(int fd) {
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EINTR) return false;
+// No error when the lock is had.
+std::error_code TryLock(const TFileHandle& file) {
+    for (;;) {
+        const std::error_code error = os::Lock(file, os::TLockWait::No);
+        if (error != std::errc::interrupted) return error;
     }
-    return true;
 }
 
 [[noreturn]] void RaiseBusy(const std::string& settingsFile,
@@ -89,49 +86,68 @@ bool TryLock(int fd) {
                                    {settingsFile, lockFile, TranslateCore(why.c_str())}));
 }
 
-constexpr int OpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+// Never through a link, and without waiting on whatever stands there.
+constexpr os::TOpen LockOpen{};
+
+os::TOpen MadeLockOpen() {
+    os::TOpen open;
+    open.Create = os::TCreate::New;
+    open.Permissions = 0600;
+    return open;
+}
 
 // A lock file is made 0600: another user who could open it could hold it
 // and make every write wait and fail. Root makes it for whoever owns the
 // folder or, in a folder of root's, for the owner of the settings file, the
 // one other user who may write there.
-void SetOwner(int fd, const std::string& lockFile, const std::string& target) {
-    if (::geteuid() != 0) return;
-    struct stat owner {};
-    const auto parent = std::filesystem::path(lockFile).parent_path();
-    uid_t uid = 0;
-    gid_t gid = 0;
-    if (::stat(parent.c_str(), &owner) == 0 && owner.st_uid != 0)
-        uid = owner.st_uid, gid = owner.st_gid;
-    else if (::stat(target.c_str(), &owner) == 0 && owner.st_uid != 0)
-        uid = owner.st_uid, gid = owner.st_gid;
+void SetOwner(const TFileHandle& file, const std::string& lockFile, const std::string& target) {
+    if (!os::UserIsRoot()) return;
+    // Run as root, a file of root's is the user's own: any other owner is
+    // a user's.
+    const auto usersOwn = [](const std::string& path, TFileStatus& status) {
+        std::error_code error;
+        status = os::StatusOf(path, error);
+        return !error && status.Owner == TFileOwner::Another;
+    };
+    TFileStatus owner;
+    if (!usersOwn(std::filesystem::path(lockFile).parent_path().string(), owner) &&
+        !usersOwn(target, owner))
+        return;
     // Where the owner cannot be given away (a file system without owners),
     // every file already has the mount's owner, so the lock stays usable.
-    if (uid != 0 && ::fchown(fd, uid, gid) != 0) return;
+    (void)os::SetOwner(file, owner);
 }
 
-void CheckLockFile(int fd, const std::string& settingsFile, const std::string& lockFile) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) RaiseUnlockable(settingsFile, lockFile, std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) RaiseUnlockable(settingsFile, lockFile, N_("is not a regular file"));
+void CheckLockFile(const TFileHandle& file, const std::string& settingsFile,
+                   const std::string& lockFile) {
+    std::error_code error;
+    const TFileStatus status = os::StatusOf(file, error);
+    if (error) RaiseUnlockable(settingsFile, lockFile, error.message());
+    if (!status.IsRegular()) RaiseUnlockable(settingsFile, lockFile, N_("is not a regular file"));
     // Another user's file could be held by them for as long as they like;
     // root's was made by a copy run as root, and nobody plants those.
-    if (st.st_uid != ::geteuid() && st.st_uid != 0 && ::geteuid() != 0)
+    if (status.Owner == TFileOwner::Another && !os::UserIsRoot())
         RaiseUnlockable(settingsFile, lockFile, N_("belongs to another user"));
 }
 
 // The settings file itself, when its folder takes no lock file; none when
 // it cannot be opened either, as then it cannot be written.
 TFileHandle OpenSettingsFile(const std::string& target) {
-    TFileHandle fd(::open(target.c_str(), OpenFlags));
-    if (!fd) fd = TFileHandle(::open(target.c_str(), (OpenFlags & ~O_RDONLY) | O_WRONLY));
-    struct stat st {};
-    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return fd;
+    std::error_code error;
+    TFileHandle file = os::Open(target, LockOpen, error);
+    if (!file) {
+        os::TOpen writeOnly = LockOpen;
+        writeOnly.Access = os::TAccess::Write;
+        file = os::Open(target, writeOnly, error);
+    }
+    if (!file) return {};
+    const TFileStatus status = os::StatusOf(file, error);
+    if (error || !status.IsRegular()) return {};
+    return file;
 }
 
 struct TLockHandle {
-    TFileHandle Fd;
+    TFileHandle File;
     std::string Path; // what is locked
 };
 
@@ -142,33 +158,35 @@ std::string LockFileBeside(const std::string& target) {
 
 TLockHandle OpenLock(const std::string& settingsFile, const std::string& target,
                      const std::string& lockFile) {
-    TFileHandle fd(::open(lockFile.c_str(), OpenFlags | O_CREAT | O_EXCL, 0600));
-    if (fd)
-        SetOwner(fd.Get(), lockFile, target);
-    else if (errno == EEXIST)
-        fd = TFileHandle(::open(lockFile.c_str(), OpenFlags));
-    if (fd) {
-        CheckLockFile(fd.Get(), settingsFile, lockFile);
-        return {std::move(fd), lockFile};
+    std::error_code error;
+    TFileHandle file = os::Open(lockFile, MadeLockOpen(), error);
+    if (file)
+        SetOwner(file, lockFile, target);
+    else if (error == std::errc::file_exists)
+        file = os::Open(lockFile, LockOpen, error);
+    if (file) {
+        CheckLockFile(file, settingsFile, lockFile);
+        return {std::move(file), lockFile};
     }
-    const int error = errno;
     // No folder: nothing can be written there.
-    if (error == ENOENT || error == ENOTDIR) return {};
-    if (error == ELOOP)
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+        return {};
+    if (error == std::errc::too_many_symbolic_link_levels)
         RaiseUnlockable(settingsFile, lockFile, N_("is a link, which is not followed"));
-    struct stat st {};
-    const bool exists = ::lstat(lockFile.c_str(), &st) == 0;
-    const bool denied = error == EACCES || error == EPERM;
+    std::error_code ignored;
+    const bool exists = os::LinkStatusOf(lockFile, ignored).Exists();
+    const bool denied =
+        error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
     // Another user's lock file, 0600, beside a settings file we cannot
     // write either: there is nothing to lock for.
-    if (exists && denied && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return {};
-    if (!exists && (denied || error == EROFS)) {
+    if (exists && denied && !os::May(target, os::TMay::Write)) return {};
+    if (!exists && (denied || error == std::errc::read_only_file_system)) {
         // Named before the handle moves: a nested lock finds it by this name.
         TFileHandle settings = OpenSettingsFile(target);
         if (!settings) return {};
         return {std::move(settings), target};
     }
-    RaiseUnlockable(settingsFile, lockFile, std::strerror(error));
+    RaiseUnlockable(settingsFile, lockFile, error.message());
 }
 
 } // namespace
@@ -190,13 +208,13 @@ TSettingsLock::TSettingsLock(const std::string& settingsFile, std::chrono::milli
         }
     }
     TLockHandle lock = OpenLock(settingsFile, target, lockFile);
-    if (!lock.Fd) return;
+    if (!lock.File) return;
     const auto start = std::chrono::steady_clock::now();
     const bool failedBefore = FailedWaits().count(lock.Path) > 0;
-    while (!TryLock(lock.Fd.Get())) {
+    while (const std::error_code error = TryLock(lock.File)) {
         // Writing without the lock could undo another copy's write.
-        if (errno != EWOULDBLOCK && errno != EAGAIN)
-            RaiseUnlockable(settingsFile, lock.Path, std::strerror(errno));
+        if (error != std::errc::resource_unavailable_try_again)
+            RaiseUnlockable(settingsFile, lock.Path, error.message());
         const auto now = std::chrono::steady_clock::now();
         // An end signal ends the wait too: nothing may keep the program then.
         if (now - start >= wait || LockWaitsMustEnd() || (failedBefore && ProcessEndRequested())) {
@@ -206,7 +224,7 @@ TSettingsLock::TSettingsLock(const std::string& settingsFile, std::chrono::milli
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     FailedWaits().erase(lock.Path);
-    held[lock.Path] = THeld{lock.Fd.Take(), 1};
+    held[lock.Path] = THeld{std::move(lock.File), 1};
     FLocked = lock.Path;
 }
 
@@ -216,21 +234,22 @@ TSettingsLock::~TSettingsLock() {
     auto& held = HeldLocks();
     const auto it = held.find(FLocked);
     if (it == held.end() || --it->second.Count > 0) return;
-    ::close(it->second.Fd); // closing lets go of the lock
-    held.erase(it);
+    held.erase(it); // closing its handle lets go of the lock
 }
 
 namespace {
 
-TFileStamp StampOfStat(const struct stat& st) {
+TFileStamp StampOfStatus(const TFileStatus& status, const std::error_code& error) {
+    if (error) return {};
+    const TFileIdentity& id = status.Identity;
     TFileStamp stamp;
-    stamp.Device = static_cast<unsigned long long>(st.st_dev);
-    stamp.Inode = static_cast<unsigned long long>(st.st_ino);
-    stamp.Size = static_cast<unsigned long long>(st.st_size);
-    stamp.ModifiedSeconds = static_cast<long long>(st.st_mtim.tv_sec);
-    stamp.ModifiedNanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
-    stamp.ChangedSeconds = static_cast<long long>(st.st_ctim.tv_sec);
-    stamp.ChangedNanoseconds = static_cast<long long>(st.st_ctim.tv_nsec);
+    stamp.Device = id.Device;
+    stamp.Inode = id.Inode;
+    stamp.Size = id.Size;
+    stamp.ModifiedSeconds = id.ModifiedSec;
+    stamp.ModifiedNanoseconds = id.ModifiedNsec;
+    stamp.ChangedSeconds = id.ChangedSec;
+    stamp.ChangedNanoseconds = id.ChangedNsec;
     stamp.Exists = true;
     return stamp;
 }
@@ -238,13 +257,15 @@ TFileStamp StampOfStat(const struct stat& st) {
 } // namespace
 
 TFileStamp StampOf(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? StampOfStat(st) : TFileStamp{};
+    std::error_code error;
+    const TFileStatus status = os::StatusOf(path, error);
+    return StampOfStatus(status, error);
 }
 
-TFileStamp StampOfOpenFile(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 ? StampOfStat(st) : TFileStamp{};
+TFileStamp StampOfOpenFile(const TFileHandle& file) {
+    std::error_code error;
+    const TFileStatus status = os::StatusOf(file, error);
+    return StampOfStatus(status, error);
 }
 
 } // namespace karbules

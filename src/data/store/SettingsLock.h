@@ -1,5 +1,7 @@
 #pragma once
 
+#include "os/FileHandle.h"
+
 #include <chrono>
 #include <string>
 
@@ -51,6 +53,6 @@ struct TFileStamp {
 
 TFileStamp StampOf(const std::string& path);
 // The same for a file already open: exactly the file that is being read.
-TFileStamp StampOfOpenFile(int fd);
+TFileStamp StampOfOpenFile(const TFileHandle& file);
 
 } // namespace karbules

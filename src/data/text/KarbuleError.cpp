@@ -2,8 +2,6 @@
 
 #include "text/Translate.h"
 
-#include <cstring>
-
 namespace karbules {
 
 std::string FileErrorText(const std::string& what, const std::string& path,
@@ -15,19 +13,33 @@ std::string FileErrorText(const std::string& what, const std::string& path,
 
 namespace {
 
-std::string SystemErrorText(const std::string& what, const std::string& path, int errorNumber) {
-    if (errorNumber == 0) return std::string(TranslateCore(what.c_str())) + " " + path;
-    return FileErrorText(what, path, std::strerror(errorNumber));
+std::string SystemErrorText(const std::string& what, const std::string& path,
+                            const std::error_code& error) {
+    if (!error) return std::string(TranslateCore(what.c_str())) + " " + path;
+    return FileErrorText(what, path, error.message());
+}
+
+std::error_code FromErrno(int errorNumber) {
+    return {errorNumber, std::generic_category()};
 }
 
 } // namespace
 
 void RaiseCannotOpen(const std::string& path, int errorNumber) {
-    throw ECannotOpen(SystemErrorText(N_("Cannot open file"), path, errorNumber));
+    RaiseCannotOpen(path, FromErrno(errorNumber));
+}
+
+void RaiseCannotOpen(const std::string& path, const std::error_code& error) {
+    throw ECannotOpen(SystemErrorText(N_("Cannot open file"), path, error));
 }
 
 void RaiseFileError(const std::string& what, const std::string& path, int errorNumber) {
-    throw EKarbuleError(SystemErrorText(what, path, errorNumber));
+    RaiseFileError(what, path, FromErrno(errorNumber));
+}
+
+void RaiseFileError(const std::string& what, const std::string& path,
+                    const std::error_code& error) {
+    throw EKarbuleError(SystemErrorText(what, path, error));
 }
 
 } // namespace karbules

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace karbules {
 
@@ -23,10 +24,14 @@ public:
 // "Cannot open file <path>", followed by the system's reason for errno, as
 // ECannotOpen.
 [[noreturn]] void RaiseCannotOpen(const std::string& path, int errorNumber);
+// The same for the error a call of os/ reported.
+[[noreturn]] void RaiseCannotOpen(const std::string& path, const std::error_code& error);
 
 // "<what> <path>: <system reason>" for other input/output failures; what is
 // a text marked with N_(), translated here.
 [[noreturn]] void RaiseFileError(const std::string& what, const std::string& path, int errorNumber);
+[[noreturn]] void RaiseFileError(const std::string& what, const std::string& path,
+                                 const std::error_code& error);
 
 // "<what> <path>: <reason>" in the user's language: what (marked with N_())
 // is translated here, reason is given translated.

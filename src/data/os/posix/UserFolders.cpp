@@ -1,9 +1,9 @@
 #include "os/UserFolders.h"
 
+#include "os/Process.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace karbules {
 
@@ -27,9 +27,7 @@ std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (IsAbsolute(home)) return home;
     // A service or a login without a session environment: the user's entry.
-    const passwd* user = ::getpwuid(::getuid());
-    if (user && IsAbsolute(user->pw_dir)) return user->pw_dir;
-    return "/";
+    return os::HomeFromUserDatabase().value_or("/");
 }
 
 std::string ConfigHome() {

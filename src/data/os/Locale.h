@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The user's locale as the program set it (setlocale(LC_ALL, "") at start).
+namespace karbules::os {
+
+// The language of messages, as "de_DE" or "pt_BR"; empty for the plain
+// "C" locale.
+std::string MessagesLanguage();
+// The character set of the locale's texts ("UTF-8", "ISO-8859-1").
+std::string LocaleCharset();
+
+} // namespace karbules::os
