@@ -43,6 +43,28 @@ TEST(SettingsLocation, InstalledCopyUsesThePerUserFileEvenWhereItCouldWrite) {
     EXPECT_EQ(SettingsFilePath(executable, {"/usr/bin"}), (programs / "Karbules.ini").string());
 }
 
+TEST(SettingsLocation, ACopyThatCameWithTheUninstallerIsInstalledWhereverItLies) {
+    // The Windows installer lets the user choose the folder; what it always
+    // leaves is its uninstaller above the programs.
+    test::TTempDir dir;
+    const auto top = dir.Path() / "Karbules";
+    const auto programs = top / "bin";
+    fs::create_directories(programs);
+    TEnvironment config("XDG_CONFIG_HOME", dir.File("config"));
+    TEnvironment data("XDG_DATA_HOME", dir.File("data"));
+    const std::vector<std::string> noSystemFolder{"/usr/bin"};
+    const auto executable = (programs / "karbules").string();
+    ASSERT_EQ(SettingsFilePath(executable, noSystemFolder), (programs / "Karbules.ini").string());
+
+    WriteBytes((top / UninstallerFileName).string(), "");
+    EXPECT_TRUE(IsInstalledCopy(executable, noSystemFolder));
+    EXPECT_EQ(SettingsFilePath(executable, noSystemFolder), UserSettingsFilePath());
+    EXPECT_EQ(DefaultFavoritesFile(executable, UserSettingsFilePath(), noSystemFolder),
+              FavoritesFileIn(UserDataFolder()));
+    // Beside the programs themselves it is no sign of an installed copy.
+    EXPECT_FALSE(IsInstalledCopy((top / "karbules").string(), noSystemFolder));
+}
+
 TEST(SettingsLocation, SystemFoldersCountAsInstalled) {
     for (const char* executable : {"/usr/bin/karbules", "/usr/local/bin/karbules-cli"})
         EXPECT_TRUE(IsInstalledCopy(executable)) << executable;

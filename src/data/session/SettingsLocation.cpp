@@ -56,6 +56,7 @@ std::vector<std::string> SystemProgramFolders() {
 bool IsInstalledCopy(const std::string& executablePath,
                      const std::vector<std::string>& systemFolders) {
     const fs::path folder = Canonical(FolderOf(executablePath));
+    if (Exists(folder.parent_path() / UninstallerFileName)) return true;
     return std::any_of(systemFolders.begin(), systemFolders.end(),
                        [&](const std::string& system) { return Canonical(system) == folder; });
 }
