@@ -679,6 +679,59 @@
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
     </message>
+    <message>
+        <source>The file
+%1
+don&apos;t appear to be a karbule file</source>
+        <translation>Die Datei
+%1
+scheint keine Karbule-Datei zu sein</translation>
+    </message>
+    <message numerus="yes">
+        <source>Created %n indexes successfully</source>
+        <translation>
+            <numerusform>%n Index erfolgreich erstellt</numerusform>
+            <numerusform>%n Indizes erfolgreich erstellt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Selected %n index files</source>
+        <translation>
+            <numerusform>%n Indexdatei ausgewählt</numerusform>
+            <numerusform>%n Indexdateien ausgewählt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n karbule files</source>
+        <translation>
+            <numerusform>%n Karbule-Datei hinzugefügt</numerusform>
+            <numerusform>%n Karbule-Dateien hinzugefügt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Current karbule appended to %1</source>
+        <translation>Aktuelle Karbule an %1 angehängt</translation>
+    </message>
+    <message>
+        <source>Showing favorites file (%1)</source>
+        <translation>Favoritendatei wird angezeigt (%1)</translation>
+    </message>
+    <message>
+        <source>(Earlier favorites left out: the last %1 MB of a %2 MB file are shown.)</source>
+        <translation>(Ältere Favoriten ausgelassen: Die letzten %1 MB einer Datei von %2 MB werden angezeigt.)</translation>
+    </message>
+    <message>
+        <source>No karbule files</source>
+        <translation>Keine Karbule-Dateien</translation>
+    </message>
+    <message>
+        <source>There is no karbule files selected. To add files to the karbule files list, first create an index for each file using &quot;File/Create indexes&quot; and then select the all the indexes you want to use with &quot;File/Select karbule files&quot;.</source>
+        <translation>Es sind keine Karbule-Dateien ausgewählt. Um der Liste der Karbule-Dateien Dateien hinzuzufügen, erstellen Sie zuerst mit „Datei/Indizes erstellen“ einen Index für jede Datei und wählen Sie dann mit „Datei/Karbule-Dateien auswählen“ alle Indizes aus, die Sie verwenden möchten.</translation>
+    </message>
+    <message>
+        <source>Go to &quot;File/Create indexes&quot; to create indexes for the karbule files</source>
+        <translation>Wählen Sie „Datei/Indizes erstellen“, um Indizes für die Karbule-Dateien zu erstellen</translation>
+    </message>
 </context>
 <context>
     <name>TfOptions</name>

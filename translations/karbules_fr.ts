@@ -679,6 +679,59 @@
         <source>Unknown error</source>
         <translation>Erreur inconnue</translation>
     </message>
+    <message>
+        <source>The file
+%1
+don&apos;t appear to be a karbule file</source>
+        <translation>Le fichier
+%1
+ne semble pas être un fichier karbule</translation>
+    </message>
+    <message numerus="yes">
+        <source>Created %n indexes successfully</source>
+        <translation>
+            <numerusform>%n index créé avec succès</numerusform>
+            <numerusform>%n index créés avec succès</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Selected %n index files</source>
+        <translation>
+            <numerusform>%n fichier d&apos;index sélectionné</numerusform>
+            <numerusform>%n fichiers d&apos;index sélectionnés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n karbule files</source>
+        <translation>
+            <numerusform>%n fichier karbule ajouté</numerusform>
+            <numerusform>%n fichiers karbule ajoutés</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Current karbule appended to %1</source>
+        <translation>Karbule actuelle ajoutée à %1</translation>
+    </message>
+    <message>
+        <source>Showing favorites file (%1)</source>
+        <translation>Affichage du fichier des favoris (%1)</translation>
+    </message>
+    <message>
+        <source>(Earlier favorites left out: the last %1 MB of a %2 MB file are shown.)</source>
+        <translation>(Favoris plus anciens omis&#xa0;: les derniers %1 MB d&apos;un fichier de %2 MB sont affichés.)</translation>
+    </message>
+    <message>
+        <source>No karbule files</source>
+        <translation>Aucun fichier karbule</translation>
+    </message>
+    <message>
+        <source>There is no karbule files selected. To add files to the karbule files list, first create an index for each file using &quot;File/Create indexes&quot; and then select the all the indexes you want to use with &quot;File/Select karbule files&quot;.</source>
+        <translation>Aucun fichier karbule n&apos;est sélectionné. Pour ajouter des fichiers à la liste des fichiers karbule, créez d&apos;abord un index pour chaque fichier avec «&#xa0;Fichier/Créer les index&#xa0;», puis sélectionnez tous les index que vous voulez utiliser avec «&#xa0;Fichier/Sélectionner les fichiers karbule&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Go to &quot;File/Create indexes&quot; to create indexes for the karbule files</source>
+        <translation>Allez dans «&#xa0;Fichier/Créer les index&#xa0;» pour créer les index des fichiers karbule</translation>
+    </message>
 </context>
 <context>
     <name>TfOptions</name>

@@ -9,15 +9,12 @@ namespace karbules {
 
 std::chrono::milliseconds StartupWait(const std::vector<std::string>& arguments,
                                       std::int32_t delay) {
-    if (arguments.empty() || arguments.front() != "-delay") return std::chrono::milliseconds(0);
+    if (!IsDelayedStart(arguments)) return std::chrono::milliseconds(0);
     return std::chrono::milliseconds(std::clamp(delay, 0, MaxStartupDelay));
 }
 
 std::int32_t StoredStartupDelay(const std::string& iniFileName) {
-    TSession session(iniFileName);
-    TStoredOptions options;
-    session.ReadOptions(options);
-    return options.Settings.StartupDelay;
+    return TSession(iniFileName).Options().Settings.StartupDelay;
 }
 
 bool IsDelayedStart(const std::vector<std::string>& arguments) {

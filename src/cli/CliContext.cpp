@@ -5,7 +5,6 @@
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
 
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 
@@ -31,9 +30,9 @@ const TFileList& LoadList(TSession& session, std::ostream& err) {
 void RequireWritten(std::ostream& out) {
     out.flush();
     if (out) return;
-    const int error = WriteError(out);
+    const std::error_code error = WriteError(out);
     const std::string what = TranslateCore("cannot write to standard output");
-    throw EKarbuleError(error ? what + ": " + std::strerror(error) : what);
+    throw EKarbuleError(error ? what + ": " + error.message() : what);
 }
 
 } // namespace karbules::cli

@@ -13,16 +13,15 @@ namespace karbules::cli {
 int AddCommand(TContext& c) {
     if (c.Args.empty()) throw EUsage(TranslateCore("missing file or folder to add"));
     TSession session(c.IniFileName);
-    const TAddOutcome outcome = session.AddCollections(c.Args);
+    // A selection that cannot be written adds nothing (its links go
+    // again), and the error says so.
+    const TAddOutcome outcome = session.Add(c.Args);
     for (const auto& file : outcome.NotKarbuleFiles)
         Tell(c.Err, NotAKarbuleFileLine(file));
     for (const auto& failure : outcome.Failures)
         Tell(c.Err, failure);
-    // Told only once selected: a selection that cannot be written adds
-    // nothing (its links go again), and the error says so.
     std::string selected;
-    if (!outcome.IndexFiles.empty())
-        selected = SelectedText(session.AddToSelection(outcome.IndexFiles)) + "\n";
+    if (!outcome.IndexFiles.empty()) selected = SelectedText(session.Selection()) + "\n";
     const auto added = static_cast<std::int64_t>(outcome.IndexFiles.size());
     c.Out << PluralText(added, "Added %d karbule file", "Added %d karbule files") << '\n'
           << selected;

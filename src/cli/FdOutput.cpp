@@ -1,9 +1,7 @@
 #include "cli/FdOutput.h"
 
-#include <cerrno>
 #include <cstring>
 #include <ostream>
-#include <unistd.h>
 
 namespace karbules::cli {
 
@@ -14,7 +12,7 @@ constexpr std::size_t BufferBytes = 64 * 1024;
 
 } // namespace
 
-TFdOutputBuffer::TFdOutputBuffer(int fd) : FFd(fd), FBuffer(BufferBytes) {
+TFdOutputBuffer::TFdOutputBuffer(os::TStream stream) : FStream(stream), FBuffer(BufferBytes) {
     setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
 }
 
@@ -23,16 +21,14 @@ TFdOutputBuffer::~TFdOutputBuffer() {
 }
 
 bool TFdOutputBuffer::WriteAll(const char* data, std::size_t size) {
-    if (FError != 0) return false;
+    if (FError) return false;
     while (size > 0) {
-        const ssize_t written = ::write(FFd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            FError = written < 0 ? errno : EIO;
-            return false;
-        }
+        std::size_t written = 0;
+        FError = os::WriteStream(FStream, data, size, written);
+        if (!FError && written == 0) FError = std::make_error_code(std::errc::io_error);
+        if (FError) return false;
         data += written;
-        size -= static_cast<std::size_t>(written);
+        size -= written;
     }
     return true;
 }
@@ -68,9 +64,9 @@ int TFdOutputBuffer::sync() {
     return Drain() ? 0 : -1;
 }
 
-int WriteError(const std::ostream& stream) {
+std::error_code WriteError(const std::ostream& stream) {
     const auto* buffer = dynamic_cast<const TFdOutputBuffer*>(stream.rdbuf());
-    return buffer ? buffer->Error() : 0;
+    return buffer ? buffer->Error() : std::error_code();
 }
 
 } // namespace karbules::cli

@@ -1,23 +1,28 @@
 #pragma once
 
+#include "os/Process.h"
+
 #include <iosfwd>
 #include <streambuf>
+#include <system_error>
 #include <vector>
 
 namespace karbules::cli {
 
-// A stream buffer that writes to a file descriptor itself, so that a failed
-// write keeps the system's reason (errno) for the message; the standard
-// streams forget it. Once a write failed, everything after it is refused.
+// A stream buffer that writes to the program's output stream itself,
+// through os/ (which gives a Windows console text, a file or pipe bytes),
+// so that a failed write keeps the system's reason for the message; the
+// standard streams forget it. Once a write failed, everything after it is
+// refused.
 class TFdOutputBuffer : public std::streambuf {
 public:
-    explicit TFdOutputBuffer(int fd);
+    explicit TFdOutputBuffer(os::TStream stream);
     ~TFdOutputBuffer() override;
     TFdOutputBuffer(const TFdOutputBuffer&) = delete;
     TFdOutputBuffer& operator=(const TFdOutputBuffer&) = delete;
 
-    // errno of the first write that failed; 0 while none did.
-    int Error() const { return FError; }
+    // The reason the first write that failed gave; none while none did.
+    std::error_code Error() const { return FError; }
 
 protected:
     int_type overflow(int_type c) override;
@@ -28,13 +33,13 @@ private:
     bool WriteAll(const char* data, std::size_t size);
     bool Drain();
 
-    int FFd;
-    int FError = 0;
+    os::TStream FStream;
+    std::error_code FError;
     std::vector<char> FBuffer;
 };
 
-// The reason a stream on a TFdOutputBuffer could not write; 0 when it is
+// The reason a stream on a TFdOutputBuffer could not write; none when it is
 // on another buffer or nothing failed.
-int WriteError(const std::ostream& stream);
+std::error_code WriteError(const std::ostream& stream);
 
 } // namespace karbules::cli

@@ -5,12 +5,10 @@
 #include "cli/Usage.h"
 #include "format/TerminalText.h"
 #include "pick/Collections.h"
-#include "pick/DirectPick.h"
 #include "search/KarbuleSearch.h"
 #include "session/Session.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
-#include "text/UsualFunctions.h"
 
 #include <memory>
 #include <ostream>
@@ -121,24 +119,19 @@ private:
     }
 
     int PickFromGivenFiles() {
-        const bool pondered = FSession.Pondered(Request());
-        const TDirectPicker picker(GivenFiles());
-        for (int draw = 0; draw < MaxFilterDraws; ++draw) {
-            const TDirectPick pick = picker.Pick(pondered, FRandom);
-            if (!FitsLength(pick.Lines, FOptions)) continue;
-            Shown(pick.Lines, pick.KarbuleFile);
-            return ExitOk;
+        const TNextOutcome next = FSession.NextFrom(GivenFiles(), Request(), FRandom);
+        if (next.Status != TNextStatus::Picked) {
+            Tell(FContext.Err, NoFitText(FOptions));
+            return ExitFailed;
         }
-        Tell(FContext.Err, NoFitText(FOptions));
-        return ExitFailed;
+        Shown(next.Pick.Lines, next.Pick.KarbuleFile);
+        return ExitOk;
     }
 
     std::vector<std::string> FilesToSearch() {
         if (!FOptions.Files.empty()) return GivenFiles();
-        std::vector<std::string> files;
-        for (const auto& indexFile : Candidates().IndexFiles)
-            files.push_back(RemoveExt(indexFile));
-        return files;
+        LoadList(FSession, FContext.Err);
+        return FSession.KarbuleFiles(Request());
     }
 
     int Search() {

@@ -2,7 +2,6 @@
 
 #include "cli/FileListTable.h"
 #include "format/TerminalText.h"
-#include "pick/IndexFile.h"
 #include "session/Session.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
@@ -55,11 +54,7 @@ int IndexCommand(TContext& c) {
     int created = 0;
     int result = ExitOk;
     try {
-        CreateIndexes(files, [&](const std::string& file, const TIndexResult& index) {
-            if (index.Separators > 0) {
-                ++created;
-                return;
-            }
+        created = TSession::CreateIndexes(files, [&](const std::string& file) {
             Tell(c.Err, NotAKarbuleFileLine(file));
             result = ExitFailed;
         });
@@ -103,13 +98,11 @@ int ResetCommand(TContext& c) {
 int ListCommand(TContext& c) {
     if (!c.Args.empty()) throw EUsage(TranslateCore("list takes no arguments"));
     TSession session(c.IniFileName);
-    TStoredOptions options;
-    session.ReadOptions(options);
     const TFileList& list = LoadList(session, c.Err);
     if (list.IndexFiles.empty())
         c.Out << TranslateCore("No karbule files selected") << '\n';
     else
-        PrintFileList(c.Out, session, list, options.Settings.Pondered);
+        PrintFileList(c.Out, session, list, session.Pondered({}));
     return ExitOk;
 }
 

@@ -9,7 +9,6 @@
 #include <clocale>
 #include <csignal>
 #include <iostream>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     // Messages in the user's language and character set; the settings and
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     // Standard output through a buffer of our own, which keeps the reason
     // of a failed write for the message.
-    karbules::cli::TFdOutputBuffer outBuffer(STDOUT_FILENO);
+    karbules::cli::TFdOutputBuffer outBuffer(karbules::os::TStream::Out);
     std::ostream out(&outBuffer);
     // -m may print many thousands of karbules and their files: standard
     // error, unless a person reads it, is written in blocks rather than

@@ -1,9 +1,9 @@
 #include "ui/AddedReport.h"
 
-#include "pick/IndexFile.h"
 #include "platform/Desktop.h"
 #include "ui/ByteText.h"
 #include "ui/MessageCaptions.h"
+#include "ui/StatusTexts.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -14,9 +14,8 @@ using karbules::TMsgIcon;
 void ReportAddTrouble(karbules::TDesktop& desktop, QWidget* owner,
                       const karbules::TAddOutcome& outcome) {
     for (const auto& file : outcome.NotKarbuleFiles)
-        desktop.MessageBox(owner, NotAKarbuleFileCaption(),
-                           PathText(karbules::NotAKarbuleFileText(file)), TMsgIcon::Warning,
-                           TMsgButtons::Ok);
+        desktop.MessageBox(owner, NotAKarbuleFileCaption(), NotAKarbuleFileText(PathText(file)),
+                           TMsgIcon::Warning, TMsgButtons::Ok);
     if (outcome.Failures.empty()) return;
     QStringList failures;
     for (const auto& failure : outcome.Failures)

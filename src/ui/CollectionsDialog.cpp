@@ -3,14 +3,15 @@
 #include "pick/Picking.h"
 #include "platform/ErrorReport.h"
 #include "platform/WaitCursor.h"
+#include "session/Session.h"
 #include "store/Settings.h"
 #include "text/Translate.h"
 #include "ui/AddedReport.h"
 #include "ui/ByteText.h"
 #include "ui/FixedDialog.h"
 #include "ui/FormLayout.h"
-#include "ui/MainUseCases.h"
 #include "ui/MessageCaptions.h"
+#include "ui/StatusTexts.h"
 #include "ui/TopmostPause.h"
 
 #include <QFileInfo>
@@ -43,10 +44,8 @@ constexpr int SourceRole = Qt::UserRole + 2;
 
 } // namespace
 
-TfCollections::TfCollections(QWidget* owner, TDesktop& desktop, TMainUseCases& useCases,
-                             bool pondered, TMainLook* look)
-    : QDialog(owner, FixedDialogFlags()), FDesktop(desktop), FUseCases(useCases),
-      FPondered(pondered), FLook(look) {
+TfCollections::TfCollections(QWidget* owner, TDesktop& desktop, TSession& session, TMainLook* look)
+    : QDialog(owner, FixedDialogFlags()), FDesktop(desktop), FSession(session), FLook(look) {
     setObjectName(QStringLiteral("fCollections"));
     setWindowTitle(tr("Collections"));
     QFont font = this->font();
@@ -176,7 +175,7 @@ bool TfCollections::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- the list
 
 void TfCollections::Refresh() {
-    ShowView(FUseCases.Collections(FPondered));
+    ShowView(ViewCollections(FSession, FSession.Pondered({})));
 }
 
 QString TfCollections::SummaryText(const TCollectionsView& view) {
@@ -318,8 +317,8 @@ void TfCollections::btnAddFolderClick() {
 void TfCollections::AddPaths(const QStringList& paths) {
     TAddOutcome outcome;
     Change([&] {
-        outcome = FUseCases.AddCollections(PathsOf(paths));
-        ShowResult(PathText(AddedCollectionsText(int(outcome.IndexFiles.size()))));
+        outcome = FSession.Add(PathsOf(paths));
+        ShowResult(AddedCollectionsText(int(outcome.IndexFiles.size())));
     });
     ReportAddTrouble(FDesktop, this, outcome);
 }
@@ -333,7 +332,7 @@ void TfCollections::btnRemoveClick() {
                                       nullptr, int(files.size()));
     if (!Confirm(question)) return;
     Change([&] {
-        const TRemoveOutcome outcome = FUseCases.Remove(PathsOf(files));
+        const TRemoveOutcome outcome = FSession.Remove(PathsOf(files));
         ShowResult(tr("Karbule files removed: %L1").arg(outcome.Removed));
     });
 }
@@ -345,7 +344,7 @@ void TfCollections::btnResetChosenClick() {
                     "shown again)")))
         return;
     Change([&] {
-        FUseCases.ResetProgress(PathsOf(files));
+        FSession.ResetProgress(PathsOf(files));
         ShowResult(tr("The chosen karbule files start afresh"));
     });
 }
@@ -353,7 +352,7 @@ void TfCollections::btnResetChosenClick() {
 void TfCollections::btnResetAllClick() {
     if (!Confirm(QString::fromUtf8(TranslateCore(ResetQuestionText)))) return;
     Change([&] {
-        FUseCases.Reset();
+        FSession.Reset();
         ShowResult(tr("Every karbule file starts afresh"));
     });
 }
@@ -369,9 +368,8 @@ void TfCollections::btnOpenFolderClick() {
 
 // ---------------------------------------------------------------- running it
 
-void ShowCollections(QWidget* owner, TDesktop& desktop, TMainUseCases& useCases, bool pondered,
-                     TMainLook* look) {
-    const auto dialog = std::make_unique<TfCollections>(owner, desktop, useCases, pondered, look);
+void ShowCollections(QWidget* owner, TDesktop& desktop, TSession& session, TMainLook* look) {
+    const auto dialog = std::make_unique<TfCollections>(owner, desktop, session, look);
     dialog->Refresh();
     desktop.RunDialog(*dialog);
 }

@@ -11,23 +11,22 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TMainLook;
-class TMainUseCases;
 
 // The Collections dialog: the selected karbule files with their number of
 // karbules, their chance of being picked and how far their walk has come,
 // a file that is missing or cannot be read marked with the reason. From it
 // files or a folder are added, chosen files removed, the walks of the
 // chosen files or of all reset and a file's folder opened. Every change
-// goes through the window's use cases, under the settings lock, and the
+// goes through the window's session, under the settings lock, and the
 // list is read again after it.
 class TfCollections : public QDialog {
     Q_OBJECT
 
 public:
-    // pondered: as "Karbules probability" says. look, when given, is taken
-    // out of the topmost layer while a file dialog is open.
-    TfCollections(QWidget* owner, karbules::TDesktop& desktop, TMainUseCases& useCases,
-                  bool pondered, TMainLook* look);
+    // The chances are weighed as the session's options say. look, when
+    // given, is taken out of the topmost layer while a file dialog is open.
+    TfCollections(QWidget* owner, karbules::TDesktop& desktop, karbules::TSession& session,
+                  TMainLook* look);
 
     // Reads the selection again and shows it, keeping the chosen files
     // chosen where they still are.
@@ -63,8 +62,7 @@ private:
     void btnOpenFolderClick();
 
     karbules::TDesktop& FDesktop;
-    TMainUseCases& FUseCases;
-    bool FPondered;
+    karbules::TSession& FSession;
     TMainLook* FLook;
 
     QLabel* lblSummary = nullptr;
@@ -81,5 +79,5 @@ private:
 
 // Creates the dialog owned by `owner`, runs it through the desktop
 // (RunDialog) and frees it however it ends.
-void ShowCollections(QWidget* owner, karbules::TDesktop& desktop, TMainUseCases& useCases,
-                     bool pondered, TMainLook* look);
+void ShowCollections(QWidget* owner, karbules::TDesktop& desktop, karbules::TSession& session,
+                     TMainLook* look);

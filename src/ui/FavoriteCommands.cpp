@@ -2,10 +2,12 @@
 
 #include "format/StringList.h"
 #include "session/Favorites.h"
+#include "session/Session.h"
 #include "text/UsualFunctions.h"
 #include "ui/ByteText.h"
 #include "ui/FileFilters.h"
 #include "ui/KarbuleArea.h"
+#include "ui/StatusTexts.h"
 #include "ui/TopmostPause.h"
 
 #include <QCoreApplication>
@@ -21,35 +23,46 @@ QString SelectFavoritesTitle() {
 
 } // namespace
 
-TFavoriteCommands::TFavoriteCommands(QWidget& window, TDesktop& desktop, TKarbuleArea& area,
-                                     TMainLook& look)
-    : FWindow(window), FDesktop(desktop), FArea(area), FLook(look) {}
+TFavoriteCommands::TFavoriteCommands(QWidget& window, TDesktop& desktop, TSession& session,
+                                     TKarbuleArea& area, TMainLook& look)
+    : FWindow(window), FDesktop(desktop), FSession(session), FArea(area), FLook(look) {}
+
+QString TFavoriteCommands::FavoritesFile() const {
+    return PathText(FSession.Options().Favorites);
+}
 
 void TFavoriteCommands::mnAppendKarbuleClick() {
-    const std::string file = PathBytes(FFavoritesFile);
-    AppendToFavorites(file, EncodeLines(FArea.ShownLines()));
-    FArea.SetStatus(PathText(AppendedToFavoritesText(file)));
+    const std::string& file = FSession.Options().Favorites;
+    AppendToFavorites(file, FArea.LaidOutLines());
+    FArea.SetStatus(AppendedToFavoritesText(PathText(file)));
 }
 
 void TFavoriteCommands::mnShowFavoritesClick() {
-    const std::string file = PathBytes(FFavoritesFile);
-    FArea.ClearForNew();
+    const std::string file = FSession.Options().Favorites;
+    FSession.RestateShown(FArea.LaidOutLines());
+    FSession.RecordShown({});
+    FArea.ShowLines({});
     // A file that cannot be read leaves the text area empty; the former
     // text is one "Show previous karbule" away.
     TFavoritesView view = ReadFavorites(file);
     // Of a very large file only the latest entries fit; the note says so.
     if (view.LeftOutBytes > 0)
-        view.Lines.insert(view.Lines.begin(), {FavoritesLeftOutText(view), ""});
-    FArea.ShowLines(DecodeLines(view.Lines));
-    FArea.SetStatus(PathText(ShowingFavoritesText(file)));
+        view.Lines.insert(view.Lines.begin(),
+                          {FavoritesLeftOutText(view.FileBytes - view.LeftOutBytes, view.FileBytes)
+                               .toUtf8()
+                               .toStdString(),
+                           ""});
+    FSession.RestateShown(view.Lines);
+    FArea.ShowLines(view.Lines);
+    FArea.SetStatus(ShowingFavoritesText(PathText(file)));
 }
 
 void TFavoriteCommands::mnEditFavoritesClick() {
     // The outcome is not examined: a failed start reports nothing.
-    if (HasTxtExtension(PathBytes(FFavoritesFile)))
-        FDesktop.OpenUrl(FFavoritesFile);
+    if (HasTxtExtension(FSession.Options().Favorites))
+        FDesktop.OpenUrl(FavoritesFile());
     else
-        FDesktop.StartTextEditor(FFavoritesFile);
+        FDesktop.StartTextEditor(FavoritesFile());
     FWindow.showMinimized();
 }
 
@@ -58,9 +71,9 @@ void TFavoriteCommands::mnSelectFavoritesFileClick() {
     TOpenDialogRequest request;
     request.Title = SelectFavoritesTitle();
     request.Filter = TextFilesFilter();
-    request.FileName = FFavoritesFile;
+    request.FileName = FavoritesFile();
     const auto files = FDesktop.OpenFiles(&FWindow, request);
     if (!files || files->isEmpty()) return;
     // Of several marked files only the first counts.
-    FFavoritesFile = files->first();
+    FSession.Options().Favorites = PathBytes(files->first());
 }

@@ -7,19 +7,18 @@
 class QWidget;
 class TKarbuleArea;
 class TMainLook;
+namespace karbules {
+class TSession;
+}
 
-// The main window's favourites: the file they are kept in, and the
-// commands that append the karbule shown to it, show it, open it for
-// editing and choose another file.
+// The main window's favourites: the commands that append the karbule shown
+// to the favourites file, show it, open it for editing and choose another
+// file. The file is the one the session's options name: a relative path is
+// taken from the working folder at the moment of use.
 class TFavoriteCommands {
 public:
-    TFavoriteCommands(QWidget& window, karbules::TDesktop& desktop, TKarbuleArea& area,
-                      TMainLook& look);
-
-    // As the settings hold it: a relative path is taken from the working
-    // folder at the moment of use.
-    const QString& FavoritesFile() const { return FFavoritesFile; }
-    void SetFavoritesFile(const QString& file) { FFavoritesFile = file; }
+    TFavoriteCommands(QWidget& window, karbules::TDesktop& desktop, karbules::TSession& session,
+                      TKarbuleArea& area, TMainLook& look);
 
     void mnAppendKarbuleClick();
     void mnShowFavoritesClick();
@@ -27,9 +26,12 @@ public:
     void mnSelectFavoritesFileClick();
 
 private:
+    // The favourites file as the window names it to the user and the desktop.
+    QString FavoritesFile() const;
+
     QWidget& FWindow;
     karbules::TDesktop& FDesktop;
+    karbules::TSession& FSession;
     TKarbuleArea& FArea;
     TMainLook& FLook;
-    QString FFavoritesFile;
 };

@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-TKarbuleArea::TKarbuleArea(QWidget& window) {
+TKarbuleArea::TKarbuleArea(QWidget& window, std::int32_t& textSize) {
     pnlBack = CreatePanel(&window, "pnlBack", QRect(1, 24, 590, 356));
     mmKarbule = new QPlainTextEdit(pnlBack);
     mmKarbule->setObjectName(QStringLiteral("mmKarbule"));
@@ -75,7 +75,7 @@ TKarbuleArea::TKarbuleArea(QWidget& window) {
     mmKarbule->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPlainTextEdit* text = mmKarbule;
     QObject::connect(text, &QPlainTextEdit::textChanged, text, [text] { ShowFromTop(text); });
-    FTextZoom = new TTextZoom(mmKarbule, karbules::DefaultTextSize);
+    FTextZoom = new TTextZoom(mmKarbule, textSize);
     window.setFocusProxy(mmKarbule);
 
     pnlStatus = CreatePanel(&window, "pnlStatus", QRect(1, 381, 590, 22));
@@ -99,9 +99,8 @@ void TKarbuleArea::Describe() {
         QCoreApplication::translate("TfMain", "The outcome of the last command"));
 }
 
-void TKarbuleArea::ShowNew(const TShownLines& lines, const std::string& karbuleFile) {
+void TKarbuleArea::ShowNew(const karbules::TStringList& lines, const std::string& karbuleFile) {
     const TUpdatesPause pause(mmKarbule);
-    FPreviousLines = ShownLines();
     ShowLines(lines);
     // The file the user added, not our link to it, as karbules-cli next -c says.
     const std::string source =
@@ -110,21 +109,10 @@ void TKarbuleArea::ShowNew(const TShownLines& lines, const std::string& karbuleF
                   .arg(PathText(source)));
 }
 
-void TKarbuleArea::ClearForNew() {
-    const TUpdatesPause pause(mmKarbule);
-    FPreviousLines = ShownLines();
-    mmKarbule->clear();
-}
-
-void TKarbuleArea::ShowLines(const TShownLines& lines) {
-    FShownEncodings = lines.Encodings;
-    SetTextAreaLines(*mmKarbule, lines.Lines);
-}
-
-void TKarbuleArea::SwapWithPrevious() {
-    TShownLines shown = ShownLines();
-    ShowLines(FPreviousLines);
-    FPreviousLines = std::move(shown);
+void TKarbuleArea::ShowLines(const karbules::TStringList& lines) {
+    const TShownLines shown = DecodeLines(lines);
+    FShownEncodings = shown.Encodings;
+    SetTextAreaLines(*mmKarbule, shown.Lines);
 }
 
 TShownLines TKarbuleArea::ShownLines() const {
@@ -132,6 +120,10 @@ TShownLines TKarbuleArea::ShownLines() const {
     for (int block : DisplayedLineBlocks(*mmKarbule))
         shown.Encodings.append(FShownEncodings.value(block, TTextEncoding::Utf8));
     return shown;
+}
+
+karbules::TStringList TKarbuleArea::LaidOutLines() const {
+    return EncodeLines(ShownLines());
 }
 
 std::string TKarbuleArea::ShownBytes() const {

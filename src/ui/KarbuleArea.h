@@ -1,8 +1,10 @@
 #pragma once
 
+#include "format/StringList.h"
 #include "ui/ByteText.h"
 
 #include <QList>
+#include <cstdint>
 #include <string>
 
 class QColor;
@@ -14,25 +16,25 @@ class TTextZoom;
 
 // The main window's text area ("mmKarbule", read-only, on the panel
 // "pnlBack") with the status line ("lblStatus" on "pnlStatus") below it.
-// It keeps the bytes' way back for every line it shows, and the text shown
-// before, which "Show previous karbule" brings back.
+// It shows what the window's session records as shown, and keeps the
+// bytes' way back for every line; what was shown before is the session's.
 class TKarbuleArea {
 public:
-    explicit TKarbuleArea(QWidget& window);
+    // textSize is the stored text size, which the zoom changes where it lies.
+    TKarbuleArea(QWidget& window, std::int32_t& textSize);
 
     QPlainTextEdit& Text() const { return *mmKarbule; }
 
-    // A karbule of karbuleFile in place of the shown text, which becomes the
-    // previous one; the status line says where it came from.
-    void ShowNew(const TShownLines& lines, const std::string& karbuleFile);
-    // The text area emptied, the shown text becoming the previous one.
-    void ClearForNew();
-    void ShowLines(const TShownLines& lines);
-    // The previous text and the shown one change places.
-    void SwapWithPrevious();
+    // A karbule of karbuleFile in place of the shown text; the status line
+    // says where it came from.
+    void ShowNew(const karbules::TStringList& lines, const std::string& karbuleFile);
+    void ShowLines(const karbules::TStringList& lines);
 
     // The displayed lines, each with the encoding of the hard line it is part of.
     TShownLines ShownLines() const;
+    // The same as bytes, one displayed line a line: the shown text as it
+    // stands on the screen, which "Show previous karbule" brings back.
+    karbules::TStringList LaidOutLines() const;
     // The whole text as bytes, each hard line in its own encoding, CR LF between.
     std::string ShownBytes() const;
 
@@ -56,5 +58,4 @@ private:
     TTextZoom* FTextZoom = nullptr;
 
     QList<TTextEncoding> FShownEncodings; // one for each hard line shown
-    TShownLines FPreviousLines;
 };

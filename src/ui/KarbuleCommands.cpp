@@ -2,12 +2,13 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/WaitCursor.h"
+#include "session/Session.h"
 #include "text/Translate.h"
 #include "ui/AddedReport.h"
 #include "ui/ByteText.h"
 #include "ui/KarbuleArea.h"
-#include "ui/MainUseCases.h"
 #include "ui/MessageCaptions.h"
+#include "ui/StatusTexts.h"
 #include "ui/TopmostPause.h"
 
 #include <QPlainTextEdit>
@@ -34,26 +35,28 @@ QString IndexFilesFilter() {
 } // namespace
 
 TKarbuleCommands::TKarbuleCommands(QWidget& window, TDesktop& desktop, TRandom& random,
-                                   TMainUseCases& useCases, TKarbuleArea& area, TMainLook& look,
-                                   const TSettings& settings)
-    : FWindow(window), FDesktop(desktop), FRandom(random), FUseCases(useCases), FArea(area),
-      FLook(look), FSettings(settings) {
+                                   TSession& session, TKarbuleArea& area, TMainLook& look)
+    : FWindow(window), FDesktop(desktop), FRandom(random), FSession(session), FArea(area),
+      FLook(look) {
     FArea.Text().viewport()->installEventFilter(this);
 }
 
 void TKarbuleCommands::ShowRandomKarbule() {
-    const std::optional<TPickResult> pick = FUseCases.Next(FSettings.Pondered, FRandom);
-    if (!pick) {
-        FDesktop.MessageBox(&FWindow, QString::fromUtf8(TranslateCore(NoKarbuleFilesCaption)),
-                            QString::fromUtf8(TranslateCore(NoKarbuleFilesText)),
+    // What goes back to "previous" is the text as it stands on the screen.
+    FSession.RestateShown(FArea.LaidOutLines());
+    // Weighed as the window's options now say (Options changes them at once).
+    const TNextOutcome next = FSession.Next({}, FRandom);
+    // Without a filter, nothing selected is the one way to no pick.
+    if (next.Status != TNextStatus::Picked) {
+        FDesktop.MessageBox(&FWindow, NothingSelectedCaption(), NothingSelectedText(),
                             TMsgIcon::Information, TMsgButtons::Ok);
-        FArea.SetStatus(QString::fromUtf8(TranslateCore(NoKarbuleFilesStatus)));
+        FArea.SetStatus(NothingSelectedStatus());
         return;
     }
     try {
-        FArea.ShowNew(DecodeLines(pick->Lines), pick->KarbuleFile);
+        FArea.ShowNew(next.Pick.Lines, next.Pick.KarbuleFile);
     } catch (...) {
-        FUseCases.DropPending();
+        FSession.DropPending();
         throw;
     }
     // The karbule is painted before its walk goes to disk, so that the key
@@ -64,7 +67,7 @@ void TKarbuleCommands::ShowRandomKarbule() {
         return;
     }
     FArea.PaintNow();
-    FUseCases.StorePending();
+    FSession.StorePending();
 }
 
 // Before the window's first paint the walk waits for it, the settings lock
@@ -76,7 +79,7 @@ void TKarbuleCommands::StoreAfterFirstPaint() {
 }
 
 void TKarbuleCommands::StorePendingGuarded() {
-    RunGuarded(&FWindow, FDesktop, [this] { FUseCases.StorePending(); });
+    RunGuarded(&FWindow, FDesktop, [this] { FSession.StorePending(); });
 }
 
 bool TKarbuleCommands::eventFilter(QObject* watched, QEvent* event) {
@@ -92,17 +95,18 @@ void TKarbuleCommands::mnShowAnotherClick() {
 }
 
 void TKarbuleCommands::mnShowPreviousClick() {
-    FArea.SwapWithPrevious();
+    FSession.RestateShown(FArea.LaidOutLines());
+    FArea.ShowLines(FSession.ShowPrevious());
     FArea.SetStatus(tr("Showing previous karbule"));
 }
 
 void TKarbuleCommands::mnResetKarbulesClick() {
-    FUseCases.StorePending();
+    FSession.StorePending();
     const TMsgAnswer answer = FDesktop.MessageBox(
         &FWindow, ResetQuestionCaption(), QString::fromUtf8(TranslateCore(ResetQuestionText)),
         TMsgIcon::Question, TMsgButtons::YesNo);
     if (answer != TMsgAnswer::Yes) return;
-    FUseCases.Reset();
+    FSession.Reset();
 }
 
 // The open dialog the file commands share: each sets its own title and
@@ -120,17 +124,11 @@ void TKarbuleCommands::mnCreateIndexesClick() {
     const auto files = RunSelectDialog(SelectFilesTitle(), KarbuleFilesFilter());
     if (!files) return;
     const TWaitCursor wait;
-    int count = 0;
-    FUseCases.CreateIndexes(PathsOf(*files), [&](const std::string& path,
-                                                 const TIndexResult& result) {
-        if (result.Separators > 0) {
-            ++count;
-            return;
-        }
-        FDesktop.MessageBox(&FWindow, NotAKarbuleFileCaption(), PathText(NotAKarbuleFileText(path)),
+    const int count = TSession::CreateIndexes(PathsOf(*files), [&](const std::string& path) {
+        FDesktop.MessageBox(&FWindow, NotAKarbuleFileCaption(), NotAKarbuleFileText(PathText(path)),
                             TMsgIcon::Warning, TMsgButtons::Ok);
     });
-    FArea.SetStatus(PathText(CreatedIndexesText(count)));
+    FArea.SetStatus(CreatedIndexesText(count));
 }
 
 void TKarbuleCommands::mnSelectKarbuleFileClick() {
@@ -139,8 +137,8 @@ void TKarbuleCommands::mnSelectKarbuleFileClick() {
     if (!files) return;
     const TWaitCursor wait;
     const std::vector<std::string> paths = PathsOf(*files);
-    FUseCases.Select(paths);
-    FArea.SetStatus(PathText(SelectedIndexFilesText(int(paths.size()))));
+    FSession.Select(paths);
+    FArea.SetStatus(SelectedIndexFilesText(int(paths.size())));
 }
 
 // A folder of karbule files (or a read-only one a distribution ships) made
@@ -150,7 +148,7 @@ void TKarbuleCommands::mnAddCollectionsClick() {
     const auto folder = FDesktop.ChooseFolder(&FWindow, tr("Add collections"));
     if (!folder) return;
     const TWaitCursor wait;
-    const TAddOutcome outcome = FUseCases.AddCollections({PathBytes(*folder)});
-    FArea.SetStatus(PathText(AddedCollectionsText(int(outcome.IndexFiles.size()))));
+    const TAddOutcome outcome = FSession.Add({PathBytes(*folder)});
+    FArea.SetStatus(AddedCollectionsText(int(outcome.IndexFiles.size())));
     ReportAddTrouble(FDesktop, &FWindow, outcome);
 }

@@ -2,29 +2,29 @@
 
 #include "pick/Random.h"
 #include "platform/Desktop.h"
-#include "store/Settings.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+namespace karbules {
+class TSession;
+}
 class QWidget;
 class TKarbuleArea;
 class TMainLook;
-class TMainUseCases;
 
 // The main window's commands on the karbules and their files: the next and
 // the previous karbule, the reset of the walk, and the file commands that
 // index, select and add karbule files. What they read or write goes
-// through the window's use cases.
+// through the window's session.
 class TKarbuleCommands : public QObject {
     Q_OBJECT
 
 public:
     TKarbuleCommands(QWidget& window, karbules::TDesktop& desktop, karbules::TRandom& random,
-                     TMainUseCases& useCases, TKarbuleArea& area, TMainLook& look,
-                     const karbules::TSettings& settings);
+                     karbules::TSession& session, TKarbuleArea& area, TMainLook& look);
 
     // Shows the next karbule, or says that no files are selected. Its walk
     // is stored once it is painted: at once in a shown window, else after
@@ -50,9 +50,8 @@ private:
     QWidget& FWindow;
     karbules::TDesktop& FDesktop;
     karbules::TRandom& FRandom;
-    TMainUseCases& FUseCases;
+    karbules::TSession& FSession;
     TKarbuleArea& FArea;
     TMainLook& FLook;
-    const karbules::TSettings& FSettings;
     bool FAwaitingPaint = false;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/ErrorReport.h"
 #include "session/SettingsLocation.h"
-#include "ui/AboutEng.h"
+#include "ui/About.h"
 #include "ui/AccessibleText.h"
 #include "ui/ByteText.h"
 #include "ui/CollectionsDialog.h"
@@ -18,7 +18,7 @@
 #include "ui/Options.h"
 #include "ui/PlatformWording.h"
 #include "ui/SearchCommands.h"
-#include "ui/ShowTextD3.h"
+#include "ui/ShowText.h"
 #include "ui/TextCommands.h"
 #include "ui/WindowPlace.h"
 
@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QToolButton>
+#include <exception>
 
 using namespace karbules;
 
@@ -59,7 +60,7 @@ QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* ob
 TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QString executablePath,
                QWidget* parent)
     : QWidget(parent, Qt::Window), FDesktop(desktop), FRandom(random),
-      FExecutablePath(std::move(executablePath)), FUseCases(PathBytes(iniFileName)) {
+      FExecutablePath(std::move(executablePath)), FSession(PathBytes(iniFileName)) {
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(MainWindowAccessible);
         return true;
@@ -73,6 +74,8 @@ TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QString 
     // The stored form is topmost and decorated until the settings say otherwise.
     setWindowFlags(TMainLook::WantedWindowFlags(true, false));
     setFixedSize(ClientWidth, ClientHeight);
+    // The parts show the options the session holds, so these come first.
+    FOptionsRead = RunGuarded(this, FDesktop, [this] { ReadOptions(); });
     CreateParts();
     ConnectCommands();
     CentreOnScreen(*this, nullptr);
@@ -86,17 +89,16 @@ TfMain::~TfMain() = default;
 
 void TfMain::CreateParts() {
     FBar = new TMainBar(*this, FDesktop);
-    FArea = std::make_unique<TKarbuleArea>(*this);
+    FArea = std::make_unique<TKarbuleArea>(*this, FSession.Options().TextSize);
     FMenus = std::make_unique<TMainMenus>(*this);
     FBar->SetMenus(FMenus->PopupFile, FMenus->PopupEdit, FMenus->PopupKarbules,
                    FMenus->PopupOptions, FMenus->PopupHelp);
-    FLook = std::make_unique<TMainLook>(*this, *FBar, *FArea, FDesktop, FSettings,
-                                        *FMenus->mnAlwaysOnTop, *FMenus->mnTerminalStyle);
-    FKarbules = std::make_unique<TKarbuleCommands>(*this, FDesktop, FRandom, FUseCases, *FArea,
-                                                   *FLook, FSettings);
+    FLook = std::make_unique<TMainLook>(*this, *FBar, *FArea, FDesktop, FSession.Options());
+    FKarbules =
+        std::make_unique<TKarbuleCommands>(*this, FDesktop, FRandom, FSession, *FArea, *FLook);
     FText = std::make_unique<TTextCommands>(*this, FDesktop, *FArea, *FLook);
-    FFavorites = std::make_unique<TFavoriteCommands>(*this, FDesktop, *FArea, *FLook);
-    FSearch = std::make_unique<TSearchCommands>(*this, FDesktop, FUseCases, *FArea);
+    FFavorites = std::make_unique<TFavoriteCommands>(*this, FDesktop, FSession, *FArea, *FLook);
+    FSearch = std::make_unique<TSearchCommands>(*this, FDesktop, FSession, *FArea);
     new TInactiveWindowKeys(*this, FArea->Text());
 }
 
@@ -149,45 +151,51 @@ void TfMain::RunCommand(const std::function<void()>& command) {
 
 // ---------------------------------------------------------------- start and end
 
+// The options the window runs with, held by its session from here to its
+// end: the defaults, then the settings file over them. Whatever fails, the
+// session holds them, so that the parts show the defaults at least.
+void TfMain::ReadOptions() {
+    TStoredOptions options;
+    std::exception_ptr failure;
+    try {
+        options.Favorites = DefaultFavoritesFile(PathBytes(FExecutablePath), FSession.FileName());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    FSession.ReadOptions(options);
+    if (failure) std::rethrow_exception(failure);
+}
+
 void TfMain::FormCreate() {
-    FSettings = TSettings();
-    RunGuarded(this, FDesktop, [this] { LoadSettings(); });
+    RunGuarded(this, FDesktop, [this] { ShowOptions(); });
     OfferStayOnTop();
     PlaceAsStored();
-    FLook->SetTerminalStyle(FMenus->mnTerminalStyle->isChecked());
+    FLook->SetTerminalStyle(FSession.Options().TerminalStyle);
     FLook->ApplyColors();
     // The random source comes seeded from the clock by the entry routine.
     RunGuarded(this, FDesktop, [this] { FKarbules->ShowRandomKarbule(); });
 }
 
-void TfMain::LoadSettings() {
-    TStoredOptions options;
-    options.Favorites = DefaultFavoritesFile(PathBytes(FExecutablePath), FUseCases.FileName());
-    options.AlwaysOnTop = FMenus->mnAlwaysOnTop->isChecked();
-    options.TerminalStyle = FMenus->mnTerminalStyle->isChecked();
-    options.Settings = FSettings;
-    options.TextSize = FArea->TextSize();
-    std::string warning;
-    FUseCases.ReadOptions(options, warning);
-
-    FFavorites->SetFavoritesFile(PathText(options.Favorites));
+// The check marks and the text size as the options say, and the warning of
+// a selection too long to use.
+void TfMain::ShowOptions() {
+    const TStoredOptions& options = FSession.Options();
     FMenus->mnAlwaysOnTop->setChecked(options.AlwaysOnTop);
     FMenus->mnTerminalStyle->setChecked(options.TerminalStyle);
-    FSettings = options.Settings;
     FArea->SetTextSize(options.TextSize);
-    FStoredPosition = options.WindowPosition;
+    if (!FOptionsRead) return;
+    const std::string& warning = FSession.SelectionWarning();
     if (!warning.empty())
         FDesktop.MessageBox(this, AppTitle(), PathText(warning), TMsgIcon::Information,
                             TMsgButtons::Ok);
 }
 
 // Where the desktop keeps no window on top, the item says so instead of
-// showing a check mark that nothing honours; the stored choice is kept for
+// showing a check mark that nothing honours; the option stays as stored for
 // the next session on a desktop that can.
 void TfMain::OfferStayOnTop() {
     if (FDesktop.CanStayOnTop()) return;
     QAction* item = FMenus->mnAlwaysOnTop;
-    FStoredAlwaysOnTop = item->isChecked();
     item->setChecked(false);
     item->setEnabled(false);
     // Options says it too, for the keyboard and screen readers.
@@ -200,8 +208,9 @@ void TfMain::OfferStayOnTop() {
 // otherwise. Where the desktop places windows itself, a program's wish of a
 // place is ignored anyway.
 void TfMain::PlaceAsStored() {
-    if (!FStoredPosition || !FDesktop.CanPlaceWindows()) return;
-    const QRect stored(QPoint(FStoredPosition->Left, FStoredPosition->Top), size());
+    const std::optional<TWindowPosition>& place = FSession.Options().WindowPosition;
+    if (!place || !FDesktop.CanPlaceWindows()) return;
+    const QRect stored(QPoint(place->Left, place->Top), size());
     if (PlaceIsVisible(stored, FDesktop.ScreenAreas())) setGeometry(stored);
 }
 
@@ -215,33 +224,29 @@ void TfMain::setVisible(bool visible) {
 
 void TfMain::FormShow() {
     // Applied before the window first maps, so it appears in its layer at once.
-    FLook->SetStayOnTop(FMenus->mnAlwaysOnTop->isChecked());
+    FLook->SetStayOnTop(FLook->WantsTopmost());
 }
 
-TStoredOptions TfMain::CurrentOptions() const {
-    const QAction* alwaysOnTop = FMenus->mnAlwaysOnTop;
-    TStoredOptions options;
-    options.Favorites = PathBytes(FFavorites->FavoritesFile());
-    options.AlwaysOnTop = alwaysOnTop->isEnabled() ? alwaysOnTop->isChecked() : FStoredAlwaysOnTop;
-    options.TerminalStyle = FMenus->mnTerminalStyle->isChecked();
-    options.Settings = FSettings;
-    options.TextSize = FArea->TextSize();
-    // The client area's corner, as the window is placed at start; where the
-    // desktop places windows, the stored keys stay as they are.
+// The client area's corner, as the window is placed at start; where the
+// desktop places windows, the stored keys stay as they are.
+void TfMain::NoteWindowPlace() {
     if (FDesktop.CanPlaceWindows())
-        options.WindowPosition = karbules::TWindowPosition{geometry().x(), geometry().y()};
-    return options;
+        FSession.Options().WindowPosition = TWindowPosition{geometry().x(), geometry().y()};
 }
 
+// The options reach the settings file here, at the end, and not before.
 void TfMain::FormDestroy() {
-    RunGuarded(this, FDesktop, [this] { FUseCases.StorePending(); });
-    const bool saved =
-        RunGuarded(this, FDesktop, [this] { FUseCases.WriteOptions(CurrentOptions()); });
+    RunGuarded(this, FDesktop, [this] { FSession.StorePending(); });
+    const bool saved = RunGuarded(this, FDesktop, [this] {
+        NoteWindowPlace();
+        FSession.WriteOptions();
+    });
     // A failed settings write skips the autostart entry as well.
     if (!saved) return;
+    const TSettings& settings = FSession.Options().Settings;
     try {
-        if (FSettings.StartWithWindows)
-            FDesktop.WriteAutostart(FExecutablePath, FSettings.NotifyAtLogin);
+        if (settings.StartWithWindows)
+            FDesktop.WriteAutostart(FExecutablePath, settings.NotifyAtLogin);
         else
             FDesktop.RemoveAutostart();
         return;
@@ -268,18 +273,20 @@ void TfMain::mnExitClick() {
     close();
 }
 
+// The menu has flipped the check mark already; the option follows it.
 void TfMain::mnAlwaysOnTopClick() {
-    FLook->SetStayOnTop(FMenus->mnAlwaysOnTop->isChecked());
+    FSession.Options().AlwaysOnTop = FMenus->mnAlwaysOnTop->isChecked();
+    FLook->SetStayOnTop(FLook->WantsTopmost());
 }
 
 void TfMain::mnTerminalStyleClick() {
-    // The menu has flipped the check mark already.
-    FLook->SetTerminalStyle(FMenus->mnTerminalStyle->isChecked());
+    FSession.Options().TerminalStyle = FMenus->mnTerminalStyle->isChecked();
+    FLook->SetTerminalStyle(FSession.Options().TerminalStyle);
 }
 
 void TfMain::mnOptionsClick() {
     try {
-        EditOptions(this, FDesktop, FSettings);
+        EditOptions(this, FDesktop, FSession.Options().Settings);
     } catch (...) {
         // Failed as well: the colours as they now stand, then the error box.
         FLook->ApplyColors();
@@ -290,7 +297,7 @@ void TfMain::mnOptionsClick() {
 }
 
 void TfMain::mnCollectionsClick() {
-    ShowCollections(this, FDesktop, FUseCases, FSettings.Pondered, FLook.get());
+    ShowCollections(this, FDesktop, FSession, FLook.get());
 }
 
 void TfMain::mnViewReadmeClick() {

@@ -3,9 +3,8 @@
 // The window takes its paths as text, which PathText makes of the core's.
 #include "pick/Random.h"
 #include "platform/Desktop.h"
-#include "store/Settings.h"
+#include "session/Session.h"
 #include "ui/ByteText.h"
-#include "ui/MainUseCases.h"
 
 #include <QString>
 #include <QWidget>
@@ -31,10 +30,10 @@ class TTextCommands;
 //
 // Its parts: TMainBar (the bar), TMainMenus (the menus, their items and
 // keys), TKarbuleArea (the text and the status line), TMainLook (flags and
-// colours), TMainUseCases (everything the settings file holds), and the
-// commands: TKarbuleCommands, TTextCommands, TFavoriteCommands and, here,
-// those on the window itself. A key is the shortcut of an action of the
-// window; TInactiveWindowKeys runs it where the desktop activates no window.
+// colours), the session (everything the settings file holds, the options
+// while the window runs, what was shown before), and the commands: TKarbuleCommands, TTextCommands,
+// TFavoriteCommands and, here, those on the window itself. A key is the shortcut of an action of
+// the window; TInactiveWindowKeys runs it where the desktop activates no window.
 class TfMain : public QWidget {
     Q_OBJECT
 
@@ -67,12 +66,13 @@ private:
     void RunCommand(const std::function<void()>& command);
 
     // Start and end.
+    void ReadOptions();
     void FormCreate();
     void FormShow();
-    void LoadSettings();
+    void ShowOptions();
     void OfferStayOnTop();
     void PlaceAsStored();
-    karbules::TStoredOptions CurrentOptions() const;
+    void NoteWindowPlace();
 
     // The commands on the window itself.
     void btnMinimizeClick();
@@ -88,11 +88,10 @@ private:
     karbules::TDesktop& FDesktop;
     karbules::TRandom& FRandom;
     QString FExecutablePath;
-    karbules::TSettings FSettings;
     bool FShownOnce = false;
-    bool FStoredAlwaysOnTop = true; // while the desktop keeps no window on top
-    std::optional<karbules::TWindowPosition> FStoredPosition;
-    TMainUseCases FUseCases;
+    bool FOptionsRead = false;
+    // Before the parts, which show what it holds.
+    karbules::TSession FSession;
 
     TMainBar* FBar = nullptr;
     std::unique_ptr<TKarbuleArea> FArea;

@@ -5,7 +5,6 @@
 #include "ui/MainBar.h"
 #include "ui/RoleColor.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QWindow>
 
@@ -22,10 +21,8 @@ bool ApplicationActive() {
 } // namespace
 
 TMainLook::TMainLook(QWidget& window, TMainBar& bar, TKarbuleArea& area, TDesktop& desktop,
-                     const TSettings& settings, const QAction& alwaysOnTop,
-                     const QAction& terminalStyle)
-    : FWindow(window), FBar(bar), FArea(area), FDesktop(desktop), FSettings(settings),
-      FAlwaysOnTop(alwaysOnTop), FTerminalStyle(terminalStyle) {
+                     const TStoredOptions& options)
+    : FWindow(window), FBar(bar), FArea(area), FDesktop(desktop), FOptions(options) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TMainLook::AppStateChanged);
     FWindow.installEventFilter(this);
 }
@@ -61,7 +58,7 @@ void TMainLook::ReplaceWindowFlags(Qt::WindowFlags flags) {
 }
 
 void TMainLook::SetStayOnTop(bool value) {
-    ReplaceWindowFlags(WantedWindowFlags(value, FTerminalStyle.isChecked()));
+    ReplaceWindowFlags(WantedWindowFlags(value, FOptions.TerminalStyle));
 }
 
 void TMainLook::SetTerminalStyle(bool value) {
@@ -71,29 +68,34 @@ void TMainLook::SetTerminalStyle(bool value) {
     ApplyColors();
 }
 
+bool TMainLook::WantsTopmost() const {
+    return FOptions.AlwaysOnTop && FDesktop.CanStayOnTop();
+}
+
 void TMainLook::LeaveTopmost() {
-    if (FAlwaysOnTop.isChecked()) SetStayOnTop(false);
+    if (WantsTopmost()) SetStayOnTop(false);
 }
 
 void TMainLook::ReturnTopmost() {
-    if (FAlwaysOnTop.isChecked()) SetStayOnTop(true);
+    if (WantsTopmost()) SetStayOnTop(true);
 }
 
 void TMainLook::ApplyColors() {
-    const bool terminal = FTerminalStyle.isChecked();
+    const bool terminal = FOptions.TerminalStyle;
+    const TSettings& settings = FOptions.Settings;
     const auto system = [this](TSystemColor which) { return FDesktop.SystemColor(which); };
     const QColor windowText =
-        terminal ? ToQColor(FSettings.WindowFontColor) : system(TSystemColor::WindowText);
+        terminal ? ToQColor(settings.WindowFontColor) : system(TSystemColor::WindowText);
     const QColor windowBg =
-        terminal ? ToQColor(FSettings.WindowBgColor) : system(TSystemColor::Window);
+        terminal ? ToQColor(settings.WindowBgColor) : system(TSystemColor::Window);
     const QColor statusBg =
-        terminal ? ToQColor(FSettings.WindowBgColor) : system(TSystemColor::BtnFace);
-    const QColor frame = terminal ? ToQColor(FSettings.BarFontColor) : QColor(128, 128, 128);
+        terminal ? ToQColor(settings.WindowBgColor) : system(TSystemColor::BtnFace);
+    const QColor frame = terminal ? ToQColor(settings.BarFontColor) : QColor(128, 128, 128);
     const QColor bar =
-        terminal ? ToQColor(ApplicationActive() ? FSettings.BarBgColor : FSettings.BarInactiveColor)
+        terminal ? ToQColor(ApplicationActive() ? settings.BarBgColor : settings.BarInactiveColor)
                  : system(TSystemColor::BtnFace);
     const QColor barText =
-        terminal ? ToQColor(FSettings.BarFontColor) : system(TSystemColor::WindowText);
+        terminal ? ToQColor(settings.BarFontColor) : system(TSystemColor::WindowText);
 
     FArea.SetColors(windowText, windowBg, statusBg);
     SetRoleColor(&FWindow, QPalette::Window, frame);
@@ -115,6 +117,7 @@ bool TMainLook::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainLook::FollowActivation(bool active) {
-    if (!FTerminalStyle.isChecked()) return;
-    FBar.SetBackground(ToQColor(active ? FSettings.BarBgColor : FSettings.BarInactiveColor));
+    if (!FOptions.TerminalStyle) return;
+    const TSettings& settings = FOptions.Settings;
+    FBar.SetBackground(ToQColor(active ? settings.BarBgColor : settings.BarInactiveColor));
 }

@@ -5,22 +5,20 @@
 
 #include <QObject>
 
-class QAction;
 class QWidget;
 class TKarbuleArea;
 class TMainBar;
 
 // The main window's look: its flags (on top of the others or not, framed or
 // the frameless terminal style), its colours, and the bar's colour following
-// the activation. The two check items of the Options menu say what is
-// wanted; the colours come from the settings record.
+// the activation. The options the window's session holds say what is
+// wanted: the two switches of the Options menu and the colours.
 class TMainLook : public QObject {
     Q_OBJECT
 
 public:
     TMainLook(QWidget& window, TMainBar& bar, TKarbuleArea& area, karbules::TDesktop& desktop,
-              const karbules::TSettings& settings, const QAction& alwaysOnTop,
-              const QAction& terminalStyle);
+              const karbules::TStoredOptions& options);
 
     static Qt::WindowFlags WantedWindowFlags(bool topmost, bool terminal);
 
@@ -28,8 +26,10 @@ public:
     void SetTerminalStyle(bool value);
     void ApplyColors();
 
+    // On top as the option says, where the desktop keeps windows on top.
+    bool WantsTopmost() const;
     // Out of the topmost layer while a file dialog is open, and back in
-    // afterwards, each time as the check mark says (see TTopmostPause).
+    // afterwards, each time as WantsTopmost says (see TTopmostPause).
     void LeaveTopmost();
     void ReturnTopmost();
 
@@ -46,7 +46,5 @@ private:
     TMainBar& FBar;
     TKarbuleArea& FArea;
     karbules::TDesktop& FDesktop;
-    const karbules::TSettings& FSettings;
-    const QAction& FAlwaysOnTop;
-    const QAction& FTerminalStyle;
+    const karbules::TStoredOptions& FOptions;
 };

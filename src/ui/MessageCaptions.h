@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
-// Captions of the message boxes whose texts come from the core: the texts
-// are shared with the terminal, the captions belong to the windows.
+// Captions of message boxes that more than one command shows (the reset
+// question's text is the core's, shared with the terminal).
 
 // Over "... is not a karbule file" when indexing or adding collections.
 inline QString NotAKarbuleFileCaption() {

@@ -1,9 +1,9 @@
 #include "ui/SearchCommands.h"
 
 #include "platform/ErrorReport.h"
+#include "session/Session.h"
 #include "ui/ByteText.h"
 #include "ui/KarbuleArea.h"
-#include "ui/MainUseCases.h"
 #include "ui/SearchDialog.h"
 #include "ui/WindowPlace.h"
 
@@ -11,15 +11,14 @@
 
 using namespace karbules;
 
-TSearchCommands::TSearchCommands(QWidget& window, TDesktop& desktop, TMainUseCases& useCases,
+TSearchCommands::TSearchCommands(QWidget& window, TDesktop& desktop, TSession& session,
                                  TKarbuleArea& area)
-    : FWindow(window), FDesktop(desktop), FUseCases(useCases), FArea(area) {}
+    : FWindow(window), FDesktop(desktop), FSession(session), FArea(area) {}
 
 TSearchDialog* TSearchCommands::SearchDialog() {
     if (!dlgSearch) {
         // Owned by the main window, so it stands above it in either look.
-        dlgSearch =
-            new TSearchDialog(&FWindow, [this] { return FUseCases.KarbuleFilesToSearch(); });
+        dlgSearch = new TSearchDialog(&FWindow, [this] { return FSession.KarbuleFiles(); });
         connect(dlgSearch, &TSearchDialog::ShowKarbule, this,
                 [this](const TSearchResults::TPlace& place) {
                     RunGuarded(&FWindow, FDesktop, [&] { ShowFound(place); });
@@ -38,8 +37,10 @@ void TSearchCommands::mnSearchCollectionsClick() {
 }
 
 void TSearchCommands::ShowFound(const TSearchResults::TPlace& place) {
-    const TStringList lines = ReadFoundKarbule(place.KarbuleFile, place.Identity, place.Offset);
-    FArea.ShowNew(DecodeLines(lines), place.KarbuleFile);
+    TStringList lines = ReadFoundKarbule(place.KarbuleFile, place.Identity, place.Offset);
+    FSession.RestateShown(FArea.LaidOutLines());
+    FSession.RecordShown(lines);
+    FArea.ShowNew(lines, place.KarbuleFile);
     // Moved over the window meanwhile, the dialog would hide what it shows.
     if (dlgSearch->frameGeometry().intersects(FWindow.frameGeometry())) StandAside();
 }

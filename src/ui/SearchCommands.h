@@ -6,8 +6,10 @@
 #include <QObject>
 
 class QWidget;
+namespace karbules {
+class TSession;
+}
 class TKarbuleArea;
-class TMainUseCases;
 class TSearchDialog;
 
 // "Search collections...": the search dialog, kept for the window's life,
@@ -18,7 +20,7 @@ class TSearchCommands : public QObject {
     Q_OBJECT
 
 public:
-    TSearchCommands(QWidget& window, karbules::TDesktop& desktop, TMainUseCases& useCases,
+    TSearchCommands(QWidget& window, karbules::TDesktop& desktop, karbules::TSession& session,
                     TKarbuleArea& area);
 
     void mnSearchCollectionsClick();
@@ -30,7 +32,7 @@ private:
 
     QWidget& FWindow;
     karbules::TDesktop& FDesktop;
-    TMainUseCases& FUseCases;
+    karbules::TSession& FSession;
     TKarbuleArea& FArea;
     TSearchDialog* dlgSearch = nullptr;
 };

@@ -38,8 +38,8 @@ std::optional<int> SizeAsked(const QEvent* event, int size) {
 
 } // namespace
 
-TTextZoom::TTextZoom(QPlainTextEdit* edit, int size, int offset)
-    : QObject(edit), FEdit(edit), FSize(karbules::ClampTextSize(size)), FOffset(offset) {
+TTextZoom::TTextZoom(QPlainTextEdit* edit, std::int32_t& size, int offset)
+    : QObject(edit), FEdit(edit), FSize(size), FOffset(offset) {
     // Keys reach the edit, the wheel its viewport; the read-only edit would
     // otherwise zoom on Ctrl+wheel by itself, behind the stored size.
     edit->installEventFilter(this);

@@ -20,8 +20,6 @@ TEST(Favorites, AppendsLinesThenThreeEmptyLinesAndCreatesTheFile) {
     AppendToFavorites(file, {"one", "two"});
     AppendToFavorites(file, {"one", "two"});
     EXPECT_EQ(ReadBytes(file), "\r\n\r\n\r\none\r\ntwo\r\n\r\n\r\n\r\none\r\ntwo\r\n\r\n\r\n\r\n");
-    EXPECT_EQ(AppendedToFavoritesText(file), "Current karbule appended to " + file);
-    EXPECT_EQ(ShowingFavoritesText(file), "Showing favorites file (" + file + ")");
 }
 
 TEST(Favorites, FailedAppendReportsTheFileAndKeepsWhatItHeld) {
@@ -93,11 +91,6 @@ TEST(Favorites, ReadingALargeFileStartsAtAnEntryNearItsEnd) {
         EXPECT_EQ(view.LeftOutBytes, row.leftOut) << row.name;
         EXPECT_EQ(view.FileBytes, row.bytes.size()) << row.name;
     }
-    TFavoritesView large;
-    large.FileBytes = 200u << 20;
-    large.LeftOutBytes = large.FileBytes - (4u << 20) + 10;
-    EXPECT_EQ(FavoritesLeftOutText(large),
-              "(Earlier favorites left out: the last 4 MB of a 200 MB file are shown.)");
     EXPECT_THROW(ReadFavorites(dir.File("none.txt")), ECannotOpen);
 }
 

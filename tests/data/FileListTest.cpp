@@ -163,7 +163,6 @@ TEST_F(SelectFiles, StoresListValuesAndTotalInTheirOrder) {
     EXPECT_EQ(loaded.CumulativeValues, list.CumulativeValues);
     EXPECT_EQ(loaded.TotalKarbules, 152);
     EXPECT_EQ(warning, "");
-    EXPECT_EQ(SelectedIndexFilesText(3), "Selected 3 index files");
 }
 
 TEST_F(SelectFiles, FewerFilesLeaveTheHigherKeysUnread) {

@@ -1,14 +1,19 @@
 // One settings file as a program uses it: the pick kept pending under the
 // lock until it is shown, what another copy sees meanwhile, what another
-// copy's writes do to it, and how often the file is read.
+// copy's writes do to it, how often the file is read, and the use cases
+// every face shares: add and select, the selection's karbule files, nothing
+// selected, the length filter, the index counts, what was shown before and
+// the options held while a window runs.
 #include "session/Session.h"
 
 #include "TestFiles.h"
 #include "pick/IndexFile.h"
+#include "store/Settings.h"
 #include "text/KarbuleError.h"
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -328,6 +333,225 @@ TEST_F(Session, ThePreviousKarbuleIsWhatWasShownBefore) {
     session.DropPending();
     EXPECT_EQ(session.Shown(), TStringList{"a notice"});
     EXPECT_EQ(session.Previous(), TStringList{"k 1"});
+}
+
+// Each row: what is added to a selection of one file. What was made usable
+// is selected in the same step; when nothing was, the file is not written.
+TEST_F(Session, AddSelectsWhatItMadeUsableInOneStep) {
+    const std::string before = Collection("before", 2);
+    WriteBytes(dir.File("plain"), "no separator\n");
+    std::filesystem::create_directory(dir.File("folder"));
+    WriteBytes(dir.File("folder/x"), "x 0\n%\nx 1\n");
+    WriteBytes(dir.File("folder/y"), "y 0\n%\ny 1\n");
+    struct TRow {
+        const char* name;
+        std::vector<std::string> paths;
+        std::vector<std::string> added; // the index files selected after "before"
+        std::vector<std::string> notKarbuleFiles;
+    };
+    const std::vector<TRow> table = {
+        {"a karbule file", {dir.File("folder/x")}, {dir.File("folder/x.ndx")}, {}},
+        {"a folder",
+         {dir.File("folder")},
+         {dir.File("folder/x.ndx"), dir.File("folder/y.ndx")},
+         {}},
+        {"a file without a karbule", {dir.File("plain")}, {}, {dir.File("plain")}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        std::remove(ini.c_str());
+        TSession(ini).Select({before});
+        const std::string stored = ReadBytes(ini);
+        TSession session(ini);
+        const TAddOutcome outcome = session.Add(row.paths);
+        EXPECT_EQ(outcome.IndexFiles, row.added);
+        EXPECT_EQ(outcome.NotKarbuleFiles, row.notKarbuleFiles);
+        std::vector<std::string> selected = {before};
+        selected.insert(selected.end(), row.added.begin(), row.added.end());
+        EXPECT_EQ(TSession(ini).Selection().IndexFiles, selected);
+        if (row.added.empty()) {
+            EXPECT_EQ(ReadBytes(ini), stored);
+        }
+        EXPECT_FALSE(session.HasPending());
+    }
+}
+
+TEST_F(Session, TheSelectionsKarbuleFilesAreWhatASearchReads) {
+    const std::string plain = Collection("a", 2);
+    WriteBytes(dir.File("j-o"), "Uryyb\n%\nJbeyq\n");
+    const std::string rot13 = CreateIndex(dir.File("j-o")).IndexFile;
+    TSession session(ini);
+    session.Select({rot13, plain});
+    EXPECT_EQ(session.KarbuleFiles(), (std::vector<std::string>{dir.File("j-o"), dir.File("a")}));
+    TNextRequest request;
+    request.Rot13Only = true;
+    EXPECT_EQ(session.KarbuleFiles(request), std::vector<std::string>{dir.File("j-o")});
+    // Another copy's selection is what the next search reads.
+    TSession(ini).Select({plain});
+    EXPECT_EQ(session.KarbuleFiles(), std::vector<std::string>{dir.File("a")});
+}
+
+// Each row: a selection and a request from which nothing can be picked.
+// Every way to a karbule says so alike, and nothing is held.
+TEST_F(Session, NothingSelectedIsOneOutcomeForEveryWayToAKarbule) {
+    const std::string plain = Collection("a", 2);
+    struct TRow {
+        const char* name;
+        std::vector<std::string> selection;
+        bool rot13Only;
+    };
+    const std::vector<TRow> table = {
+        {"no file selected", {}, false},
+        {"no ROT13 file among those selected", {plain}, true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        TSession(ini).Select(row.selection);
+        TOtherCopy other(ini);
+        TSession session(ini);
+        TNextRequest request;
+        request.Rot13Only = row.rot13Only;
+        EXPECT_EQ(session.Next(request, random).Status, TNextStatus::NothingSelected);
+        EXPECT_TRUE(session.KarbuleFiles(request).empty());
+        EXPECT_EQ(session.NextFrom(session.KarbuleFiles(request), request, random).Status,
+                  TNextStatus::NothingSelected);
+        EXPECT_FALSE(session.HasPending());
+        EXPECT_FALSE(other.FindsTheLockHeld());
+    }
+}
+
+// Straight from given files the filter draws as it does from the selection,
+// giving up after MaxFilterDraws draws; no walk moves and nothing is held.
+TEST_F(Session, APickFromGivenFilesPassesOverWhatDoesNotFit) {
+    Collection("k", 5);
+    TSession session(ini);
+    TNextRequest request;
+    request.Fits = [](const TStringList& lines) { return lines.at(0) == "k 3"; };
+    const TNextOutcome next = session.NextFrom({dir.File("k")}, request, random);
+    ASSERT_EQ(next.Status, TNextStatus::Picked);
+    EXPECT_EQ(next.Pick.Lines, TStringList{"k 3"});
+    EXPECT_EQ(next.Pick.KarbuleFile, dir.File("k"));
+    EXPECT_FALSE(session.HasPending());
+
+    int draws = 0;
+    request.Fits = [&](const TStringList&) {
+        ++draws;
+        return false;
+    };
+    EXPECT_EQ(session.NextFrom({dir.File("k")}, request, random).Status, TNextStatus::NothingFits);
+    EXPECT_EQ(draws, MaxFilterDraws);
+    EXPECT_FALSE(std::filesystem::exists(ini)) << "a walk was stored";
+}
+
+// The window's menu and karbules-cli index count alike: files indexed, and
+// each that holds no karbule told as it comes, before a file that cannot
+// be read stops the rest.
+TEST_F(Session, CreateIndexesCountsTheIndexedAndTellsTheOthers) {
+    WriteBytes(dir.File("k"), "one\n%\ntwo\n");
+    WriteBytes(dir.File("plain"), "no separator\n");
+    WriteBytes(dir.File("empty places"), "%\n%\n");
+    WriteBytes(dir.File("l"), "three\n%\nfour\n");
+    std::vector<std::string> told;
+    const auto tell = [&](const std::string& file) { told.push_back(file); };
+    EXPECT_EQ(
+        TSession::CreateIndexes(
+            {dir.File("k"), dir.File("plain"), dir.File("empty places"), dir.File("l")}, tell),
+        2);
+    EXPECT_EQ(told, (std::vector<std::string>{dir.File("plain"), dir.File("empty places")}));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("l.ndx")));
+
+    told.clear();
+    EXPECT_THROW(TSession::CreateIndexes({dir.File("plain"), dir.File("missing")}, tell),
+                 EKarbuleError);
+    EXPECT_EQ(told, std::vector<std::string>{dir.File("plain")});
+    EXPECT_FALSE(std::filesystem::exists(ini));
+}
+
+// A window wraps a long line into several: what it restates as shown is
+// what comes back as previous, byte for byte, also after a pick it dropped.
+TEST_F(Session, WhatWasShownComesBackAsTheFaceLaidItOut) {
+    TSession(ini).Select({Collection("k", 4)});
+    TSession session(ini);
+    session.Next({}, random);
+    EXPECT_EQ(session.Shown(), TStringList{"k 0"});
+    session.RestateShown({"k", "0"});
+    EXPECT_EQ(session.Previous(), TStringList{}) << "restating makes no new previous";
+    session.Next({}, random);
+    EXPECT_EQ(session.Previous(), (TStringList{"k", "0"}));
+    EXPECT_EQ(session.ShowPrevious(), (TStringList{"k", "0"}));
+
+    // Bytes that are no UTF-8 (Windows-1252 "café") stay the very bytes.
+    const TStringList legacy = {"caf\xe9", "\x80 euro"};
+    session.RestateShown(legacy);
+    session.Next({}, random);
+    session.DropPending();
+    EXPECT_EQ(session.Shown(), legacy);
+    session.RecordShown({"favourites"});
+    EXPECT_EQ(session.ShowPrevious(), legacy);
+}
+
+// A window holds its options from start to end. Its own picks weigh as it
+// now says; another copy meanwhile reads the file, and so the options as
+// stored, until the window writes them at its end.
+TEST_F(Session, OptionsChangedInAWindowReachOtherCopiesOnlyOnceWritten) {
+    TSession(ini).Select({Collection("a", 4), Collection("b", 3)});
+    const auto firstBound = [](TSession& session) {
+        TFirstRandom first;
+        EXPECT_EQ(session.Next({}, first).Status, TNextStatus::Picked);
+        session.StorePending();
+        return first.Bounds.at(0);
+    };
+    TSession window(ini);
+    TStoredOptions options;
+    window.ReadOptions(options);
+    EXPECT_EQ(firstBound(window), 5) << "weighted by the 5 index lines, as stored";
+
+    window.Options().Settings.Pondered = false; // the Options dialog
+    EXPECT_EQ(firstBound(window), 2) << "the window's next pick, every file alike";
+    TSession other(ini);
+    EXPECT_TRUE(other.Pondered({}));
+    EXPECT_EQ(firstBound(other), 5);
+
+    window.WriteOptions();
+    EXPECT_FALSE(TSession(ini).Pondered({}));
+    // A copy that read before goes on with what it read.
+    EXPECT_TRUE(other.Pondered({}));
+}
+
+// What another copy stored meanwhile does not reach a running window, and
+// the window's write at its end replaces it, as the last word.
+TEST_F(Session, TheWindowsOptionsWrittenAtItsEndAreTheLastWord) {
+    TSession window(ini);
+    TStoredOptions options;
+    options.Favorites = "/home/f.txt";
+    window.ReadOptions(options);
+    {
+        TSession second(ini);
+        second.Options().Settings.Pondered = false;
+        second.Options().TextSize = 20;
+        second.WriteOptions();
+    }
+    EXPECT_TRUE(window.Options().Settings.Pondered);
+    window.WriteOptions();
+    TStoredOptions stored;
+    TSession(ini).ReadOptions(stored);
+    EXPECT_TRUE(stored.Settings.Pondered);
+    EXPECT_EQ(stored.TextSize, DefaultTextSize);
+    EXPECT_EQ(stored.Favorites, "/home/f.txt");
+}
+
+// A file that cannot be read leaves the record as it was and holds it, so
+// that a window goes on with its defaults instead of failing at each use.
+TEST_F(Session, OptionsThatCannotBeReadLeaveTheDefaultsHeld) {
+    ::mkfifo(ini.c_str(), 0600);
+    TSession session(ini);
+    TStoredOptions options;
+    options.Favorites = "/start/Favorites.txt";
+    options.TextSize = 15;
+    EXPECT_THROW(session.ReadOptions(options), EKarbuleError);
+    EXPECT_EQ(options.Favorites, "/start/Favorites.txt");
+    EXPECT_EQ(session.Options().Favorites, "/start/Favorites.txt");
+    EXPECT_EQ(session.Options().TextSize, 15);
 }
 
 TEST_F(Session, AFileThatCannotBeReadFailsTheUseNotTheSession) {

@@ -28,7 +28,6 @@ TEST(Settings, MissingFileKeepsEveryDefault) {
     EXPECT_EQ(options.Settings.BarBgColor, 0x400000);
     EXPECT_EQ(options.Settings.BarFontColor, 0xFFFFFF);
     EXPECT_EQ(options.Settings.BarInactiveColor, 0x4E3D3D);
-    EXPECT_EQ(ReadStartupDelay(dir.File("Karbules.ini")), 5000);
 }
 
 // A missing key keeps what the record holds, except the startup delay,

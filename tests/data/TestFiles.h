@@ -9,9 +9,15 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#ifdef _WIN32
+#include <atomic>
+#include <random>
+#include <windows.h>
+#else
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace karbules::test {
 
@@ -26,16 +32,36 @@ inline void GiveTo(const std::string& path, uid_t user, gid_t group) {
 class TTempDir {
 public:
     TTempDir() {
+#ifdef _WIN32
+        // A name no other test program running now takes: the process, a
+        // count, and chance.
+        static std::atomic<unsigned> count{0};
+        std::random_device chance;
+        for (;;) {
+            FPath = std::filesystem::temp_directory_path() /
+                    ("karbules." + std::to_string(::GetCurrentProcessId()) + "-" +
+                     std::to_string(count++) + "-" + std::to_string(chance() % 100000));
+            if (std::filesystem::create_directory(FPath)) break;
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "karbules.XXXXXX").string();
         FPath = ::mkdtemp(pattern.data());
         std::filesystem::permissions(FPath, std::filesystem::perms::all);
+#endif
     }
     ~TTempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(FPath, ignored);
     }
-    std::string File(const std::string& name) const { return (FPath / name).string(); }
-    const std::filesystem::path& Path() const { return FPath; }
+    // name and the path are UTF-8, as the core's (a narrow name is the code
+    // page's on Windows).
+    std::string File(const std::string& name) const {
+        const std::u8string path = (FPath / std::u8string(name.begin(), name.end())).u8string();
+        return {path.begin(), path.end()};
+    }
+    const std::filesystem::path& Path() const {
+        return FPath;
+    }
 
 private:
     std::filesystem::path FPath;
@@ -57,21 +83,31 @@ class TEnvironment {
 public:
     TEnvironment(const char* name, const std::optional<std::string>& value) : FName(name) {
         if (const char* old = std::getenv(name)) FOld = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
+        Set(value);
     }
-    ~TEnvironment() {
-        if (FOld)
-            ::setenv(FName, FOld->c_str(), 1);
-        else
-            ::unsetenv(FName);
-    }
+    ~TEnvironment() { Set(FOld); }
     TEnvironment(const TEnvironment&) = delete;
     TEnvironment& operator=(const TEnvironment&) = delete;
 
 private:
+    void Set(const std::optional<std::string>& value) {
+#ifdef _WIN32
+        // The C library's copy and the system's, which os/ reads, from UTF-8
+        // (the narrow calls would take the code page).
+        const auto wide = [](const std::string& text) {
+            const std::u8string utf8(text.begin(), text.end());
+            return std::filesystem::path(utf8).wstring();
+        };
+        ::_wputenv((wide(FName) + L"=" + wide(value.value_or(""))).c_str());
+        ::SetEnvironmentVariableW(wide(FName).c_str(), value ? wide(*value).c_str() : nullptr);
+#else
+        if (value)
+            ::setenv(FName, value->c_str(), 1);
+        else
+            ::unsetenv(FName);
+#endif
+    }
+
     const char* FName;
     std::optional<std::string> FOld;
 };
@@ -93,6 +129,7 @@ private:
     std::filesystem::path FOld;
 };
 
+#ifndef _WIN32
 // Runs work as the unprivileged user "nobody" when we are root, since root
 // writes wherever it likes; the child's exit code is returned.
 template <typename Work> int RunUnprivileged(Work&& work) {
@@ -105,5 +142,6 @@ template <typename Work> int RunUnprivileged(Work&& work) {
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
+#endif
 
 } // namespace karbules::test

@@ -2,6 +2,9 @@
 // through karbules-cli under generated locales.
 #include "text/Translate.h"
 
+#include "TestFiles.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace karbules {
@@ -64,13 +67,44 @@ TEST(Translate, PluralTextTakesTheEnglishFormForTheCount) {
     EXPECT_STREQ(TranslateCore("Cannot open file"), "Cannot open file");
 }
 
-TEST(Translate, CatalogueLiesBesideTheProgramAsWhenInstalled) {
-    EXPECT_EQ(CoreLocaleFolder("/opt/k/bin/karbules-cli"), "/opt/k/share/locale");
-    EXPECT_EQ(CoreLocaleFolder("/home/u/src/build/bin/karbules"), "/home/u/src/build/share/locale");
-    // A program that cannot tell its own path looks where it was installed.
-    EXPECT_FALSE(CoreLocaleFolder("").empty());
-    EXPECT_EQ(CoreLocaleFolder("").front(), '/');
+std::string Generic(const std::string& path) {
+    return std::filesystem::path(path).generic_string();
 }
+
+TEST(Translate, CatalogueLiesBesideTheProgramAsWhenInstalled) {
+    // Compared as paths: Windows joins them with its own separator.
+    EXPECT_EQ(Generic(CoreLocaleFolder("/opt/k/bin/karbules-cli")), "/opt/k/share/locale");
+    EXPECT_EQ(Generic(CoreLocaleFolder("/home/u/src/build/bin/karbules")),
+              "/home/u/src/build/share/locale");
+    // A program that cannot tell its own path looks where it was installed.
+    EXPECT_TRUE(std::filesystem::path(CoreLocaleFolder("")).has_root_directory());
+}
+
+#ifdef _WIN32
+// Where the core reads the catalogues itself: the language the variables
+// name, as given or as its language alone, and English again without one.
+TEST(Translate, TheCatalogueOfTheUsersLanguageIsRead) {
+    // A program in the build folder's bin, beside its share/locale.
+    const std::string program =
+        (std::filesystem::path(KARBULES_LOCALE_DIR) / ".." / ".." / "bin" / "program").string();
+    const test::TEnvironment messages("LC_MESSAGES", std::nullopt), lang("LANG", std::nullopt),
+        language("LANGUAGE", std::nullopt);
+    struct TCase {
+        const char* Locale;
+        bool German;
+    };
+    for (const auto& [locale, german] : {TCase{"de_DE.UTF-8", true}, TCase{"de_AT", true},
+                                         TCase{"xx_XX", false}, TCase{"C", false}}) {
+        const test::TEnvironment all("LC_ALL", locale);
+        BindCoreTranslations(program, TCatalogueCharset::Utf8);
+        EXPECT_EQ(std::string(TranslateCore("Cannot open file")) != "Cannot open file", german)
+            << locale << ": " << TranslateCore("Cannot open file");
+        EXPECT_EQ(PluralText(2, "Created %d index", "Created %d indexes") != "Created 2 indexes",
+                  german)
+            << locale;
+    }
+}
+#endif
 
 } // namespace
 } // namespace karbules

@@ -1,7 +1,7 @@
 #include "ModalProbe.h"
 #include "generated/KarbulesVersion.h"
 #include "platform/ScriptedDesktop.h"
-#include "ui/AboutEng.h"
+#include "ui/About.h"
 #include "ui/Emblem.h"
 
 #include <QAccessible>

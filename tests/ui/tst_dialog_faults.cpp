@@ -3,7 +3,7 @@
 // top" cannot work its reason was only a tooltip.
 
 #include "tst_main_fixture.h"
-#include "ui/AboutEng.h"
+#include "ui/About.h"
 #include "ui/FindDialog.h"
 #include "ui/Options.h"
 

@@ -57,7 +57,9 @@ private slots:
         QCOMPARE(notice.Caption, QString::fromUtf8(karbules::NoKarbuleFilesCaption));
         QCOMPARE(notice.Text, QString::fromUtf8(karbules::NoKarbuleFilesText));
         QCOMPARE(notice.Icon, TMsgIcon::Information);
-        QCOMPARE(Status(window.get()), QString::fromUtf8(karbules::NoKarbuleFilesStatus));
+        QCOMPARE(Status(window.get()),
+                 QStringLiteral(
+                     "Go to \"File/Create indexes\" to create indexes for the karbule files"));
         QVERIFY(IsTopmost(*window));
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
         // Its settings do not lie beside the program: the user's data folder.
@@ -258,7 +260,9 @@ private slots:
         QCOMPARE(fixture.Desktop.CallsOf("MessageBox").size(), 1);
         QCOMPARE(fixture.Desktop.Calls.first().Caption,
                  QString::fromUtf8(karbules::NoKarbuleFilesCaption));
-        QCOMPARE(Status(window.get()), QString::fromUtf8(karbules::NoKarbuleFilesStatus));
+        QCOMPARE(Status(window.get()),
+                 QStringLiteral(
+                     "Go to \"File/Create indexes\" to create indexes for the karbule files"));
         QVERIFY(TextArea(window.get())->toPlainText().isEmpty());
     }
 

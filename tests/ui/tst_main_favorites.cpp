@@ -252,8 +252,8 @@ private slots:
         Run(window.get(), "mnShowFavorites");
         const QStringList lines = HardLines(*TextArea(window.get()));
         QVERIFY(lines.size() > 4);
-        QVERIFY2(lines[0].startsWith(QStringLiteral("(Earlier favorites left out: the last 4 MB")),
-                 qPrintable(lines[0]));
+        QCOMPARE(lines[0], QStringLiteral("(Earlier favorites left out: the last 4 MB of a 5 MB "
+                                          "file are shown.)"));
         QCOMPARE(lines[1], QString());
         QVERIFY2(lines[2].startsWith(QStringLiteral("entry ")), qPrintable(lines[2]));
         QVERIFY(!lines.contains(QStringLiteral("entry 0")));

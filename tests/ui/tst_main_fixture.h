@@ -22,11 +22,14 @@
 #include <QTest>
 #include <deque>
 #include <memory>
+#include <vector>
 
 class TScriptedRandom : public karbules::TRandom {
 public:
     std::deque<std::int32_t> Answers;
+    std::vector<std::int32_t> Bounds; // every bound asked for, in order
     std::int32_t Below(std::int32_t bound) override {
+        Bounds.push_back(bound);
         if (bound <= 0 || Answers.empty()) return 0;
         const std::int32_t answer = Answers.front();
         Answers.pop_front();

@@ -1,7 +1,12 @@
 // The window shares its settings file with other copies of the program: a
-// selection made elsewhere is what the next pick draws from.
+// selection made elsewhere is what the next pick draws from, while the
+// window's options reach the others only when it ends.
 
+#include "session/Session.h"
 #include "tst_main_fixture.h"
+
+#include <QCheckBox>
+#include <QDialog>
 
 class TestMainSharedSettings : public QObject {
     Q_OBJECT
@@ -29,6 +34,30 @@ private slots:
         // And the one after it: the window now holds that selection.
         QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
         QCOMPARE(Status(window.get()), QStringLiteral("Showing a karbule from ") + second);
+    }
+
+    // "Pondered probability" switched off in Options: the window's next pick
+    // draws among the files alike at once, while karbules-cli, reading the
+    // file, weighs them as stored until the window ends and writes it.
+    void anOptionAppliesToTheWindowAtOnceAndToOthersAtItsEnd() {
+        TMainFixture fixture;
+        fixture.Select({fixture.WriteFile("a.txt", "1\n%\n2\n%\n3\n%\n4\n"),
+                        fixture.WriteFile("b.txt", "5\n%\n6\n%\n7\n")});
+        auto window = fixture.Open();
+        QCOMPARE(fixture.Random.Bounds.front(), 5); // weighted by the 5 index lines
+        fixture.Desktop.DialogAnswers.push_back([](QDialog& dialog) {
+            Child<QCheckBox>(&dialog, "cbKarbulesPondered")->click();
+            return int(QDialog::Accepted);
+        });
+        Run(window.get(), "mnOptions");
+        fixture.Random.Bounds.clear();
+        QTest::keyClick(TextArea(window.get()), Qt::Key_Space);
+        QCOMPARE(fixture.Random.Bounds.front(), 2);
+
+        const std::string ini = PathBytes(fixture.IniFile());
+        QVERIFY(karbules::TSession(ini).Pondered({}));
+        window->FormDestroy();
+        QVERIFY(!karbules::TSession(ini).Pondered({}));
     }
 };
 

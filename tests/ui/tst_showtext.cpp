@@ -1,6 +1,6 @@
 #include "ModalProbe.h"
 #include "platform/ScriptedDesktop.h"
-#include "ui/ShowTextD3.h"
+#include "ui/ShowText.h"
 
 #include <QApplication>
 #include <QDir>

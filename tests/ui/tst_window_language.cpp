@@ -4,10 +4,11 @@
 #include "pick/Picking.h"
 #include "text/Translate.h"
 #include "tst_main_fixture.h"
-#include "ui/AboutEng.h"
+#include "ui/About.h"
 #include "ui/ByteText.h"
 #include "ui/FormLayout.h"
-#include "ui/ShowTextD3.h"
+#include "ui/ShowText.h"
+#include "ui/StatusTexts.h"
 #include "ui/WindowLanguage.h"
 
 #include <QAbstractButton>
@@ -179,6 +180,8 @@ private slots:
     void shippedTranslationsAreComplete();
     void languageFollowsTheLocale_data();
     void languageFollowsTheLocale();
+    void commandReportsComeFromTheWindowsCatalogue_data();
+    void commandReportsComeFromTheWindowsCatalogue();
     void lineThatIsNotUtf8ReadsAsWindows1252();
     void collectionsShowNumbersInTheUsersForm_data();
     void collectionsShowNumbersInTheUsersForm();
@@ -350,6 +353,74 @@ void TWindowLanguageTest::languageFollowsTheLocale() {
     QLocale::setDefault(before);
     QCOMPARE(QCoreApplication::translate("TMainMenus", "&Options..."),
              QStringLiteral("&Options..."));
+}
+
+// What the commands report in the status line and their boxes, in the
+// language of the window's other texts.
+void TWindowLanguageTest::commandReportsComeFromTheWindowsCatalogue_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("reports");
+    QTest::newRow("English")
+        << "C"
+        << QStringList{"No karbule files",
+                       "Go to \"File/Create indexes\" to create indexes for the karbule files",
+                       "The file\r/k\rdon't appear to be a karbule file",
+                       "Created 1 indexes successfully",
+                       "Selected 2 index files",
+                       "Added 1 karbule files",
+                       "Current karbule appended to /f.txt",
+                       "Showing favorites file (/f.txt)",
+                       "(Earlier favorites left out: the last 4 MB of a 200 MB file are shown.)"};
+    QTest::newRow("German")
+        << "de_DE"
+        << QStringList{"Keine Karbule-Dateien",
+                       QString::fromUtf8("Wählen Sie „Datei/Indizes erstellen“, um "
+                                         "Indizes für die Karbule-Dateien zu erstellen"),
+                       QString::fromUtf8("Die Datei\r/k\rscheint keine "
+                                         "Karbule-Datei zu sein"),
+                       "1 Index erfolgreich erstellt",
+                       QString::fromUtf8("2 Indexdateien ausgewählt"),
+                       QString::fromUtf8("1 Karbule-Datei hinzugefügt"),
+                       QString::fromUtf8("Aktuelle Karbule an /f.txt angehängt"),
+                       "Favoritendatei wird angezeigt (/f.txt)",
+                       QString::fromUtf8("(Ältere Favoriten ausgelassen: Die "
+                                         "letzten 4 MB einer Datei von 200 MB "
+                                         "werden angezeigt.)")};
+    QTest::newRow("French") << "fr_FR"
+                            << QStringList{
+                                   "Aucun fichier karbule",
+                                   QString::fromUtf8("Allez dans «\u00a0Fichier/Créer les "
+                                                     "index\u00a0» pour créer les index des "
+                                                     "fichiers karbule"),
+                                   QString::fromUtf8("Le fichier\r/k\rne semble pas être "
+                                                     "un fichier karbule"),
+                                   QString::fromUtf8("1 index créé avec succès"),
+                                   QString::fromUtf8("2 fichiers d'index sélectionnés"),
+                                   QString::fromUtf8("1 fichier karbule ajouté"),
+                                   QString::fromUtf8("Karbule actuelle ajoutée à /f.txt"),
+                                   "Affichage du fichier des favoris (/f.txt)",
+                                   QString::fromUtf8("(Favoris plus anciens omis\u00a0: les "
+                                                     "derniers 4 MB d'un fichier de 200 MB "
+                                                     "sont affichés.)")};
+}
+
+void TWindowLanguageTest::commandReportsComeFromTheWindowsCatalogue() {
+    QFETCH(QString, locale);
+    QFETCH(QStringList, reports);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    QStringList made;
+    {
+        const TWindowLanguage language(QStringLiteral(KARBULES_TRANSLATIONS_DIR));
+        const QString favorites = QStringLiteral("/f.txt");
+        made << NothingSelectedCaption() << NothingSelectedStatus()
+             << NotAKarbuleFileText(QStringLiteral("/k")) << CreatedIndexesText(1)
+             << SelectedIndexFilesText(2) << AddedCollectionsText(1)
+             << AppendedToFavoritesText(favorites) << ShowingFavoritesText(favorites)
+             << FavoritesLeftOutText((std::uint64_t(4) << 20) - 10, std::uint64_t(200) << 20);
+    }
+    QLocale::setDefault(before);
+    QCOMPARE(made, reports);
 }
 
 // Bytes a Windows program writes: quotation marks, an ellipsis, the euro sign

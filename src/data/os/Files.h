@@ -86,7 +86,13 @@ enum class TLockWait { No, Yes };
 std::error_code Lock(const TFileHandle& file, TLockWait wait);
 std::error_code Unlock(const TFileHandle& file);
 
+// Gives from the name to, replacing a file there in one step. On Windows a
+// file another program holds without sharing (a virus scanner, an indexer)
+// is waited for up to a second, then reported as
+// std::errc::device_or_resource_busy.
 std::error_code Rename(const std::string& from, const std::string& to);
+// The name goes at once, even while the file is open (which still reads it),
+// so its folder can be removed next.
 std::error_code RemoveFile(const std::string& path);
 std::error_code MakeFolder(const std::string& path, std::uint32_t permissions = 0777);
 // Only an empty folder; std::errc::directory_not_empty otherwise.

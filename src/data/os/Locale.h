@@ -3,6 +3,9 @@
 #include <string>
 
 // The user's locale as the program set it (setlocale(LC_ALL, "") at start).
+// Windows has no such locale: there LC_ALL, LC_MESSAGES or LANG name the
+// language when one is set, else the user's language for Windows does, and
+// the character set is always UTF-8.
 namespace karbules::os {
 
 // The language of messages, as "de_DE" or "pt_BR"; empty for the plain

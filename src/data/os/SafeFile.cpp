@@ -1,6 +1,7 @@
 #include "os/SafeFile.h"
 
 #include "os/Files.h"
+#include "os/Paths.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
 
@@ -16,8 +17,8 @@ namespace {
 }
 
 std::string ParentOf(const std::string& path) {
-    const auto parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
+    const auto parent = os::PathOf(path).parent_path();
+    return parent.empty() ? std::string(".") : os::TextOf(parent);
 }
 
 // Whether someone besides the user (and root) may add or replace entries
@@ -62,12 +63,12 @@ std::string ResolveFileLinks(const std::string& path, const std::string& what) {
         if (!MayFollow(current, status))
             Raise(what, path,
                   N_("it is a link another user placed in a shared folder; it is not followed"));
-        const auto target = std::filesystem::read_symlink(current, error);
-        if (error) return current;
-        current =
-            target.is_absolute()
-                ? target.string()
-                : (std::filesystem::path(ParentOf(current)) / target).lexically_normal().string();
+        std::string target;
+        if (os::ReadLink(current, target)) return current;
+        const std::filesystem::path to = os::PathOf(target);
+        current = to.is_absolute()
+                      ? target
+                      : os::TextOf((os::PathOf(ParentOf(current)) / to).lexically_normal());
     }
     Raise(what, path, std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
 }

@@ -100,7 +100,7 @@ public:
         FMadeFolders = MissingFolders(folder);
         try {
             fs::create_directories(folder, error);
-            if (error) RaiseFileError(N_("Cannot create folder"), folder, error.value());
+            if (error) RaiseFileError(N_("Cannot create folder"), folder.string(), error);
             if (!IsLink(linkPath)) {
                 FNewLink = linkPath;
                 TPendingLinks::NoteLink(linkFolder, linkPath);
@@ -294,13 +294,6 @@ bool IsOwnLink(const std::string& karbuleFile, const std::string& linkFolder) {
     return UnderFolder(karbuleFile, linkFolder) && IsLink(karbuleFile);
 }
 
-std::vector<std::string> KarbuleFilesOf(const std::vector<std::string>& indexFiles) {
-    std::vector<std::string> files;
-    for (const auto& indexFile : indexFiles)
-        files.push_back(RemoveExt(indexFile));
-    return files;
-}
-
 // Our own link and its index, once the file is out of the selection, and
 // the folders under linkFolder that held nothing else.
 void DeleteOwnFiles(const std::string& indexFile, const std::string& linkFolder) {
@@ -317,6 +310,13 @@ void DeleteOwnFiles(const std::string& indexFile, const std::string& linkFolder)
 }
 
 } // namespace
+
+std::vector<std::string> KarbuleFilesOf(const std::vector<std::string>& indexFiles) {
+    std::vector<std::string> files;
+    for (const auto& indexFile : indexFiles)
+        files.push_back(RemoveExt(indexFile));
+    return files;
+}
 
 std::string CollectionsFolder() {
     return Absolute((fs::path(DataHome()) / "karbules" / "collections").string());
@@ -417,11 +417,6 @@ TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>
         DeleteOwnFiles(file, linkFolder);
     TPendingLinks::Done();
     return outcome;
-}
-
-std::string AddedCollectionsText(int count) {
-    // Translators: the English text keeps "files" for every count.
-    return PluralText(count, "Added %d karbule files", "Added %d karbule files");
 }
 
 } // namespace karbules

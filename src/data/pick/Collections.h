@@ -28,6 +28,9 @@ std::string CollectionSource(const std::string& karbuleFile, const std::string& 
 // ".dat", ".ndx" and ".pos" files.
 bool IsCollectionSideFile(const std::string& name);
 
+// The karbule file of each index file, in order (see RemoveExt).
+std::vector<std::string> KarbuleFilesOf(const std::vector<std::string>& indexFiles);
+
 struct TAddOutcome {
     std::vector<std::string> IndexFiles;      // one per karbule file made usable, in order
     std::vector<std::string> NotKarbuleFiles; // files without a separator, skipped
@@ -68,7 +71,5 @@ struct TRemoveOutcome {
 // progress stays, as for any change of selection.
 TRemoveOutcome RemoveFromSelection(TIniFile& ini, const std::vector<std::string>& paths,
                                    const std::string& linkFolder);
-
-std::string AddedCollectionsText(int count);
 
 } // namespace karbules

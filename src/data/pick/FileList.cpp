@@ -188,9 +188,4 @@ TFileList SelectKarbuleFiles(TIniFile& ini, const std::vector<std::string>& inde
     return list;
 }
 
-std::string SelectedIndexFilesText(int count) {
-    // Translators: the English text keeps "files" for every count.
-    return PluralText(count, "Selected %d index files", "Selected %d index files");
-}
-
 } // namespace karbules

@@ -49,6 +49,4 @@ std::vector<std::int64_t> LiftToFloor(std::vector<std::int64_t> weights, std::in
 // replacement of the settings file.
 TFileList SelectKarbuleFiles(TIniFile& ini, const std::vector<std::string>& indexFiles);
 
-std::string SelectedIndexFilesText(int count);
-
 } // namespace karbules

@@ -191,17 +191,4 @@ CreateIndexes(const std::vector<std::string>& karbuleFiles,
     return results;
 }
 
-std::string NotAKarbuleFileText(const std::string& karbuleFile) {
-    // The message box breaks its lines at CR, which the catalogue may not
-    // hold: the text is translated with LF.
-    std::string pattern = TranslateCore("The file\n%s\ndon't appear to be a karbule file");
-    std::replace(pattern.begin(), pattern.end(), '\n', '\r');
-    return FormatText(pattern, {karbuleFile});
-}
-
-std::string CreatedIndexesText(int count) {
-    // Translators: the English text keeps "indexes" for every count.
-    return PluralText(count, "Created %d indexes successfully", "Created %d indexes successfully");
-}
-
 } // namespace karbules

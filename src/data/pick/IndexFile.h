@@ -32,9 +32,4 @@ std::vector<TIndexResult>
 CreateIndexes(const std::vector<std::string>& karbuleFiles,
               const std::function<void(const std::string&, const TIndexResult&)>& onEach);
 
-// "The file\r<path>\rdon't appear to be a karbule file"
-std::string NotAKarbuleFileText(const std::string& karbuleFile);
-
-std::string CreatedIndexesText(int count);
-
 } // namespace karbules

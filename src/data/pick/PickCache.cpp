@@ -1,6 +1,7 @@
 #include "pick/PickCache.h"
 
 #include "os/Files.h"
+#include "os/Paths.h"
 #include "os/Process.h"
 #include "os/UserFolders.h"
 
@@ -208,7 +209,7 @@ void RemoveIfAbandoned(const std::string& path) {
 } // namespace
 
 std::string PickCacheFolder() {
-    return (std::filesystem::path(CacheHome()) / "karbules").string();
+    return os::TextOf(os::PathOf(CacheHome()) / "karbules");
 }
 
 namespace {
@@ -270,7 +271,7 @@ void StorePickCache(const TPickCache& cache) {
 
     // The folder names the user's files: theirs alone to read.
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
+    std::filesystem::create_directories(os::PathOf(folder).parent_path(), ignored);
     (void)os::MakeFolder(folder, 0700);
     if (!IsOwnFolder(folder)) return;
     const std::string target = CacheFileOf(folder, cache.KarbuleFile);

@@ -94,13 +94,12 @@ void StoreProgress(const std::string& iniFileName, const TPickResult& pick);
 // (-1 or below: the top of the file), up to the next separator.
 TStringList ReadKarbule(const std::string& karbuleFile, std::int64_t separatorLine, bool rot13);
 
-// Also the title of the notification at login, so it lives beside the text.
+// What the notification at login says when no karbule file is selected (the
+// window and the terminal word it with texts of their own).
 inline const char* const NoKarbuleFilesCaption = N_("No karbule files");
 inline const char* const NoKarbuleFilesText = N_(
     "There is no karbule files selected. To add files to the karbule files list, first create an "
     "index for each file using \"File/Create indexes\" and then select the all the indexes you "
     "want to use with \"File/Select karbule files\".");
-inline const char* const NoKarbuleFilesStatus =
-    N_("Go to \"File/Create indexes\" to create indexes for the karbule files");
 
 } // namespace karbules

@@ -98,11 +98,6 @@ std::size_t EntryStart(const std::string& bytes) {
     return firstWhole;
 }
 
-std::string Megabytes(std::uint64_t bytes) {
-    const std::uint64_t mb = (bytes + (1u << 20) - 1) >> 20;
-    return std::to_string(mb) + " MB";
-}
-
 } // namespace
 
 void AppendToFavorites(const std::string& favoritesFile, const TStringList& lines) {
@@ -139,26 +134,12 @@ TFavoritesView ReadFavorites(const std::string& favoritesFile, std::size_t maxBy
     return view;
 }
 
-std::string FavoritesLeftOutText(const TFavoritesView& view) {
-    return FormatText(
-        TranslateCore("(Earlier favorites left out: the last %s of a %s file are shown.)"),
-        {Megabytes(view.FileBytes - view.LeftOutBytes), Megabytes(view.FileBytes)});
-}
-
 bool HasTxtExtension(const std::string& path, TPathRule rule) {
     return AsciiLower(ExtractExt(path, rule)) == ".txt";
 }
 
 std::string FavoritesFileIn(const std::string& folder, TPathRule rule) {
     return JoinPath(folder, "Favorites.txt", rule);
-}
-
-std::string AppendedToFavoritesText(const std::string& favoritesFile) {
-    return FormatText(TranslateCore("Current karbule appended to %s"), {favoritesFile});
-}
-
-std::string ShowingFavoritesText(const std::string& favoritesFile) {
-    return FormatText(TranslateCore("Showing favorites file (%s)"), {favoritesFile});
 }
 
 } // namespace karbules

@@ -38,9 +38,6 @@ struct TFavoritesView {
 TFavoritesView ReadFavorites(const std::string& favoritesFile,
                              std::size_t maxBytes = FavoritesShownBytes);
 
-// The note shown above the entries when earlier ones were left out.
-std::string FavoritesLeftOutText(const TFavoritesView& view);
-
 // True when the path's extension is ".txt" in any letter case, so the
 // desktop's program for text files opens it; other paths go to the editor.
 bool HasTxtExtension(const std::string& path, TPathRule rule = NativePathRule);
@@ -48,8 +45,5 @@ bool HasTxtExtension(const std::string& path, TPathRule rule = NativePathRule);
 // "Favorites.txt" in the folder, joined by the platform's path rule. Which
 // folder holds it when the settings name no file: DefaultFavoritesFile.
 std::string FavoritesFileIn(const std::string& folder, TPathRule rule = NativePathRule);
-
-std::string AppendedToFavoritesText(const std::string& favoritesFile);
-std::string ShowingFavoritesText(const std::string& favoritesFile);
 
 } // namespace karbules

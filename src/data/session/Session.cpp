@@ -1,7 +1,8 @@
 #include "session/Session.h"
 
+#include "pick/DirectPick.h"
+#include "pick/IndexFile.h"
 #include "session/CollectionsView.h"
-#include "text/UsualFunctions.h"
 
 #include <utility>
 
@@ -47,9 +48,11 @@ TFileList TSession::Candidates(const TNextRequest& request) {
 
 bool TSession::Pondered(const TNextRequest& request) {
     if (request.Pondered) return *request.Pondered;
-    TStoredOptions options;
-    ReadOptions(options);
-    return options.Settings.Pondered;
+    return Options().Settings.Pondered;
+}
+
+std::vector<std::string> TSession::KarbuleFiles(const TNextRequest& request) {
+    return KarbuleFilesOf(Candidates(request).IndexFiles);
 }
 
 TProgress TSession::Progress(const std::string& karbuleFile) {
@@ -57,6 +60,23 @@ TProgress TSession::Progress(const std::string& karbuleFile) {
 }
 
 // ---------------------------------------------------------------- next
+
+namespace {
+
+// Draws until a karbule fits the request, at most MaxFilterDraws times;
+// refused hears of each draw the filter refuses.
+template <typename TDraw, typename TRefused>
+std::optional<TPickResult> DrawFitting(const TNextRequest& request, TDraw&& draw,
+                                       TRefused&& refused) {
+    for (int i = 0; i < MaxFilterDraws; ++i) {
+        TPickResult pick = draw();
+        if (!request.Fits || request.Fits(pick.Lines)) return pick;
+        refused(pick);
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 TNextOutcome TSession::Next(const TNextRequest& request, TRandom& random) {
     // From reading the walk to storing it, stale indexes rebuilt on the way,
@@ -68,15 +88,32 @@ TNextOutcome TSession::Next(const TNextRequest& request, TRandom& random) {
     const TFileList list = Candidates(request);
     if (list.IndexFiles.empty()) return {TNextStatus::NothingSelected, {}};
     const bool pondered = Pondered(request);
-    // Each pick rebuilds the index of the file it chose when stale.
-    for (int draw = 0; draw < MaxFilterDraws; ++draw) {
-        TPickResult pick = PickKarbule(*FIni, list, pondered, random);
-        if (!request.Fits || request.Fits(pick.Lines))
-            return {TNextStatus::Picked, Hold(std::move(pick), std::move(lock))};
-        // A karbule the filter refuses still takes its turn in the walk.
-        StoreProgress(*FIni, pick);
-    }
-    return {TNextStatus::NothingFits, {}};
+    // Each pick rebuilds the index of the file it chose when stale. A
+    // karbule the filter refuses still takes its turn in the walk.
+    std::optional<TPickResult> pick = DrawFitting(
+        request, [&] { return PickKarbule(*FIni, list, pondered, random); },
+        [&](const TPickResult& refused) { StoreProgress(*FIni, refused); });
+    if (!pick) return {TNextStatus::NothingFits, {}};
+    return {TNextStatus::Picked, Hold(std::move(*pick), std::move(lock))};
+}
+
+TNextOutcome TSession::NextFrom(const std::vector<std::string>& karbuleFiles,
+                                const TNextRequest& request, TRandom& random) {
+    if (karbuleFiles.empty()) return {TNextStatus::NothingSelected, {}};
+    const bool pondered = Pondered(request);
+    const TDirectPicker picker(karbuleFiles);
+    std::optional<TPickResult> pick = DrawFitting(
+        request,
+        [&] {
+            TDirectPick drawn = picker.Pick(pondered, random);
+            TPickResult result;
+            result.Lines = std::move(drawn.Lines);
+            result.KarbuleFile = std::move(drawn.KarbuleFile);
+            return result;
+        },
+        [](const TPickResult&) {});
+    if (!pick) return {TNextStatus::NothingFits, {}};
+    return {TNextStatus::Picked, std::move(*pick)};
 }
 
 TPickResult TSession::Hold(TPickResult pick, std::unique_ptr<TSettingsLock> lock) {
@@ -111,6 +148,10 @@ void TSession::RecordShown(TStringList lines) {
     FShown = std::move(lines);
 }
 
+void TSession::RestateShown(TStringList lines) {
+    FShown = std::move(lines);
+}
+
 const TStringList& TSession::ShowPrevious() {
     std::swap(FShown, FPrevious);
     return FShown;
@@ -124,11 +165,14 @@ const TFileList& TSession::Select(const std::vector<std::string>& indexFiles) {
     return Selection();
 }
 
+TAddOutcome TSession::Add(const std::vector<std::string>& paths) {
+    TAddOutcome outcome = AddCollections(paths);
+    if (!outcome.IndexFiles.empty()) AddToSelection(outcome.IndexFiles);
+    return outcome;
+}
+
 TAddOutcome TSession::AddCollections(const std::vector<std::string>& paths) {
-    std::vector<std::string> selected;
-    for (const auto& indexFile : Selection().IndexFiles)
-        selected.push_back(RemoveExt(indexFile));
-    return karbules::AddCollections(paths, CollectionsFolder(), selected);
+    return karbules::AddCollections(paths, CollectionsFolder(), KarbuleFiles());
 }
 
 const TFileList& TSession::AddToSelection(const std::vector<std::string>& indexFiles) {
@@ -152,16 +196,49 @@ void TSession::ResetProgress(const std::vector<std::string>& karbuleFiles) {
     karbules::ResetProgress(Ini(), karbuleFiles);
 }
 
+int TSession::CreateIndexes(const std::vector<std::string>& karbuleFiles,
+                            const std::function<void(const std::string&)>& notKarbuleFile) {
+    int created = 0;
+    karbules::CreateIndexes(karbuleFiles,
+                            [&](const std::string& karbuleFile, const TIndexResult& result) {
+                                if (result.Separators > 0)
+                                    ++created;
+                                else if (notKarbuleFile)
+                                    notKarbuleFile(karbuleFile);
+                            });
+    return created;
+}
+
 // ---------------------------------------------------------------- options
 
 void TSession::ReadOptions(TStoredOptions& options) {
+    // Held before the file is read: one that cannot be read leaves these.
+    FOptions = options;
+    FOptionsHeld = true;
     Refresh();
-    LoadOptions(*FIni, options);
+    TStoredOptions read = options;
+    LoadOptions(*FIni, read);
+    FOptions = read;
+    options = std::move(read);
+}
+
+TStoredOptions& TSession::Options() {
+    if (!FOptionsHeld) {
+        TStoredOptions defaults;
+        ReadOptions(defaults);
+    }
+    return FOptions;
+}
+
+void TSession::WriteOptions() {
+    StorePending();
+    SaveOptions(Ini(), Options());
 }
 
 void TSession::WriteOptions(const TStoredOptions& options) {
-    StorePending();
-    SaveOptions(Ini(), options);
+    FOptions = options;
+    FOptionsHeld = true;
+    WriteOptions();
 }
 
 } // namespace karbules

@@ -82,10 +82,6 @@ void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
     });
 }
 
-std::int32_t ReadStartupDelay(const std::string& iniFileName) {
-    return TIniFile(iniFileName).ReadInteger(GeneralSection, StartupDelayKey, DefaultStartupDelay);
-}
-
 void ResetKarbules(TIniFile& ini) {
     // Every copy, also of a key repeated by hand, or the walk would resume.
     ini.Update([](TIniFile& w) {

@@ -71,9 +71,6 @@ void LoadOptions(const TIniFile& ini, TStoredOptions& options);
 // Writes the options in their stored order, as one replacement of the file.
 void SaveOptions(TIniFile& ini, const TStoredOptions& options);
 
-// "Startup delay" alone, as the entry routine reads it before any window.
-std::int32_t ReadStartupDelay(const std::string& iniFileName);
-
 // Deletes every "Index" and then every "Round" in every section, as one
 // replacement.
 void ResetKarbules(TIniFile& ini);

@@ -3,7 +3,6 @@
 #include "generated/LocaleLayout.h"
 
 #include <filesystem>
-#include <libintl.h>
 #include <vector>
 
 namespace karbules {
@@ -14,21 +13,6 @@ std::string CoreLocaleFolder(const std::string& executablePath) {
     if (executablePath.empty()) return layout::InstalledLocaleFolder;
     const fs::path bin = fs::path(executablePath).parent_path();
     return (bin / layout::LocaleFromBin).lexically_normal().string();
-}
-
-void BindCoreTranslations(const std::string& executablePath, TCatalogueCharset charset) {
-    ::bindtextdomain(TextDomain, CoreLocaleFolder(executablePath).c_str());
-    if (charset == TCatalogueCharset::Utf8) ::bind_textdomain_codeset(TextDomain, "UTF-8");
-}
-
-const char* TranslateCore(const char* text) {
-    return ::dgettext(TextDomain, text);
-}
-
-std::string PluralText(std::int64_t count, const char* one, const char* many) {
-    // A negative count (none known) takes the form of many, as in English.
-    const auto n = static_cast<unsigned long>(count);
-    return FormatText(::dngettext(TextDomain, one, many, n), {std::to_string(count)});
 }
 
 namespace {

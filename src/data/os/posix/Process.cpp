@@ -33,11 +33,30 @@ std::optional<std::string> HomeFromUserDatabase() {
     return std::nullopt;
 }
 
+namespace {
+
+int DescriptorOf(TStream stream) {
+    return stream == TStream::In    ? STDIN_FILENO
+           : stream == TStream::Out ? STDOUT_FILENO
+                                    : STDERR_FILENO;
+}
+
+} // namespace
+
 bool IsTerminal(TStream stream) {
-    const int fd = stream == TStream::In    ? STDIN_FILENO
-                   : stream == TStream::Out ? STDOUT_FILENO
-                                            : STDERR_FILENO;
-    return ::isatty(fd) == 1;
+    return ::isatty(DescriptorOf(stream)) == 1;
+}
+
+std::error_code WriteStream(TStream stream, const char* data, std::size_t size, std::size_t& done) {
+    done = 0;
+    for (;;) {
+        const ssize_t n = ::write(DescriptorOf(stream), data, size);
+        if (n >= 0) {
+            done = static_cast<std::size_t>(n);
+            return {};
+        }
+        if (errno != EINTR) return {errno, std::generic_category()};
+    }
 }
 
 } // namespace karbules::os

@@ -1,4 +1,4 @@
-#include "ui/AboutEng.h"
+#include "ui/About.h"
 
 #include "generated/KarbulesVersion.h"
 #include "platform/ErrorReport.h"

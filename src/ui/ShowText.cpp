@@ -1,4 +1,4 @@
-#include "ui/ShowTextD3.h"
+#include "ui/ShowText.h"
 
 #include "format/StringList.h"
 #include "store/Settings.h"
@@ -32,7 +32,8 @@ TfShowText::TfShowText(QWidget* owner) : QDialog(owner) {
     QFont textFont(QStringLiteral("Courier New"));
     textFont.setPixelSize(12);
     mmText->setFont(textFont);
-    FTextZoom = new TTextZoom(mmText, karbules::DefaultTextSize, 12 - karbules::DefaultTextSize);
+    FTextSize = karbules::DefaultTextSize;
+    FTextZoom = new TTextZoom(mmText, FTextSize, 12 - karbules::DefaultTextSize);
 
     btnClose = new QPushButton(tr("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));

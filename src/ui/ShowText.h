@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 
 #include <QDialog>
+#include <cstdint>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -33,6 +34,7 @@ protected:
 private:
     QPlainTextEdit* mmText = nullptr;
     QPushButton* btnClose = nullptr;
+    std::int32_t FTextSize;
     TTextZoom* FTextZoom = nullptr;
     QString FOpenError;
 };
