@@ -27,6 +27,9 @@ unset DISPLAY WAYLAND_DISPLAY
 reg_value() { # KEY NAME: the data of a value, empty when there is none
   win reg query "$1" /v "$2" | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
+run_cli() { # PROGRAM: its karbule; its messages in $work/stderr
+  wine "$1" next </dev/null 2>"$work/stderr" | tr -d '\r'
+}
 local_app_data=$(win cmd /c echo '%LOCALAPPDATA%')
 app_data=$(win cmd /c echo '%APPDATA%')
 install_dir="$local_app_data\\Programs\\Karbules"
@@ -55,7 +58,7 @@ expected_files=$(printf '%s\nUninstall.exe\n' "$package_files" | sort)
   fail "QuietUninstallString is $(reg_value "$uninstall_key" QuietUninstallString)"
 
 say "running the installed karbules-cli"
-karbule=$(win "$install_unix/bin/karbules-cli.exe" next) || fail "karbules-cli next ended with $?"
+karbule=$(run_cli "$install_unix/bin/karbules-cli.exe") || fail "karbules-cli next ended with $?: $(cat "$work/stderr")"
 # The sample collection was selected at the first start: its karbule is one
 # of the sample file's.
 grep -qxF "$(printf '%s\n' "$karbule" | head -1)" "$install_unix/share/karbules/Proverbs.txt" ||
@@ -95,7 +98,7 @@ portable="$WINEPREFIX/drive_c/Mes programmes à moi"
 mkdir -p "$portable"
 unzip -q "$zip_file" -d "$portable"
 top=$portable/$(unzip -Z1 "$zip_file" | head -1 | cut -d/ -f1)
-karbule=$(win "$top/bin/karbules-cli.exe" next) || fail "the portable karbules-cli next ended with $?"
+karbule=$(run_cli "$top/bin/karbules-cli.exe") || fail "the portable karbules-cli next ended with $?: $(cat "$work/stderr")"
 grep -qxF "$(printf '%s\n' "$karbule" | head -1)" "$top/share/karbules/Proverbs.txt" ||
   fail "the portable copy showed no karbule of the sample collection: '$karbule'"
 [ -f "$top/bin/Karbules.ini" ] || fail "the portable copy keeps no Karbules.ini beside itself"
