@@ -24,14 +24,22 @@ rm -rf "$shots"
 mkdir -p "$shots"
 # shellcheck source=wine-prefix.sh
 . "$(dirname "$0")/wine-prefix.sh"
-exec 8< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
-xvfb_pid=$!
-read -r display <&8
-export DISPLAY=:$display
-openbox >/dev/null 2>&1 &
-openbox_pid=$!
-trap 'wineserver -k 2>/dev/null || true; kill $openbox_pid $xvfb_pid 2>/dev/null || true' EXIT
-sleep 1
+start_screen() { # a virtual screen with a window manager, for the next pages
+  # -noreset: the screen stays as it is when its last program ends.
+  exec 8< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null)
+  xvfb_pid=$!
+  read -r display <&8
+  export DISPLAY=:$display
+  openbox >/dev/null 2>&1 &
+  openbox_pid=$!
+  sleep 1
+}
+stop_screen() {
+  kill "$openbox_pid" "$xvfb_pid" 2>/dev/null || true
+  wait "$openbox_pid" 2>/dev/null || true
+}
+trap 'wineserver -k 2>/dev/null || true; stop_screen' EXIT
+start_screen
 
 window_of() { # TITLE: waits for the window and prints its id
   local id
@@ -72,13 +80,19 @@ if [ -n "$WINDOW" ]; then
 fi
 sleep 2
 
+# A fresh server and screen for the uninstaller: under wine 8 its window was
+# seen to vanish at once, with every other window, when it came on the
+# installer's.
+wineserver -k 2>/dev/null || true
+wineserver -w
+stop_screen
+start_screen
+wineserver -p </dev/null >/dev/null 2>&1
 local_app_data=$(win cmd /c echo '%LOCALAPPDATA%')
 uninstaller=$(unix_path "$local_app_data\\Programs\\Karbules\\Uninstall.exe")
 [ -f "$uninstaller" ] || fail "nothing was installed: $uninstaller is missing"
-# It copies itself to the temporary folder, starts the copy and ends: the
-# copy's window is the one to use.
+# It copies itself to the temporary folder, starts the copy and ends.
 wine "$uninstaller" </dev/null >/dev/null 2>&1 || true
-# A window of the same title may come and go before: the copy's comes later.
 sleep 3
 remove=$(window_of "Karbules $VERSION Uninstall")
 shot 6-uninstaller-confirm
