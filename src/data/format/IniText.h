@@ -74,7 +74,9 @@ public:
     void DeleteKeyEverywhere(std::string_view key);
 
 private:
-    enum class TKind : std::uint8_t { Other, Section, Key, Deleted };
+    // Of the bit fields' own type, so that Windows' layout of bit fields
+    // packs it with them as GCC's does.
+    enum class TKind : std::uint32_t { Other, Section, Key, Deleted };
     // 16 bytes a line: a file of millions of short lines costs less than
     // its size again.
     struct TLine {
@@ -86,7 +88,7 @@ private:
         std::uint32_t NameSize : 22 = 0;
         std::uint32_t Added : 1 = 0;
         std::uint32_t ByteOrderMark : 1 = 0; // the first line, opened by one
-        TKind Kind = TKind::Other;
+        TKind Kind : 8 = TKind::Other;
     };
     struct TSectionEntry {
         std::uint32_t Hash = 0;

@@ -10,6 +10,9 @@
 namespace karbules::os {
 
 std::uint64_t ProcessId();
+
+// A clock that only goes forward, in nanoseconds; safe in a signal handler.
+std::int64_t SteadyNanoseconds() noexcept;
 // False only when no process of that id is there (one of another user
 // counts as living).
 bool ProcessLives(std::uint64_t id);

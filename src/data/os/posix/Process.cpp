@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
 
 namespace karbules::os {
@@ -57,6 +58,13 @@ std::error_code WriteStream(TStream stream, const char* data, std::size_t size, 
         }
         if (errno != EINTR) return {errno, std::generic_category()};
     }
+}
+
+std::int64_t SteadyNanoseconds() noexcept {
+    timespec now{};
+    // clock_gettime may be called in a signal handler.
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 } // namespace karbules::os

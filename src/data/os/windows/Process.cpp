@@ -114,4 +114,8 @@ std::error_code WriteStream(TStream stream, const char* data, std::size_t size, 
     return {};
 }
 
+std::int64_t SteadyNanoseconds() noexcept {
+    return static_cast<std::int64_t>(::GetTickCount64()) * 1000000;
+}
+
 } // namespace karbules::os

@@ -1,22 +1,21 @@
 #include "os/ProcessEnd.h"
 
+#include "os/Process.h"
+
 #include <atomic>
 #include <cstdint>
-#include <time.h>
 
 namespace karbules {
 
 namespace {
 
-// When the end was requested, in nanoseconds of the monotonic clock; 0: not yet.
+// When the end was requested, in nanoseconds of the steady clock; 0: not yet.
 std::atomic<std::int64_t> RequestedAt{0};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "a signal handler stores it");
 
+// Never 0, which means "not yet".
 std::int64_t Now() noexcept {
-    timespec now{};
-    // clock_gettime may be called in a signal handler.
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec + 1;
+    return os::SteadyNanoseconds() + 1;
 }
 
 } // namespace
