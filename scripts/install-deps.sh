@@ -32,10 +32,14 @@ test_packages=(
 )
 # The Windows build: mingw-w64 and wine; perl, python3 and the Unicode data
 # make RE2's generated tables, dpkg-dev unpacks its Debian source, googletest
-# brings the sources of GoogleTest.
+# brings the sources of GoogleTest. The programs' icon is made from the SVG
+# by rsvg-convert and icotool, the downloads by zip and NSIS; the tests read
+# the resources back with icoutils, unpack the zip, and go through the
+# installer's pages on a virtual screen.
 windows_packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine nsis icoutils
   unicode-data perl python3 dpkg-dev xz-utils cmake make gettext googletest
+  librsvg2-bin zip unzip xvfb xauth openbox xdotool imagemagick
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;

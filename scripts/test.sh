@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the sources' format, builds everything and
 # runs every test; as root, the core and terminal suites once more as an
-# unprivileged user; then the whole suite under AddressSanitizer and
+# unprivileged user; the Windows build, its packages and their tests under
+# wine; then the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and each fuzzer for a short while. Last, it
 # checks that nothing of all that wrote into your home folder.
 set -euo pipefail
@@ -18,6 +19,12 @@ cmake --preset test >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 scripts/test-unprivileged.sh build
+
+# The Windows programs, cross-built in a folder of their own, and the zip
+# and installer made of them, all tested under wine in private prefixes.
+cmake --preset windows >/dev/null
+cmake --build build-windows -j"$jobs"
+ctest --test-dir build-windows --output-on-failure -j"$jobs"
 
 # A build folder of its own, so the plain build above stays as it is. The
 # benchmarks measure speed and mean nothing under the sanitizers.

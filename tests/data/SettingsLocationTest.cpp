@@ -5,6 +5,7 @@
 
 #include "TestFiles.h"
 #include "generated/InstallLayout.h"
+#include "os/Paths.h"
 #include "pick/FileList.h"
 #include "session/Favorites.h"
 #include "store/IniFile.h"
@@ -41,6 +42,46 @@ TEST(SettingsLocation, InstalledCopyUsesThePerUserFileEvenWhereItCouldWrite) {
     // The same folder not counted as installed: the file beside it wins.
     EXPECT_FALSE(IsInstalledCopy(executable, {"/usr/bin"}));
     EXPECT_EQ(SettingsFilePath(executable, {"/usr/bin"}), (programs / "Karbules.ini").string());
+}
+
+TEST(SettingsLocation, ACopyThatCameWithTheUninstallerIsInstalledWhereverItLies) {
+    // The Windows installer lets the user choose the folder; what it always
+    // leaves is its uninstaller above the programs.
+    test::TTempDir dir;
+    const auto top = dir.Path() / "Karbules";
+    const auto programs = top / "bin";
+    fs::create_directories(programs);
+    TEnvironment config("XDG_CONFIG_HOME", dir.File("config"));
+    TEnvironment data("XDG_DATA_HOME", dir.File("data"));
+    const std::vector<std::string> noSystemFolder{"/usr/bin"};
+    const auto executable = (programs / "karbules").string();
+    ASSERT_EQ(SettingsFilePath(executable, noSystemFolder), (programs / "Karbules.ini").string());
+
+    WriteBytes((top / UninstallerFileName).string(), "");
+    EXPECT_TRUE(IsInstalledCopy(executable, noSystemFolder));
+    EXPECT_EQ(SettingsFilePath(executable, noSystemFolder), UserSettingsFilePath());
+    EXPECT_EQ(DefaultFavoritesFile(executable, UserSettingsFilePath(), noSystemFolder),
+              FavoritesFileIn(UserDataFolder()));
+    // Beside the programs themselves it is no sign of an installed copy.
+    EXPECT_FALSE(IsInstalledCopy((top / "karbules").string(), noSystemFolder));
+}
+
+TEST(SettingsLocation, ACopyInAFolderNamedBeyondAsciiKeepsItsFilesThere) {
+    // Names are UTF-8 text; on Windows a path made from them as narrow
+    // text would take them in the code page and name another folder.
+    test::TTempDir dir;
+    const std::string top = dir.File("Mes programmes \xc3\xa0 moi");
+    const std::string programs = top + "/bin";
+    fs::create_directories(os::PathOf(programs));
+    TEnvironment config("XDG_CONFIG_HOME", dir.File("config"));
+    const std::vector<std::string> noSystemFolder{"/usr/bin"};
+    const std::string executable = programs + "/karbules";
+    const std::string settings = SettingsFilePath(executable, noSystemFolder);
+    EXPECT_EQ(os::PathOf(settings), os::PathOf(programs + "/Karbules.ini"));
+    EXPECT_EQ(os::PathOf(DefaultFavoritesFile(executable, settings, noSystemFolder)),
+              os::PathOf(programs + "/Favorites.txt"));
+    EXPECT_EQ(os::PathOf(ReadmeFilePath(executable)),
+              (os::PathOf(programs) / layout::SamplesFromBin / "Readme.txt").lexically_normal());
 }
 
 TEST(SettingsLocation, SystemFoldersCountAsInstalled) {

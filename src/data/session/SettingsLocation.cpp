@@ -2,6 +2,7 @@
 
 #include "generated/InstallLayout.h"
 #include "os/Files.h"
+#include "os/Paths.h"
 #include "os/Process.h"
 #include "os/UserFolders.h"
 #include "pick/FileList.h"
@@ -31,7 +32,7 @@ fs::path Canonical(const fs::path& path) {
 }
 
 fs::path FolderOf(const std::string& executablePath) {
-    return fs::path(executablePath).parent_path();
+    return os::PathOf(executablePath).parent_path();
 }
 
 bool Exists(const fs::path& path) {
@@ -56,12 +57,14 @@ std::vector<std::string> SystemProgramFolders() {
 bool IsInstalledCopy(const std::string& executablePath,
                      const std::vector<std::string>& systemFolders) {
     const fs::path folder = Canonical(FolderOf(executablePath));
-    return std::any_of(systemFolders.begin(), systemFolders.end(),
-                       [&](const std::string& system) { return Canonical(system) == folder; });
+    if (Exists(folder.parent_path() / UninstallerFileName)) return true;
+    return std::any_of(systemFolders.begin(), systemFolders.end(), [&](const std::string& system) {
+        return Canonical(os::PathOf(system)) == folder;
+    });
 }
 
 std::string UserSettingsFilePath() {
-    return (fs::path(ConfigHome()) / "Karbules" / SettingsFileName).string();
+    return os::TextOf(os::PathOf(ConfigHome()) / "Karbules" / SettingsFileName);
 }
 
 std::string SettingsFilePath(const std::string& executablePath,
@@ -69,12 +72,12 @@ std::string SettingsFilePath(const std::string& executablePath,
     if (IsInstalledCopy(executablePath, systemFolders)) return UserSettingsFilePath();
     const fs::path folder = FolderOf(executablePath);
     const fs::path beside = folder / SettingsFileName;
-    if (Exists(beside) || os::May(folder.string(), os::TMay::Write)) return beside.string();
+    if (Exists(beside) || os::May(os::TextOf(folder), os::TMay::Write)) return os::TextOf(beside);
     return UserSettingsFilePath();
 }
 
 std::string UserDataFolder() {
-    return (fs::path(DataHome()) / "karbules").string();
+    return os::TextOf(os::PathOf(DataHome()) / "karbules");
 }
 
 std::string DefaultFavoritesFile(const std::string& executablePath, const std::string& settingsFile,
@@ -83,26 +86,26 @@ std::string DefaultFavoritesFile(const std::string& executablePath, const std::s
     // of its files there too, so that the whole copy moves as one folder.
     const fs::path folder = FolderOf(executablePath);
     const bool portable = !IsInstalledCopy(executablePath, systemFolders) &&
-                          Canonical(fs::path(settingsFile).parent_path()) == Canonical(folder);
-    return FavoritesFileIn(portable ? folder.string() : UserDataFolder());
+                          Canonical(os::PathOf(settingsFile).parent_path()) == Canonical(folder);
+    return FavoritesFileIn(portable ? os::TextOf(folder) : UserDataFolder());
 }
 
 std::string SampleFolder(const std::string& executablePath) {
-    return (FolderOf(executablePath) / layout::SamplesFromBin).lexically_normal().string();
+    return os::TextOf((FolderOf(executablePath) / layout::SamplesFromBin).lexically_normal());
 }
 
 std::string ReadmeFilePath(const std::string& executablePath) {
-    return (fs::path(SampleFolder(executablePath)) / "Readme.txt").string();
+    return os::TextOf(os::PathOf(SampleFolder(executablePath)) / "Readme.txt");
 }
 
 bool SelectSamplesOnFirstRun(const std::string& iniFileName, const std::string& sampleFolder) {
-    if (Exists(iniFileName)) return false;
+    if (Exists(os::PathOf(iniFileName))) return false;
     std::vector<std::string> indexFiles;
     std::error_code error;
-    for (fs::directory_iterator it(sampleFolder, error), end; !error && it != end;
+    for (fs::directory_iterator it(os::PathOf(sampleFolder), error), end; !error && it != end;
          it.increment(error)) {
         if (it->path().extension() == ".ndx" && it->is_regular_file(error))
-            indexFiles.push_back(it->path().string());
+            indexFiles.push_back(os::TextOf(it->path()));
     }
     if (indexFiles.empty()) return false;
     // The same order on every machine, whatever the folder listing gives.
@@ -115,7 +118,7 @@ bool SelectSamplesOnFirstRun(const std::string& iniFileName, const std::string& 
 std::string PrepareSettingsFile(const std::string& executablePath) {
     const std::string iniFileName = SettingsFilePath(executablePath);
     std::error_code error;
-    fs::create_directories(fs::path(iniFileName).parent_path(), error);
+    fs::create_directories(os::PathOf(iniFileName).parent_path(), error);
     SelectSamplesOnFirstRun(iniFileName, SampleFolder(executablePath));
     return iniFileName;
 }

@@ -14,7 +14,13 @@ std::string ExecutablePath();
 // build was configured with and the system's own program folders.
 std::vector<std::string> SystemProgramFolders();
 
-// True when the executable lies in one of those folders.
+// The uninstaller that the Windows installer puts into the folder above the
+// programs' own (packaging/windows/karbules.nsi): a copy that came with it
+// was installed, wherever the user chose to install it.
+inline const char* const UninstallerFileName = "Uninstall.exe";
+
+// True when the executable lies in one of those folders, or the folder above
+// its own holds UninstallerFileName.
 bool IsInstalledCopy(const std::string& executablePath,
                      const std::vector<std::string>& systemFolders = SystemProgramFolders());
 
