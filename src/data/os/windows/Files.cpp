@@ -302,6 +302,17 @@ TFileHandle Open(const std::string& path, const TOpen& how, std::error_code& err
     return file;
 }
 
+TFileHandle ReopenToRead(const TFileHandle& file, std::error_code& error) {
+    error = PlannedFault(TCall::Open);
+    if (error) return {};
+    // Through the handle, not the name, which may stand for another file
+    // by now; shared as every handle of ours is.
+    TFileHandle reader =
+        windows::Adopt(::ReOpenFile(H(file), GENERIC_READ, ShareAll, FILE_FLAG_BACKUP_SEMANTICS));
+    error = reader ? std::error_code() : LastError();
+    return reader;
+}
+
 TFileStatus StatusOf(const std::string& path, std::error_code& error) {
     return StatusOfPath(path, true, error);
 }
