@@ -15,18 +15,21 @@
 #include "store/SettingsLock.h"
 #include "text/KarbuleError.h"
 
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sched.h>
-#include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <thread>
+#endif
 
 namespace karbules {
 namespace {
@@ -35,14 +38,17 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
+#ifndef _WIN32
 constexpr uid_t Nobody = 65534;
 constexpr uid_t Stranger = 65533; // a third user, who plants links
+#endif
 
 class CoreFaults : public ::testing::Test {
 protected:
     test::TTempDir dir;
 };
 
+#ifndef _WIN32
 // Runs work in a child with a private mount table where `folder` is a tmpfs
 // of `kilobytes`; 77 when no such file system can be mounted here.
 template <typename Work> int OnSmallTmpfs(const std::string& folder, int kilobytes, Work&& work) {
@@ -71,11 +77,15 @@ void FillUp(const std::string& folder) {
     }
     ::close(fd);
 }
+#endif
 
 // Each row: how much the settings grow. On a full disk the in-place write
 // (the user may write the file but not its folder) must either succeed
 // wholly or report failure with the old content intact.
 TEST_F(CoreFaults, InPlaceWriteOnAFullDiskTellsTheTruth) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk is a small tmpfs in a mount namespace, which Linux has";
+#else
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
     const std::string mountPoint = dir.File("small");
     fs::create_directory(mountPoint);
@@ -110,9 +120,13 @@ TEST_F(CoreFaults, InPlaceWriteOnAFullDiskTellsTheTruth) {
         EXPECT_EQ(code, 0) << "growing by " << grow << " (1: failure reported, file changed;"
                            << " 2: success reported, content wrong)";
     }
+#endif
 }
 
 TEST_F(CoreFaults, AFailedFavouritesAppendLeavesNoTornEntry) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk is a small tmpfs in a mount namespace, which Linux has";
+#else
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
     const std::string mountPoint = dir.File("small");
     fs::create_directory(mountPoint);
@@ -129,8 +143,10 @@ TEST_F(CoreFaults, AFailedFavouritesAppendLeavesNoTornEntry) {
     });
     if (code == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_EQ(code, 0);
+#endif
 }
 
+#ifndef _WIN32
 // Sets or clears the append-only attribute (chattr +a): such a file takes
 // appends but cannot be cut back. False where the file system has none.
 bool SetAppendOnly(const std::string& path, bool on) {
@@ -142,11 +158,15 @@ bool SetAppendOnly(const std::string& path, bool on) {
     if (fd >= 0) ::close(fd);
     return done;
 }
+#endif
 
 // The torn entry of a failed append that cannot be cut back at once is cut
 // back by the next reader, once the file lets it; a reader that cannot
 // either leaves that to the one after.
 TEST_F(CoreFaults, ATornEntryThatCannotBeCutBackIsUndoneLater) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk is a small tmpfs in a mount namespace, which Linux has";
+#else
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
     const std::string mountPoint = dir.File("small");
     fs::create_directory(mountPoint);
@@ -170,11 +190,15 @@ TEST_F(CoreFaults, ATornEntryThatCannotBeCutBackIsUndoneLater) {
     if (code == 77) GTEST_SKIP() << "no tmpfs with file attributes can be mounted here";
     EXPECT_EQ(code, 0) << "1: the append was reported done; 2: the torn entry stayed;"
                        << " 3: the append tore nothing; 4: the attribute stayed";
+#endif
 }
 
 // Each row: a file the victim writes in a shared folder, sticky or not,
 // where a stranger has planted a link to the victim's own file.
 TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs links and other users, which cannot be made under wine";
+#else
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two other users";
     const fs::path shared = dir.Path() / "shared";
     const fs::path home = dir.Path() / "victim";
@@ -235,6 +259,7 @@ TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
               }),
               0);
     EXPECT_EQ(ReadBytes(precious), "[General]\r\nCount=1\r\n");
+#endif
 }
 
 // Each row: a writer or reader, and what it meets in a folder that the
@@ -243,6 +268,9 @@ TEST_F(CoreFaults, LinksPlantedByAnotherUserAreNotFollowed) {
 // ordinary victim follows it; the victim's file stays as it was and
 // nothing new appears beside it.
 TEST_F(CoreFaults, LinksPlantedByTheFolderOwnerAreNotFollowed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs links and other users, which cannot be made under wine";
+#else
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as an attacker and a victim";
     const fs::path shared = dir.Path() / "shared";
     fs::create_directory(shared);
@@ -353,10 +381,14 @@ TEST_F(CoreFaults, LinksPlantedByTheFolderOwnerAreNotFollowed) {
                   return LoadStringList((rootShared / "sayings").string()).size() == 3 ? 0 : 1;
               }),
               0);
+#endif
 }
 
 // A file of another user is refused, not replaced by one they cannot read.
 TEST_F(CoreFaults, AnotherUsersFileIsRefusedNotTakenOver) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     const std::string ini = dir.File("Karbules.ini");
     WriteBytes(ini, "[General]\r\n");
@@ -381,6 +413,7 @@ TEST_F(CoreFaults, AnotherUsersFileIsRefusedNotTakenOver) {
     TIniFile(ini).WriteInteger("General", "Count", 2);
     ASSERT_EQ(::stat(ini.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, Stranger);
+#endif
 }
 
 // Each row: a writer, and a file of that name that another user made,
@@ -388,6 +421,9 @@ TEST_F(CoreFaults, AnotherUsersFileIsRefusedNotTakenOver) {
 // writes into it, root neither: what we wrote would be theirs to read. The
 // user's own file beside it is written as ever.
 TEST_F(CoreFaults, AnotherUsersFileInAnOpenFolderIsNotWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to make a file another user owns and to act as a third";
     struct TRow {
@@ -435,12 +471,16 @@ TEST_F(CoreFaults, AnotherUsersFileInAnOpenFolderIsNotWritten) {
             fs::remove(file);
         }
     }
+#endif
 }
 
 // kill -9 in the middle of a favourites append of 8 MB, each time once the
 // file has grown by another part of the entry: the next use of the file
 // (another append, or reading it) finds the entry whole or not at all.
 TEST_F(CoreFaults, AKilledFavouritesAppendLeavesNoTornEntry) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a forked process; Windows has no fork";
+#else
     const std::string favorites = dir.File("Favorites.txt");
     const std::string old = "old\r\n\r\n\r\n\r\n";
     const std::string big(8 << 20, 'k');
@@ -474,6 +514,7 @@ TEST_F(CoreFaults, AKilledFavouritesAppendLeavesNoTornEntry) {
             ++torn;
     }
     EXPECT_EQ(torn, 0) << "of " << kills << " kills (" << completed << " appends were whole)";
+#endif
 }
 
 // An append killed half-way leaves its note; the user then rewrites the
@@ -481,6 +522,9 @@ TEST_F(CoreFaults, AKilledFavouritesAppendLeavesNoTornEntry) {
 // append, or Show favorites, keeps the user's text: only what the append
 // wrote is ever cut back.
 TEST_F(CoreFaults, AStaleAppendNoteLeavesTheUsersOwnTextAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a forked process; Windows has no fork";
+#else
     const std::string favorites = dir.File("Favorites.txt");
     const std::string old = "old\r\n\r\n\r\n\r\n";
     const std::string big(8 << 20, 'k');
@@ -514,12 +558,16 @@ TEST_F(CoreFaults, AStaleAppendNoteLeavesTheUsersOwnTextAlone) {
             EXPECT_EQ(ReadBytes(favorites).size(), mine.size() + 12);
         }
     }
+#endif
 }
 
 // The settings cannot be written (a full disk) when add selects what it
 // made usable: the links and indexes made in the collections folder go
 // again, nothing is selected, and the failure is reported.
 TEST_F(CoreFaults, AnAddWhoseSelectionFailsLeavesNoLinks) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk is a small tmpfs in a mount namespace, which Linux has";
+#else
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
     const std::string mountPoint = dir.File("small");
     const std::string sys = dir.File("sys");
@@ -550,6 +598,7 @@ TEST_F(CoreFaults, AnAddWhoseSelectionFailsLeavesNoLinks) {
     });
     if (code == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_EQ(code, 0) << "(1: the selection was written; 2: links or indexes left; 3: not added)";
+#endif
 }
 
 // Another copy changed the selection, and moved our keys down the file,
@@ -582,6 +631,9 @@ TEST_F(CoreFaults, AddingToAStaleSelectionKeepsAnotherCopysFiles) {
 
 // Another process changed the file after we read it: our write keeps its change.
 TEST_F(CoreFaults, AWriteKeepsWhatAnotherProcessWroteMeanwhile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a forked process; Windows has no fork";
+#else
     const std::string ini = dir.File("Karbules.ini");
     TIniFile mine(ini);
     const pid_t other = ::fork();
@@ -592,6 +644,7 @@ TEST_F(CoreFaults, AWriteKeepsWhatAnotherProcessWroteMeanwhile) {
     ::waitpid(other, nullptr, 0);
     mine.WriteInteger("/k", "Index", 4);
     EXPECT_EQ(ReadBytes(ini), "[General]\r\nFile0=/theirs.ndx\r\n[/k]\r\nIndex=4\r\n");
+#endif
 }
 
 // Another program edits the file in place to the same size and puts its
@@ -601,16 +654,14 @@ TEST_F(CoreFaults, ASameSizeEditWithItsTimePutBackIsSeen) {
     const std::string ini = dir.File("Karbules.ini");
     WriteBytes(ini, "[General]\r\nFile0=/mine.ndx\r\n");
     TIniFile mine(ini);
-    struct stat before {};
-    ASSERT_EQ(::stat(ini.c_str(), &before), 0);
+    const auto before = test::TimesOf(ini);
+    ASSERT_TRUE(before);
     {
-        const int fd = ::open(ini.c_str(), O_WRONLY);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::pwrite(fd, "hers", 4, 18), 4);
-        const timespec times[2] = {before.st_atim, before.st_mtim};
-        ASSERT_EQ(::futimens(fd, times), 0);
-        ::close(fd);
+        std::fstream file(ini, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(18);
+        ASSERT_TRUE(file.write("hers", 4));
     }
+    ASSERT_TRUE(test::SetTimes(ini, *before));
     ASSERT_EQ(ReadBytes(ini), "[General]\r\nFile0=/hers.ndx\r\n");
     EXPECT_TRUE(mine.ReloadIfChanged());
     mine.WriteInteger("/k", "Index", 4);
@@ -620,6 +671,9 @@ TEST_F(CoreFaults, ASameSizeEditWithItsTimePutBackIsSeen) {
 // The lock file is the user's alone, root's too: another user who could
 // open it could hold it and make every write wait and fail.
 TEST_F(CoreFaults, TheLockFileIsMadeForItsUserOnly) {
+#ifdef _WIN32
+    GTEST_SKIP() << "modes and the umask are POSIX's; on Windows the folder's access list decides";
+#else
     const std::string ini = dir.File("Karbules.ini");
     const mode_t mask = ::umask(0);
     { const TSettingsLock lock(ini); }
@@ -627,9 +681,13 @@ TEST_F(CoreFaults, TheLockFileIsMadeForItsUserOnly) {
     struct stat st {};
     ASSERT_EQ(::stat(TSettingsLock::LockFileOf(ini).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+#endif
 }
 
 TEST_F(CoreFaults, AHeldLockIsWaitedOnOnlyBriefly) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a forked process; Windows has no fork";
+#else
     const std::string ini = dir.File("Karbules.ini");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -656,12 +714,16 @@ TEST_F(CoreFaults, AHeldLockIsWaitedOnOnlyBriefly) {
     // Let go, it is had at once; and within one process it nests.
     const TSettingsLock outer(ini, std::chrono::milliseconds(200));
     const TSettingsLock inner(ini, std::chrono::milliseconds(200));
+#endif
 }
 
 // The program is to end while it waits for a lock another program holds:
 // the wait ends within the grace, and a second wait for that lock does not
 // wait at all. In a child, as the end cannot be taken back.
 TEST_F(CoreFaults, AnEndRequestEndsALockWait) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a forked process; Windows has no fork";
+#else
     const std::string ini = dir.File("Karbules.ini");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -708,11 +770,15 @@ TEST_F(CoreFaults, AnEndRequestEndsALockWait) {
     ::close(ready[1]);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "(1: locked while held; 2: waited too long)";
+#endif
 }
 
 // Named temporary files that a killed write left: those of a process that
 // is gone are removed at the next write in the folder; others stay.
 TEST_F(CoreFaults, StaleTemporaryFilesAreRemovedAtTheNextWrite) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a forked process; Windows has no fork";
+#else
     const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
     ::waitpid(gone, nullptr, 0);
@@ -726,6 +792,7 @@ TEST_F(CoreFaults, StaleTemporaryFilesAreRemovedAtTheNextWrite) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(running)); // process 1 runs
     EXPECT_TRUE(fs::exists(users));   // not one of ours
+#endif
 }
 
 // Section names are stored and found byte for byte; a hand-edited key with

@@ -23,6 +23,9 @@ TEST(Favorites, AppendsLinesThenThreeEmptyLinesAndCreatesTheFile) {
 }
 
 TEST(Favorites, FailedAppendReportsTheFileAndKeepsWhatItHeld) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     test::TTempDir dir;
     const auto file = dir.File("Favorites.txt");
     WriteBytes(file, "kept\r\n");
@@ -40,6 +43,7 @@ TEST(Favorites, FailedAppendReportsTheFileAndKeepsWhatItHeld) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadBytes(file), "kept\r\n");
     EXPECT_THROW(AppendToFavorites(dir.File("no/such/folder.txt"), {"x"}), EKarbuleError);
+#endif
 }
 
 // Each row: a file and how much of it may be read. A larger file is shown

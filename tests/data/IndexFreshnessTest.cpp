@@ -8,10 +8,8 @@
 #include "session/Session.h"
 #include "text/KarbuleError.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace karbules {
 namespace {
@@ -23,13 +21,12 @@ using test::WriteBytes;
 // Five lines, separators on lines 1 and 3: the karbules a, b and c.
 const std::string ThreeKarbules = "a\n%\nb\n%\nc\n";
 
-void SetModified(const std::string& path, const struct timespec& when) {
-    const struct timespec times[2] = {when, when};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+void Stamp(const std::string& path, const test::TFileTime& when) {
+    ASSERT_TRUE(test::SetModified(path, when)) << path;
 }
 
 // Long ago, so that whatever is written now is newer.
-constexpr struct timespec LongAgo = {1000000000, 0};
+constexpr test::TFileTime LongAgo = {1000000000, 0};
 
 class IndexFreshness : public ::testing::Test {
 protected:
@@ -69,11 +66,11 @@ TEST_F(IndexFreshness, AnEditThatPutsTheTimeBackIsSeen) {
     for (const auto& row : table) {
         const std::string file = dir.File(std::string(row.name));
         WriteBytes(file, row.indexed);
-        SetModified(file, LongAgo);
+        Stamp(file, LongAgo);
         const std::string indexFile = CreateIndex(file).IndexFile;
         TSession(ini).Select({indexFile});
         WriteBytes(file, row.now);
-        SetModified(file, LongAgo);
+        Stamp(file, LongAgo);
         SetWalk(file, 1);
         TSession session(ini);
         EXPECT_EQ(Shown(session), row.shown) << row.name;
@@ -87,7 +84,7 @@ TEST_F(IndexFreshness, AnEditThatPutsTheTimeBackIsSeen) {
 TEST_F(IndexFreshness, AnIndexMadeElsewhereIsJudgedByItsTime) {
     const std::string file = dir.File("k");
     WriteBytes(file, ThreeKarbules);
-    SetModified(file, LongAgo);
+    Stamp(file, LongAgo);
     // Only the second separator: an index we would not have made.
     WriteBytes(file + ".ndx", "3\r\n");
     TSession(ini).Select({file + ".ndx"});
@@ -96,8 +93,8 @@ TEST_F(IndexFreshness, AnIndexMadeElsewhereIsJudgedByItsTime) {
     EXPECT_EQ(Shown(session), "c");
     EXPECT_EQ(ReadBytes(file + ".ndx"), "3\r\n");
 
-    SetModified(file + ".ndx", LongAgo);
-    SetModified(file, {LongAgo.tv_sec + 10, 0});
+    Stamp(file + ".ndx", LongAgo);
+    Stamp(file, {LongAgo.Seconds + 10, 0});
     SetWalk(file, 1);
     EXPECT_EQ(Shown(session), "c");
     EXPECT_EQ(ReadBytes(file + ".ndx"), "1\r\n3\r\n");
@@ -108,6 +105,9 @@ TEST_F(IndexFreshness, AnIndexMadeElsewhereIsJudgedByItsTime) {
 // built where the user's own collections are indexed, the selection keeps
 // naming the index beside the file, and every pick works.
 TEST_F(IndexFreshness, AReadOnlyCollectionGetsAnIndexOfTheUsersOwn) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     struct TRow {
         const char* name;
         std::string now; // the karbule file's text when picked
@@ -127,7 +127,7 @@ TEST_F(IndexFreshness, AReadOnlyCollectionGetsAnIndexOfTheUsersOwn) {
         const std::string indexFile = CreateIndex(file).IndexFile;
         const std::string before = ReadBytes(indexFile);
         WriteBytes(file, row.now);
-        SetModified(indexFile, LongAgo);
+        Stamp(indexFile, LongAgo);
         ::chmod(indexFile.c_str(), 0444);
         ::chmod(shared.c_str(), 0555);
         const std::string data = dir.File(std::string("data-") + row.name);
@@ -155,6 +155,7 @@ TEST_F(IndexFreshness, AReadOnlyCollectionGetsAnIndexOfTheUsersOwn) {
                               " the user's own, 4: the selection changed, 5: see above)";
         EXPECT_EQ(ReadBytes(indexFile), before) << row.name;
     }
+#endif
 }
 
 // Each row: an index line that names no line of its karbule file of five
@@ -163,7 +164,7 @@ TEST_F(IndexFreshness, AReadOnlyCollectionGetsAnIndexOfTheUsersOwn) {
 TEST_F(IndexFreshness, AnIndexLineThatNoLongerFitsIsAnErrorAndTheWalkStays) {
     const std::string file = dir.File("k");
     WriteBytes(file, ThreeKarbules);
-    SetModified(file, LongAgo);
+    Stamp(file, LongAgo);
     for (const char* line : {"2147483648", "4294967297", "9223372036854775807", "5", "9"}) {
         // Written by hand after the karbule file, so that nothing looks stale.
         WriteBytes(file + ".ndx", "1\r\n" + std::string(line) + "\r\n");
@@ -213,11 +214,11 @@ TEST_F(IndexFreshness, AnIndexLineMustNameASeparator) {
         const std::string file = dir.File("k" + std::to_string(n++));
         const std::string indexFile = file + row.indexName;
         WriteBytes(file, row.indexed);
-        SetModified(file, LongAgo);
+        Stamp(file, LongAgo);
         WriteBytes(indexFile, row.index);
         TSession(ini).Select({indexFile});
         WriteBytes(file, row.now);
-        SetModified(file, LongAgo);
+        Stamp(file, LongAgo);
         SetWalk(file, 0);
         TSession session(ini);
         try {

@@ -13,7 +13,7 @@ using test::ReadBytes;
 using test::WriteBytes;
 
 // The files in a folder beside the settings lock, which stays once made.
-std::ptrdiff_t FilesBesideTheLock(const std::filesystem::path& folder) {
+[[maybe_unused]] std::ptrdiff_t FilesBesideTheLock(const std::filesystem::path& folder) {
     std::ptrdiff_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         count += entry.path().filename() != ".Karbules.ini.lock";
@@ -117,6 +117,9 @@ TEST_F(IniFileTest, LineBreaksCannotReachTheFile) {
 }
 
 TEST_F(IniFileTest, RefusedWriteSaysSoAndLeavesTheOldFileWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     const std::string old = "[General]\r\nCount=1\r\n; keep me\r\n";
     WriteBytes(path, old);
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all |
@@ -139,6 +142,7 @@ TEST_F(IniFileTest, RefusedWriteSaysSoAndLeavesTheOldFileWhole) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(FilesBesideTheLock(dir.Path()), 1);
+#endif
 }
 
 TEST_F(IniFileTest, NulBytesAreKeptWhenTheFileIsRewritten) {
@@ -153,15 +157,22 @@ TEST_F(IniFileTest, NulBytesAreKeptWhenTheFileIsRewritten) {
 }
 
 TEST_F(IniFileTest, ALinkedSettingsFileIsWrittenThroughTheLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "links cannot be made under wine (CreateSymbolicLinkW makes nothing)";
+#else
     const auto real = dir.File("real.ini");
     WriteBytes(real, "[General]\r\nCount=1\r\n");
     std::filesystem::create_symlink(real, path);
     TIniFile(path).WriteInteger("General", "Count", 2);
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(ReadBytes(real), "[General]\r\nCount=2\r\n");
+#endif
 }
 
 TEST_F(IniFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     WriteBytes(path, "[General]\r\nCount=1\r\nFavorites=/a/rather/long/path/Favorites.txt\r\n");
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all |
                                                  std::filesystem::perms::others_read |
@@ -180,9 +191,13 @@ TEST_F(IniFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
     // Shorter than before: nothing of the old content may trail it.
     EXPECT_EQ(ReadBytes(path), "[General]\r\nCount=1\r\n");
     EXPECT_EQ(FilesBesideTheLock(dir.Path()), 1);
+#endif
 }
 
 TEST_F(IniFileTest, ReadOnlySettingsFileIsNotReplacedBehindItsBack) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     WriteBytes(path, "[General]\r\nCount=1\r\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::others_read);
@@ -199,6 +214,7 @@ TEST_F(IniFileTest, ReadOnlySettingsFileIsNotReplacedBehindItsBack) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadBytes(path), "[General]\r\nCount=1\r\n");
+#endif
 }
 
 } // namespace

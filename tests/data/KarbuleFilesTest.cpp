@@ -147,6 +147,9 @@ TEST(IndexBuilder, MissingFileNamesTheFileAndTheReason) {
 }
 
 TEST(IndexBuilder, RefusedIndexWriteFailsAndLeavesNoTemporaryFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     test::TTempDir dir;
     const auto file = dir.File("art");
     WriteBytes(file, "a\n%\n");
@@ -165,6 +168,7 @@ TEST(IndexBuilder, RefusedIndexWriteFailsAndLeavesNoTemporaryFile) {
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+#endif
 }
 
 struct TReadCase {

@@ -309,9 +309,13 @@ TEST(LineReaderFiles, MarkOfTheCurrentLineLeadsBackToIt) {
 TEST(LineReaderFiles, RefusesWhatIsNotARegularFile) {
     test::TTempDir dir;
     EXPECT_THROW(TLineReader{dir.Path().string()}, EKarbuleError);
+#ifdef _WIN32
+    GTEST_SKIP() << "a FIFO is POSIX's (mkfifo)";
+#else
     const auto fifo = dir.File("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_THROW(TLineReader{fifo}, EKarbuleError);
+#endif
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "format/LineReader.h"
 #include "format/StringList.h"
+#include "os/Files.h"
 #include "pick/IndexFile.h"
 #include "pick/Picking.h"
 #include "store/IniFile.h"
@@ -11,15 +12,17 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+#include <thread>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
+#endif
 
 namespace karbules {
 namespace {
@@ -185,14 +188,13 @@ TEST_F(PickCacheTest, KarbuleChangedInPlaceWithTheSameSize) {
 TEST_F(PickCacheTest, KarbuleChangedWithItsModificationTimeSetBack) {
     const auto file = KarbuleFile("oldtime");
     ExpectPicksRight(file);
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const auto before = test::TimesOf(file);
+    ASSERT_TRUE(before);
     std::string text = ReadBytes(file);
     text.insert(0, "x\n");
     text.resize(text.size() - 2);
     WriteBytes(file, text);
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    ASSERT_TRUE(test::SetTimes(file, *before));
     // The index stays as it was: only the change time tells, and the record
     // of the index's making went with the cache. The first pick that meets
     // an index line naming no separator builds the index again and shows the
@@ -299,7 +301,7 @@ TEST_F(PickCacheTest, ARecordOfAnotherFileIsNotTaken) {
 }
 
 // Files under the cache folder that are no record of ours.
-std::vector<std::string> Leftovers() {
+[[maybe_unused]] std::vector<std::string> Leftovers() {
     std::vector<std::string> left;
     std::error_code ignored;
     for (const auto& entry : fs::recursive_directory_iterator(PickCacheFolder(), ignored))
@@ -311,6 +313,9 @@ std::vector<std::string> Leftovers() {
 // A copy killed while it writes a record leaves its temporary file; the
 // next pick removes it.
 TEST_F(PickCacheTest, WhatAKilledWriteLeftIsGoneAfterTheNextPick) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a forked writer killed midway; Windows has no fork";
+#else
     const auto file = KarbuleFile("killed");
     TPickCache big;
     big.KarbuleFile = dir->File("big");
@@ -340,6 +345,7 @@ TEST_F(PickCacheTest, WhatAKilledWriteLeftIsGoneAfterTheNextPick) {
     }
     Pick(file, 10);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+#endif
 }
 
 // Another copy's write in progress holds its temporary file locked: a pick
@@ -353,11 +359,14 @@ TEST_F(PickCacheTest, ATemporaryInUseIsLeftAlone) {
     const std::string notOurs = folder + "/notes.txt";
     WriteBytes(inUse, "half a record");
     WriteBytes(notOurs, "notes");
-    const int held = ::open(inUse.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // Locked as another copy's writer locks it, through os/.
+    std::error_code error;
+    TFileHandle held = os::Open(inUse, os::TOpen{}, error);
+    ASSERT_TRUE(held) << error.message();
+    ASSERT_FALSE(os::Lock(held, os::TLockWait::No));
     Pick(file, 10);
     EXPECT_TRUE(fs::exists(inUse));
-    ::close(held);
+    held.Reset();
     Pick(file, 11);
     EXPECT_FALSE(fs::exists(inUse));
     EXPECT_TRUE(fs::exists(notOurs));

@@ -9,12 +9,10 @@
 
 #include <algorithm>
 #include <deque>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <set>
-#include <sys/stat.h>
 
 namespace karbules {
 namespace {
@@ -490,8 +488,7 @@ TEST_F(Walk, AFileWithoutTextIsNoKarbuleFile) {
     WriteBytes(karbuleFile, "%\n%\n%\n%\n");
     WriteBytes(list.IndexFiles[0], "0\r\n1\r\n2\r\n");
     // Newer than the file whatever the clock's grain: the index is not rebuilt.
-    const timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, list.IndexFiles[0].c_str(), later, 0), 0);
+    ASSERT_TRUE(test::SetModified(list.IndexFiles[0], {2000000000, 0}));
     const auto before = ReadBytes(ini);
     try {
         Pick();
@@ -511,8 +508,7 @@ TEST_F(Walk, ShortenedKarbuleFileHasItsIndexBuiltAgain) {
     TIniFile(ini).WriteInteger(karbuleFile, "Index", 4);
     WriteBytes(karbuleFile, "top\n%\nk0\n");
     // Older than the change whatever the clock's grain.
-    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, list.IndexFiles[0].c_str(), old, 0), 0);
+    ASSERT_TRUE(test::SetModified(list.IndexFiles[0], {1000000000, 0}));
     const auto result = Pick();
     EXPECT_EQ(result.Lines, TStringList{"k0"});
     EXPECT_EQ(ReadBytes(list.IndexFiles[0]), "1\r\n");

@@ -6,19 +6,23 @@
 // the options held while a window runs.
 #include "session/Session.h"
 
+#include "LockProbe.h"
 #include "TestFiles.h"
 #include "pick/IndexFile.h"
 #include "store/Settings.h"
+#include "store/SettingsLock.h"
 #include "text/KarbuleError.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace karbules {
 namespace {
@@ -26,6 +30,25 @@ namespace {
 using test::ReadBytes;
 using test::WriteBytes;
 
+#ifdef _WIN32
+// Another process that tries the settings lock whenever asked: another copy
+// of the program, as far as the lock can tell. Without a fork, a probe
+// process each time, on the lock file (a lock file not made yet is held by
+// nobody).
+class TOtherCopy {
+public:
+    explicit TOtherCopy(const std::string& iniFileName)
+        : FLockFile(TSettingsLock::LockFileOf(iniFileName)) {}
+
+    // True when the lock was taken.
+    bool FindsTheLockHeld() {
+        return std::filesystem::exists(FLockFile) && !test::AnotherProcessGetsTheLock(FLockFile);
+    }
+
+private:
+    std::string FLockFile;
+};
+#else
 // A process of its own, forked before anything is locked, that tries the
 // settings lock whenever asked: another copy of the program, as far as the
 // lock can tell.
@@ -71,6 +94,17 @@ private:
     int FAnswer[2] = {-1, -1};
     pid_t FChild = -1;
 };
+#endif
+
+// Something in the settings file's place that cannot be read as one: a
+// FIFO, or on Windows, which has none, a folder.
+void MakeUnreadable(const std::string& path) {
+#ifdef _WIN32
+    std::filesystem::create_directory(path);
+#else
+    ::mkfifo(path.c_str(), 0600);
+#endif
+}
 
 // Answers every draw with 0 and keeps the bounds asked for.
 class TFirstRandom : public TRandom {
@@ -188,6 +222,9 @@ TEST_F(Session, AKarbuleShownIsNotPickedAgainBeforeTheWalkComesRound) {
 }
 
 TEST_F(Session, SeesWhatAnotherCopySelected) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a fork; the comparison of the two builds runs two copies at once";
+#else
     const std::string a = Collection("a", 2);
     const std::string b = Collection("b", 2);
     TSession session(ini);
@@ -200,6 +237,7 @@ TEST_F(Session, SeesWhatAnotherCopySelected) {
     ::waitpid(child, nullptr, 0);
     EXPECT_EQ(session.Selection().IndexFiles, TStringList{b});
     EXPECT_EQ(session.Next({}, random).Pick.KarbuleFile, dir.File("b"));
+#endif
 }
 
 // The file is read at the first use and again when its stamp changed: a
@@ -213,24 +251,23 @@ TEST_F(Session, ReadsTheFileAgainOnlyWhenItsStampChanged) {
     std::string selectsB = selectsA;
     selectsB.replace(selectsB.find(a), a.size(), b);
     ASSERT_EQ(selectsB.size(), selectsA.size());
-    struct stat before {};
-    ASSERT_EQ(::stat(ini.c_str(), &before), 0);
+    const auto before = test::TimesOf(ini);
+    ASSERT_TRUE(before);
 
     TSession session(ini);
     EXPECT_EQ(session.Selection().IndexFiles, TStringList{a});
     // Rewritten in place, its time set back.
     WriteBytes(ini, selectsB);
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, ini.c_str(), times, 0), 0);
+    ASSERT_TRUE(test::SetTimes(ini, *before));
     EXPECT_EQ(session.Next({}, random).Pick.KarbuleFile, dir.File("b"));
     session.DropPending();
     WriteBytes(ini, selectsA);
-    ASSERT_EQ(::utimensat(AT_FDCWD, ini.c_str(), times, 0), 0);
+    ASSERT_TRUE(test::SetTimes(ini, *before));
     EXPECT_EQ(session.Next({}, random).Pick.KarbuleFile, dir.File("a"));
     session.DropPending();
     // Written again and touched.
     WriteBytes(ini, selectsB);
-    ASSERT_EQ(::utimensat(AT_FDCWD, ini.c_str(), nullptr, 0), 0);
+    ASSERT_TRUE(test::SetTimesToNow(ini));
     EXPECT_EQ(session.Next({}, random).Pick.KarbuleFile, dir.File("b"));
 }
 
@@ -543,7 +580,7 @@ TEST_F(Session, TheWindowsOptionsWrittenAtItsEndAreTheLastWord) {
 // A file that cannot be read leaves the record as it was and holds it, so
 // that a window goes on with its defaults instead of failing at each use.
 TEST_F(Session, OptionsThatCannotBeReadLeaveTheDefaultsHeld) {
-    ::mkfifo(ini.c_str(), 0600);
+    MakeUnreadable(ini);
     TSession session(ini);
     TStoredOptions options;
     options.Favorites = "/start/Favorites.txt";
@@ -555,7 +592,7 @@ TEST_F(Session, OptionsThatCannotBeReadLeaveTheDefaultsHeld) {
 }
 
 TEST_F(Session, AFileThatCannotBeReadFailsTheUseNotTheSession) {
-    ::mkfifo(ini.c_str(), 0600);
+    MakeUnreadable(ini);
     TSession session(ini);
     try {
         session.Selection();
@@ -563,7 +600,7 @@ TEST_F(Session, AFileThatCannotBeReadFailsTheUseNotTheSession) {
     } catch (const EKarbuleError& e) {
         EXPECT_NE(std::string(e.what()).find(ini), std::string::npos) << e.what();
     }
-    std::remove(ini.c_str());
+    std::filesystem::remove(ini);
     EXPECT_TRUE(session.Selection().IndexFiles.empty());
 }
 

@@ -10,16 +10,18 @@
 #include "store/SettingsLock.h"
 #include "text/KarbuleError.h"
 
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace karbules {
 namespace {
@@ -29,6 +31,7 @@ using namespace std::string_literals;
 using test::ReadBytes;
 using test::WriteBytes;
 
+#ifndef _WIN32
 constexpr uid_t Nobody = 65534;
 
 // The user RunUnprivileged runs as owns the path.
@@ -37,6 +40,7 @@ void GiveToTestUser(const std::string& path) {
         ASSERT_EQ(::lchown(path.c_str(), Nobody, Nobody), 0) << path;
     }
 }
+#endif
 
 // Each row: a file as a user or another program may have left it, and what
 // one batch of the writes the program makes turns it into. The bytes are
@@ -152,6 +156,9 @@ TEST(SettingsFormatKept, KeysAddedToAnEarlySectionKeepTheirOrder) {
 // case fails with the file's name and the reason, and the file keeps every
 // byte. A missing file is still a first start.
 TEST(UnreadableSettings, EveryUseCaseFailsAndNothingIsWrittenOverIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     test::TTempDir dir;
     const std::string path = dir.File("Karbules.ini");
     WriteBytes(dir.File("k.txt"), "one\n%\ntwo\n");
@@ -203,10 +210,12 @@ TEST(UnreadableSettings, EveryUseCaseFailsAndNothingIsWrittenOverIt) {
     }
     fs::remove(path);
     EXPECT_EQ(TIniFile(path).ReadInteger("General", "Count", -1), -1);
+#endif
 }
 
 // ---------------------------------------------------------------- the lock
 
+#ifndef _WIN32
 // Holds the lock of `settings` in a child of the test user's until killed;
 // the child's id.
 pid_t HoldLock(const std::string& settings) {
@@ -233,10 +242,15 @@ pid_t HoldLock(const std::string& settings) {
     }
     return holder;
 }
+#endif
 
 // Each row: the mode of the settings folder and of the file. Wherever the
 // file can be written, a lock another process holds keeps us out.
 TEST(SettingsLockFolders, ALockHeldElsewhereExcludesWhereverTheFileCanBeWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a lock held by a forked child of another user; the comparison of the two "
+                    "builds runs two copies at once";
+#else
     struct TRow {
         const char* name;
         mode_t folder;
@@ -275,12 +289,16 @@ TEST(SettingsLockFolders, ALockHeldElsewhereExcludesWhereverTheFileCanBeWritten)
         ::chmod(folder.c_str(), 0700);
         EXPECT_EQ(code, 0) << row.name << " (1: locked twice; 2: another error)";
     }
+#endif
 }
 
 // Each row: what stands where the lock file goes, put there by someone
 // else. The lock is refused with a message naming it; nothing is written
 // through it.
 TEST(SettingsLockFolders, ALockFileThatIsNotOursIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "links, FIFOs and other users' files cannot be made here under wine";
+#else
     struct TRow {
         const char* name;
         std::function<void(const std::string& lockFile, const std::string& victim)> plant;
@@ -323,10 +341,12 @@ TEST(SettingsLockFolders, ALockFileThatIsNotOursIsRefused) {
         EXPECT_EQ(ReadBytes(settings), "[General]\r\nCount=1\r\n") << row.name;
         EXPECT_EQ(ReadBytes(victim), "precious\n") << row.name;
     }
+#endif
 }
 
 // ---------------------------------------------------------------- size
 
+#ifndef _WIN32
 // Runs work in a child whose heap may grow by at most `budget` bytes; the
 // child's exit code, or 97 when it ran out.
 template <typename Work> int WithHeapBudget(std::size_t budget, Work&& work) {
@@ -349,6 +369,7 @@ template <typename Work> int WithHeapBudget(std::size_t budget, Work&& work) {
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool UnderSanitizer = true;
@@ -365,6 +386,9 @@ constexpr bool UnderSanitizer = false;
 // A settings file of one line of a gigabyte (a hole: no disk is used) is
 // refused as soon as the line passes the limit, within a few megabytes.
 TEST(LargeSettings, AHugeLineIsRefusedWithinTheLineLimit) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the heap budget is a forked child's setrlimit";
+#else
     if (UnderSanitizer) GTEST_SKIP() << "the sanitizer's own memory defeats a heap limit";
     test::TTempDir dir;
     const std::string path = dir.File("Karbules.ini");
@@ -381,11 +405,15 @@ TEST(LargeSettings, AHugeLineIsRefusedWithinTheLineLimit) {
         return 1;
     });
     EXPECT_EQ(code, 0) << "(1: read; 2: another error; 97: out of the heap budget)";
+#endif
 }
 
 // A settings file of many walks, 10 MB: a pick's reading, lookups and write
 // need no more than a few times its size.
 TEST(LargeSettings, ALargeFileIsReadAndWrittenInMemoryOfAFewTimesItsSize) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the heap budget is a forked child's setrlimit";
+#else
     if (UnderSanitizer) GTEST_SKIP() << "the sanitizer's own memory defeats a heap limit";
     test::TTempDir dir;
     const std::string path = dir.File("Karbules.ini");
@@ -411,12 +439,16 @@ TEST(LargeSettings, ALargeFileIsReadAndWrittenInMemoryOfAFewTimesItsSize) {
     });
     EXPECT_EQ(code, 0) << "(2, 3: read wrong; 97: out of the heap budget)";
     EXPECT_EQ(TIniFile(path).ReadInteger("/home/user/collections/sayings/file7", "Index", -1), 32);
+#endif
 }
 
 // The walks of a file of 10 MB: reading it, its lookups, and a pick's
 // write cost about twice its size; in less memory than that the reading
 // fails with a message that names the file.
 TEST(LargeSettings, ReadingCostsAboutTwiceTheSizeAndTooLittleMemoryNamesTheFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the heap budget is a forked child's setrlimit";
+#else
     if (UnderSanitizer) GTEST_SKIP() << "the sanitizer's own memory defeats a heap limit";
     test::TTempDir dir;
     const std::string path = dir.File("Karbules.ini");
@@ -446,6 +478,7 @@ TEST(LargeSettings, ReadingCostsAboutTwiceTheSizeAndTooLittleMemoryNamesTheFile)
         return 1;
     });
     EXPECT_EQ(short_, 0) << "(1: read; 2: another message; 97: a bare std::bad_alloc)";
+#endif
 }
 
 } // namespace

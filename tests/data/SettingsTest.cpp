@@ -175,6 +175,9 @@ TEST(SettingsLocation, BesideTheExecutableWhenThatFolderIsWritable) {
 }
 
 TEST(SettingsLocation, PerUserFileWhenTheProgramFolderIsReadOnly) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     test::TTempDir dir;
     const auto programs = dir.Path() / "programs";
     const auto config = dir.Path() / "config";
@@ -194,6 +197,7 @@ TEST(SettingsLocation, PerUserFileWhenTheProgramFolderIsReadOnly) {
         return std::filesystem::is_directory(config / "Karbules") ? 0 : 2;
     });
     EXPECT_EQ(code, 0);
+#endif
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // them: the kinds and owners a status gives, the opens that refuse, locks
 // between handles, folders listed and removed, the steps of a durable
 // replace, processes and the locale.
+#include "LockProbe.h"
 #include "TestFiles.h"
 #include "os/Durable.h"
 #include "os/Files.h"
@@ -349,52 +350,15 @@ TEST_F(SystemCalls, ALockIsHeldAgainstEveryOtherHandleUntilItsHandleCloses) {
     EXPECT_FALSE(os::Lock(second, os::TLockWait::Yes));
 }
 
-// Whether another process gets the lock of path now.
-bool AnotherProcessGetsTheLock(const std::string& path) {
-#ifdef _WIN32
-    // The probe beside this program (the build's own path is a POSIX one
-    // under wine).
-    const fs::path probe =
-        fs::path(os::ExecutablePath()).parent_path() / fs::path(KARBULES_LOCK_PROBE).filename();
-    std::wstring command = L"\"" + probe.wstring() + L"\" \"" + fs::path(path).wstring() + L"\"";
-    STARTUPINFOW start{};
-    start.cb = sizeof start;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                          nullptr, nullptr, &start, &process)) {
-        ADD_FAILURE() << "cannot start " << probe.string();
-        return false;
-    }
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 2;
-    ::GetExitCodeProcess(process.hProcess, &code);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    EXPECT_NE(code, 2u) << "the probe could not open " << path;
-    return code == 0;
-#else
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::error_code error;
-        const TFileHandle file = os::Open(path, os::TOpen{}, error);
-        ::_exit(!file ? 2 : os::Lock(file, os::TLockWait::No) ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-#endif
-}
-
 TEST_F(SystemCalls, ALockIsHeldAgainstOtherProcesses) {
     const std::string path = Made("lock");
     TFileHandle held = os::Open(path, os::TOpen{}, error);
     ASSERT_TRUE(held) << error.message();
-    EXPECT_TRUE(AnotherProcessGetsTheLock(path)) << "nobody holds it yet";
+    EXPECT_TRUE(test::AnotherProcessGetsTheLock(path)) << "nobody holds it yet";
     ASSERT_FALSE(os::Lock(held, os::TLockWait::No));
-    EXPECT_FALSE(AnotherProcessGetsTheLock(path));
+    EXPECT_FALSE(test::AnotherProcessGetsTheLock(path));
     held.Reset();
-    EXPECT_TRUE(AnotherProcessGetsTheLock(path)) << "freed when its handle closed";
+    EXPECT_TRUE(test::AnotherProcessGetsTheLock(path)) << "freed when its handle closed";
 }
 
 TEST_F(SystemCalls, FoldersAreListedAndRemovedOnlyWhenEmpty) {

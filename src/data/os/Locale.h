@@ -8,6 +8,11 @@
 // the character set is always UTF-8.
 namespace karbules::os {
 
+// Takes the user's locale for the program, once at start. On Windows the
+// C library keeps its plain locale: the user's would be a code page, whose
+// byte-wise case rules would change UTF-8 text, which the core holds.
+void UseUserLocale();
+
 // The language of messages, as "de_DE" or "pt_BR"; empty for the plain
 // "C" locale.
 std::string MessagesLanguage();

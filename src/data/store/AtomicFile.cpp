@@ -173,9 +173,9 @@ TAtomicFileWriter::TAtomicFileWriter(std::string path, std::string failureText)
         Fail(N_("the file belongs to another user; replacing it would take it from them"));
     // Some file systems refuse modes (FAT); the file is then as they make it.
     (void)os::SetPermissions(FFd, permissions);
-    // Root replacing a user's file: a copy left as root's would take it from
-    // them. Where files have no owner to give (Windows, where every
-    // administrator counts as root here, and FAT), there is none to keep.
+    // Root replacing a user's file: a copy left as root's would take it from them.
+    // Where files have no owner to give (Windows: the copy takes the
+    // folder's inherited rights, as the old file had), nothing is taken.
     if (FExists && root) {
         const auto refused = os::SetOwner(FFd, existing);
         if (refused && refused != std::errc::operation_not_supported) Fail(refused);
@@ -342,9 +342,15 @@ void TAtomicFileWriter::CommitAll(const std::vector<TAtomicFileWriter*>& writers
         std::error_code error;
         const TFileStatus status = os::StatusOf(writer->FFd, error);
         if (error) writer->Fail(error);
-        if (synced.insert(status.Identity.Device).second &&
-            (error = os::SyncFileSystemOf(writer->FFd)))
-            writer->Fail(error);
+        if (!synced.insert(status.Identity.Device).second) continue;
+        error = os::SyncFileSystemOf(writer->FFd);
+        // A system that cannot sync a whole file system (Windows): each file
+        // on its own, and the next file of that one is synced again.
+        if (error == std::errc::operation_not_supported) {
+            synced.erase(status.Identity.Device);
+            error = os::Sync(writer->FFd);
+        }
+        if (error) writer->Fail(error);
     }
     std::set<std::string> folders;
     for (auto* writer : writers) {

@@ -5,6 +5,10 @@
 
 namespace karbules::os {
 
+void UseUserLocale() {
+    std::setlocale(LC_ALL, "");
+}
+
 std::string MessagesLanguage() {
     const char* name = std::setlocale(LC_MESSAGES, nullptr);
     std::string language = name ? name : "";

@@ -308,28 +308,13 @@ TFileHandle Open(const std::string& path, const TOpen& how, std::error_code& err
     return file;
 }
 
-// The handle's file by the name the system gives it now, which follows a
-// rename while it is open.
 TFileHandle ReopenToRead(const TFileHandle& file, std::error_code& error) {
     error = PlannedFault(TCall::Open);
     if (error) return {};
-    std::wstring name(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD size = ::GetFinalPathNameByHandleW(H(file), name.data(), DWORD(name.size()),
-                                                       FILE_NAME_NORMALIZED);
-        if (size == 0) {
-            error = LastError();
-            return {};
-        }
-        if (size < name.size()) {
-            name.resize(size);
-            break;
-        }
-        name.resize(size);
-    }
+    // Through the handle, not the name, which may stand for another file
+    // by now; shared as every handle of ours is.
     TFileHandle reader =
-        windows::Adopt(::CreateFileW(name.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+        windows::Adopt(::ReOpenFile(H(file), GENERIC_READ, ShareAll, FILE_FLAG_BACKUP_SEMANTICS));
     error = reader ? std::error_code() : LastError();
     return reader;
 }

@@ -25,6 +25,11 @@ std::string UserInterfaceLanguage() {
 
 } // namespace
 
+void UseUserLocale() {
+    // Nothing to take: the language comes from the variables or the user's
+    // Windows language below, and the character set is always UTF-8.
+}
+
 // The variables a POSIX system reads, in its order, when one is set (a shell
 // of MSYS2 or Cygwin sets them, and so do the tests); else the language the
 // user chose for Windows.
