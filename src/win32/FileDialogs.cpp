@@ -37,11 +37,11 @@ std::vector<std::wstring> SelectedPaths(const wchar_t* answer) {
     return paths;
 }
 
-std::optional<std::vector<std::wstring>> OpenFiles(HWND owner, const std::wstring& title,
-                                                   const std::wstring& filter,
-                                                   const std::wstring& fileName) {
-    const std::wstring filters = DialogFilter(filter);
-    std::vector<wchar_t> answer = AnswerBuffer(fileName);
+namespace {
+
+// What the open and the save dialog share: the owner, the filters, the
+// answer's buffer (holding the proposed name) and the current folder.
+OPENFILENAMEW DialogOf(HWND owner, const std::wstring& filters, std::vector<wchar_t>& answer) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
@@ -49,6 +49,17 @@ std::optional<std::vector<std::wstring>> OpenFiles(HWND owner, const std::wstrin
     dialog.lpstrFile = answer.data();
     dialog.nMaxFile = DWORD(answer.size());
     dialog.lpstrInitialDir = L".";
+    return dialog;
+}
+
+} // namespace
+
+std::optional<std::vector<std::wstring>> OpenFiles(HWND owner, const std::wstring& title,
+                                                   const std::wstring& filter,
+                                                   const std::wstring& fileName) {
+    const std::wstring filters = DialogFilter(filter);
+    std::vector<wchar_t> answer = AnswerBuffer(fileName);
+    OPENFILENAMEW dialog = DialogOf(owner, filters, answer);
     dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
                    OFN_EXPLORER | OFN_NOCHANGEDIR;
@@ -60,13 +71,7 @@ std::optional<std::wstring> SaveFile(HWND owner, const std::wstring& filter,
                                      const std::wstring& fileName) {
     const std::wstring filters = DialogFilter(filter);
     std::vector<wchar_t> answer = AnswerBuffer(fileName);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filters.c_str();
-    dialog.lpstrFile = answer.data();
-    dialog.nMaxFile = DWORD(answer.size());
-    dialog.lpstrInitialDir = L".";
+    OPENFILENAMEW dialog = DialogOf(owner, filters, answer);
     dialog.lpstrDefExt = L"txt";
     dialog.Flags =
         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_NOCHANGEDIR;
