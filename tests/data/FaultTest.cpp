@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #ifndef _WIN32
@@ -684,22 +685,47 @@ TEST_F(CoreFaults, TheLockFileIsMadeForItsUserOnly) {
 #endif
 }
 
+#ifndef _WIN32
+// Another process holding a settings file's lock until the object goes.
+class THeldSettingsLock {
+public:
+    explicit THeldSettingsLock(const std::string& ini) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        FHolder = ::fork();
+        if (FHolder == 0) {
+            const TSettingsLock lock(ini);
+            if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        char byte;
+        FHeld = FHolder > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~THeldSettingsLock() {
+        if (FHolder <= 0) return;
+        ::kill(FHolder, SIGKILL);
+        ::waitpid(FHolder, nullptr, 0);
+    }
+    THeldSettingsLock(const THeldSettingsLock&) = delete;
+    THeldSettingsLock& operator=(const THeldSettingsLock&) = delete;
+    bool Held() const { return FHeld; }
+
+private:
+    pid_t FHolder = -1;
+    bool FHeld = false;
+};
+#endif
+
 TEST_F(CoreFaults, AHeldLockIsWaitedOnOnlyBriefly) {
 #ifdef _WIN32
     GTEST_SKIP() << "needs a forked process; Windows has no fork";
 #else
     const std::string ini = dir.File("Karbules.ini");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        const TSettingsLock lock(ini);
-        if (::write(ready[1], "x", 1) != 1) ::_exit(98);
-        ::sleep(5);
-        ::_exit(0);
-    }
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    auto holder = std::make_optional<THeldSettingsLock>(ini);
+    ASSERT_TRUE(holder->Held());
     try {
         const TSettingsLock lock(ini, std::chrono::milliseconds(200));
         ADD_FAILURE() << "the lock was had while another process held it";
@@ -707,10 +733,7 @@ TEST_F(CoreFaults, AHeldLockIsWaitedOnOnlyBriefly) {
         EXPECT_NE(std::string(e.what()).find("is in use by another program"), std::string::npos)
             << e.what();
     }
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    holder.reset();
     // Let go, it is had at once; and within one process it nests.
     const TSettingsLock outer(ini, std::chrono::milliseconds(200));
     const TSettingsLock inner(ini, std::chrono::milliseconds(200));
@@ -725,17 +748,8 @@ TEST_F(CoreFaults, AnEndRequestEndsALockWait) {
     GTEST_SKIP() << "needs a forked process; Windows has no fork";
 #else
     const std::string ini = dir.File("Karbules.ini");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        const TSettingsLock lock(ini);
-        if (::write(ready[1], "x", 1) != 1) ::_exit(1);
-        ::pause();
-        ::_exit(0);
-    }
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    THeldSettingsLock holder(ini);
+    ASSERT_TRUE(holder.Held());
     const pid_t waiter = ::fork();
     if (waiter == 0) {
         using Clock = std::chrono::steady_clock;
@@ -764,10 +778,6 @@ TEST_F(CoreFaults, AnEndRequestEndsALockWait) {
     }
     int status = 0;
     ::waitpid(waiter, &status, 0);
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "(1: locked while held; 2: waited too long)";
 #endif
