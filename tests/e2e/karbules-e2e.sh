@@ -115,6 +115,13 @@ It works on my machine.
 The last one.
 EOF
 
+# The places of a walk that hold no text by the index alone: the top when
+# the file starts with a separator, and the text after a separator that
+# another one follows at once.
+empty_places() {
+    awk '{ sub(/\r$/, "") } (NR == 1 && $0 == 0) || (NR > 1 && $0 == last + 1) { printf " %d", NR - 1 } { last = $0 }' "$1"
+}
+
 # An index file: the 0-based numbers of the separator lines, CR LF after each.
 write_index() {
     awk '{ sub(/\r$/, "") } $0 == "%" { printf "%d\r\n", NR - 1 }' "$1" >"$1.ndx"
@@ -123,6 +130,8 @@ write_index "$wisdom"
 write_index "$jokes"
 wisdom_lines=$(wc -l <"$wisdom.ndx")
 jokes_lines=$(wc -l <"$jokes.ndx")
+wisdom_empty=$(empty_places "$wisdom.ndx")
+jokes_empty=$(empty_places "$jokes.ndx")
 total=$((wisdom_lines + jokes_lines))
 
 # Key names in other letter cases and integers in the "$" and "0x" forms
@@ -195,34 +204,45 @@ drop_section() {
 }
 
 # The number of picks after which a file with COUNT index lines stands at
-# INDEX and ROUND: "Index" starts at -1, then 0, and steps by 25; a step past
-# the end begins the next of 25 rounds at "Index" = round. Prints nothing
-# when no walk of up to 100 picks gets there.
+# INDEX and ROUND. Its places are the text above the first separator (0, in
+# the first pass only) and the text after each separator (1 to COUNT).
+# "Index" starts at -1, then 0, and steps by 25; a step past the end begins
+# the next of 25 rounds at "Index" = round. A pick passes over the EMPTY
+# places and over rounds that hold no place. Prints nothing when no walk of
+# up to 100 picks gets there.
 picks_for_state() {
-    local count=$1 want_index=$2 want_round=$3 index=-1 round=0 picks=0
+    local places=$(($1 + 1)) want_index=$2 want_round=$3 empty=" $4 "
+    local index=-1 round=0 pass=0 picks=0
     while [ "$picks" -le 100 ]; do
         if [ "$index" -eq "$want_index" ] && [ "$round" -eq "$want_round" ]; then
             echo "$picks"
             return
         fi
-        if [ "$index" -eq -1 ]; then index=0; else index=$((index + 25)); fi
-        if [ "$index" -ge "$count" ]; then
-            round=$(((round + 1) % 25))
-            index=$round
-        fi
+        while :; do
+            if [ "$index" -eq -1 ]; then index=0; else index=$((index + 25)); fi
+            if [ "$index" -ge "$places" ]; then
+                round=$(((round + 1) % 25))
+                [ "$round" -eq 0 ] && pass=$((pass + 1))
+                index=$round
+            fi
+            [ "$index" -ge "$places" ] && continue
+            [ "$index" -eq 0 ] && [ "$pass" -gt 0 ] && continue
+            [[ "$empty" == *" $index "* ]] && continue
+            break
+        done
         picks=$((picks + 1))
     done
 }
 
 # The picks stored for one karbule file; its section is the karbule file's path.
 file_picks() {
-    local section=$1 count=$2 index round picks
+    local section=$1 count=$2 empty=$3 index round picks
     index=$(ini_value "$ini" "$section" Index) || index=-1
     round=$(ini_value "$ini" "$section" Round) || round=0
     case "$index$round" in
     *[!0-9-]* | '') echo "bad"; return ;;
     esac
-    picks=$(picks_for_state "$count" "$index" "$round")
+    picks=$(picks_for_state "$count" "$index" "$round" "$empty")
     echo "${picks:-bad}"
 }
 
@@ -230,8 +250,8 @@ file_picks() {
 # of a walk.
 stored_picks() {
     local a b
-    a=$(file_picks "$wisdom" "$wisdom_lines")
-    b=$(file_picks "$jokes" "$jokes_lines")
+    a=$(file_picks "$wisdom" "$wisdom_lines" "$wisdom_empty")
+    b=$(file_picks "$jokes" "$jokes_lines" "$jokes_empty")
     if [ "$a" = bad ] || [ "$b" = bad ]; then
         echo bad
     else
