@@ -253,8 +253,11 @@ DWORD RenameOnce(const std::wstring& from, const std::wstring& to) {
         const DWORD error = ::GetLastError();
         // A read-only target, or one of another volume, is no case for a
         // replace, which keeps the old file's attributes; the move decides.
+        // So does a replacement still held open, as the pick cache holds
+        // its record locked until it is renamed: the replace cannot open
+        // it, and the move renames it over a target nobody holds.
         if (error != ERROR_ACCESS_DENIED && error != ERROR_NOT_SAME_DEVICE &&
-            error != ERROR_INVALID_PARAMETER)
+            error != ERROR_INVALID_PARAMETER && error != ERROR_SHARING_VIOLATION)
             return error;
     }
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
