@@ -241,6 +241,9 @@ TEST_F(CliIndexes, WritableFilesAreIndexedBesideThemselves) {
 // A file whose name a setting cannot hold is skipped and named; the rest
 // of the folder is added.
 TEST_F(CliIndexes, AddAddsWhatItCanAndNamesTheFileItSkips) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold a line break";
+#else
     fs::create_directories(dir.File("mine"));
     WriteBytes(dir.File("mine/good"), "a\n%\nb\n");
     WriteBytes(dir.File("mine/bad\nname"), "c\n%\nd\n");
@@ -255,6 +258,7 @@ TEST_F(CliIndexes, AddAddsWhatItCanAndNamesTheFileItSkips) {
     EXPECT_FALSE(fs::exists(dir.File("mine/bad\nname.ndx")));
     EXPECT_NE(ReadBytes(dir.File("s.ini")).find("File0=" + dir.File("mine/good.ndx")),
               std::string::npos);
+#endif
 }
 
 // A folder of more files than the selection has room for: as many as fit
