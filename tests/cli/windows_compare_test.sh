@@ -18,9 +18,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/karbules-compare.XXXXXX")
 export KARBULES_WINE_STATE=$work/wine
 cleanup() {
   "$wine_env" stop "$work" >/dev/null 2>&1 || true
-  rm -rf "$work"
+  # wine's services may still write into the prefix for a moment.
+  rm -rf "$work" 2>/dev/null || { sleep 2; rm -rf "$work"; } || true
 }
 trap cleanup EXIT
+trap 'echo "windows-compare: a step failed at line $LINENO" >&2' ERR
 "$wine_env" start "$work"
 mkdir -p "$work/linux" "$work/windows"
 # Each program's own private folders; the Linux one as run-isolated.sh
