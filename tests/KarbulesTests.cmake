@@ -8,7 +8,10 @@ function(karbules_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
     if(CMAKE_CROSSCOMPILING)
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+        # One user profile in the run's prefix holds every program's
+        # AppData (its known folders come from the prefix, not from HOME),
+        # so the programs take their turns.
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_profile)
     else()
         add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh
                                       $<TARGET_FILE:${name}>)
