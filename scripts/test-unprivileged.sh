@@ -4,10 +4,11 @@
 # (as CI does), it works as the user nobody; run by anyone else, it has
 # nothing to add and says so.
 #
-#   scripts/test-unprivileged.sh BUILD_FOLDER
+#   scripts/test-unprivileged.sh BUILD_FOLDER [CTEST OPTIONS...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:?usage: scripts/test-unprivileged.sh BUILD_FOLDER}")
+build=$(realpath "${1:?usage: scripts/test-unprivileged.sh BUILD_FOLDER [CTEST OPTIONS...]}")
+shift
 user=nobody
 suites=(tests/data tests/cli)
 
@@ -31,4 +32,4 @@ for suite in "${suites[@]}"; do
 done >"$work/CTestTestfile.cmake"
 chown -R "$user" "$work"
 echo "unprivileged: ${suites[*]} as $user"
-as_user env HOME="$work" ctest --test-dir "$work" --output-on-failure -j"$(nproc)"
+as_user env HOME="$work" ctest --test-dir "$work" --output-on-failure -j"$(nproc)" "$@"

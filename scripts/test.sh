@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the sources' format, builds everything and
 # runs every test; as root, the core and terminal suites once more as an
-# unprivileged user; the Windows programs and what of them passes under
-# wine; then the whole suite under AddressSanitizer and
+# unprivileged user; the Windows build's suites under wine and its
+# comparison with the Linux build; then the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and each fuzzer for a short while. Last, it
 # checks that nothing of all that wrote into your home folder.
 set -euo pipefail
@@ -17,17 +17,20 @@ jobs=$(nproc)
 # what it built is not compiled again.
 cmake --preset test >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
-scripts/test-unprivileged.sh build
+# The comparison with the Windows build waits until that one is built.
+ctest --test-dir build --output-on-failure -j"$jobs" -E '^karbules_windows_compare$'
+scripts/test-unprivileged.sh build -E '^karbules_windows_compare$'
 
-# The Windows programs, cross-built in a folder of their own, and what of
-# them already passes under wine, each in a private prefix: their resources,
-# the window driven as a user would, and the one list of window steps. The
-# core's suites under wine and the installer's test are not yet in the run.
+# The Windows programs, cross-built with mingw-w64 (the libraries from
+# Debian's sources, which install-deps.sh built once into
+# build-windows/deps), their suites run under wine, then the two builds
+# compared on the same collections.
+windows_started=$SECONDS
 cmake --preset windows >/dev/null
-cmake --build build-windows -j"$jobs" --target karbules-cli karbules karbules_samples
-ctest --test-dir build-windows --output-on-failure \
-  -R '^(e2e_steps_shared|windows_resources|e2e_karbules_win32)$'
+cmake --build build-windows -j"$jobs"
+ctest --test-dir build-windows --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -R '^karbules_windows_compare$'
+echo "test.sh: the Windows part took $((SECONDS - windows_started)) s"
 
 # A build folder of its own, so the plain build above stays as it is. The
 # benchmarks measure speed and mean nothing under the sanitizers.

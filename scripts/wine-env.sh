@@ -11,6 +11,9 @@
 #                                        CMakeCache.txt); its exit code.
 #                                        Makes the prefix if there is none.
 #
+# With KARBULES_WINE_STATE set, the prefix, HOME and the rest lie in that
+# folder instead of BUILD_FOLDER/wine (a test's own, beside a suite's).
+#
 # ctest calls "run" for every test program (the toolchain's emulator) and
 # "start"/"stop" around them: without one lasting wineserver each program
 # waits for a server of its own to start and stop, and a suite takes fifty
@@ -20,7 +23,8 @@ say() { echo "wine-env: $*" >&2; }
 
 use_folder() { # BUILD_FOLDER
   local state
-  state=$(realpath -m "$1")/wine
+  # KARBULES_WINE_STATE: a prefix of a test's own instead of the build's.
+  state=${KARBULES_WINE_STATE:-$(realpath -m "$1")/wine}
   mkdir -p "$state/home"
   export WINEPREFIX=$state/prefix
   export HOME=$state/home

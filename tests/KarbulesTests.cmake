@@ -8,13 +8,20 @@ function(karbules_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
     if(CMAKE_CROSSCOMPILING)
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+        # One user profile in the run's prefix holds every program's
+        # AppData (its known folders come from the prefix, not from HOME),
+        # so the programs take their turns.
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_profile)
     else()
         add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh
                                       $<TARGET_FILE:${name}>)
     endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
+    endif()
+    if(CMAKE_CROSSCOMPILING)
+        # Every file call goes through wine's server.
+        math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 5")
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -31,10 +31,7 @@ int main(int argc, char** argv) {
     // -m may print many thousands of karbules and their files: standard
     // error, unless a person reads it, is written in blocks rather than
     // line by line.
-    if (karbules::os::IsTerminal(karbules::os::TStream::Error)) {
-        err.setf(std::ios::unitbuf);
-        err.tie(&out);
-    }
+    if (karbules::os::IsTerminal(karbules::os::TStream::Error)) err.setf(std::ios::unitbuf);
     const karbules::cli::TOutputTerminal terminal{
         karbules::os::IsTerminal(karbules::os::TStream::Out), karbules::os::LocaleCharset()};
     return karbules::RunCli({argv + 1, argv + argc}, std::cin, out, err, terminal);

@@ -3,10 +3,8 @@
 #include "CliFixture.h"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace karbules {
 namespace {
@@ -19,7 +17,7 @@ using test::WriteBytes;
 
 // A folder laid out as a distribution ships sayings: karbule files, an
 // alias link, binary side files, a file that is none and a subfolder.
-void MakeSystemFolder(const std::string& folder) {
+[[maybe_unused]] void MakeSystemFolder(const std::string& folder) { // links: not under wine
     fs::create_directories(folder + "/sub");
     WriteBytes(folder + "/art", "brush\n%\ncanvas\n%\neasel\n");
     WriteBytes(folder + "/jokes-o", "Uryyb\n%\nJbeyq\n");
@@ -47,8 +45,12 @@ protected:
         for (const char* name : {"stdin", "stdout", "stderr"})
             fs::remove(dir.File(name));
         TRun run;
+#ifdef _WIN32
+        run.code = RunSpawned("--settings s.ini " + arguments).code; // no other user there
+#else
         run.code =
             test::RunUnprivileged([&] { return RunSpawned("--settings s.ini " + arguments).code; });
+#endif
         run.out = ReadBytes(dir.File("stdout"));
         run.err = ReadBytes(dir.File("stderr"));
         return run;
@@ -63,6 +65,10 @@ protected:
 };
 
 TEST_F(CliCollections, ReadOnlyFolderIsLinkedIndexedAndSelected) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "needs links, which cannot be made under wine (CreateSymbolicLinkW makes nothing)";
+#else
     MakeSystemFolder(dir.File("sys"));
     const TRun added = RunAsUser("add sys");
     EXPECT_EQ(added.code, 1) << added.err; // README was reported
@@ -105,12 +111,17 @@ TEST_F(CliCollections, ReadOnlyFolderIsLinkedIndexedAndSelected) {
               std::string::npos);
     // A folder takes out every file of it.
     EXPECT_EQ(RunAsUser("remove sys/").out, "Removed 1 karbule file\nSelected 0 index files\n");
+#endif
 }
 
 // What add made for read-only files goes with them: the links, their
 // indexes and the folders that hold nothing else, never the collections
 // folder itself nor a folder holding something of the user's.
 TEST_F(CliCollections, RemoveTakesTheFoldersAddMadeThatHoldNothingElse) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "needs links, which cannot be made under wine (CreateSymbolicLinkW makes nothing)";
+#else
     MakeSystemFolder(dir.File("sys"));
     fs::create_directories(dir.File("other"));
     WriteBytes(dir.File("other/proverbs"), "early\n%\nbird\n");
@@ -132,11 +143,16 @@ TEST_F(CliCollections, RemoveTakesTheFoldersAddMadeThatHoldNothingElse) {
     ASSERT_EQ(RunAsUser("remove other").code, 0);
     ASSERT_TRUE(fs::is_directory(collections));
     EXPECT_TRUE(fs::is_empty(collections));
+#endif
 }
 
 // A file that is no karbule file, or cannot be read, leaves no link, index
 // or folder behind, whether named alone or found in a folder.
 TEST_F(CliCollections, ARejectedFileLeavesNothingBehind) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "needs links, which cannot be made under wine (CreateSymbolicLinkW makes nothing)";
+#else
     fs::create_directories(dir.File("ro"));
     WriteBytes(dir.File("ro/README"), "no separator here\n");
     WriteBytes(dir.File("ro/secret"), "hidden\n%\ntext\n");
@@ -160,10 +176,14 @@ TEST_F(CliCollections, ARejectedFileLeavesNothingBehind) {
     EXPECT_EQ(RunAsUser("add ro/README").code, 1);
     EXPECT_FALSE(fs::exists(dir.File("data") + "/karbules/collections" + dir.File("ro")));
     EXPECT_EQ(fs::read_symlink(Linked("art")), dir.File("sys/art"));
+#endif
 }
 
 // list (and next -f) marks a selected file that cannot be read, with why.
 TEST_F(CliCollections, ListMarksFilesThatCannotBeRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     for (const std::string name : {"gone", "unindexed", "locked", "fine"})
         WriteBytes(dir.File(name), name + "\n%\nmore\n");
     ASSERT_EQ(RunAsUser("index gone unindexed locked fine").code, 0);
@@ -188,6 +208,7 @@ TEST_F(CliCollections, ListMarksFilesThatCannotBeRead) {
     for (std::size_t i = 0; i < ends.size(); ++i)
         EXPECT_TRUE(lines[2 + i].ends_with("  " + ends[i])) << lines[2 + i];
     EXPECT_EQ(RunAsUser("-f").out, listed.out);
+#endif
 }
 
 class CliIndexes : public Cli {};
@@ -220,6 +241,9 @@ TEST_F(CliIndexes, WritableFilesAreIndexedBesideThemselves) {
 // A file whose name a setting cannot hold is skipped and named; the rest
 // of the folder is added.
 TEST_F(CliIndexes, AddAddsWhatItCanAndNamesTheFileItSkips) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold a line break";
+#else
     fs::create_directories(dir.File("mine"));
     WriteBytes(dir.File("mine/good"), "a\n%\nb\n");
     WriteBytes(dir.File("mine/bad\nname"), "c\n%\nd\n");
@@ -234,6 +258,7 @@ TEST_F(CliIndexes, AddAddsWhatItCanAndNamesTheFileItSkips) {
     EXPECT_FALSE(fs::exists(dir.File("mine/bad\nname.ndx")));
     EXPECT_NE(ReadBytes(dir.File("s.ini")).find("File0=" + dir.File("mine/good.ndx")),
               std::string::npos);
+#endif
 }
 
 // A folder of more files than the selection has room for: as many as fit
@@ -263,6 +288,10 @@ TEST_F(CliIndexes, AFolderOfMoreFilesThanCanBeSelectedIsCutBeforeItIsIndexed) {
 }
 
 TEST_F(CliIndexes, AFileSelectedByAnotherNameIsNotSelectedTwice) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "needs links, which cannot be made under wine (CreateSymbolicLinkW makes nothing)";
+#else
     fs::create_directories(dir.File("mine"));
     fs::create_directories(dir.File("links"));
     WriteBytes(dir.File("mine/a"), "a\n%\nb\n");
@@ -274,6 +303,7 @@ TEST_F(CliIndexes, AFileSelectedByAnotherNameIsNotSelectedTwice) {
     EXPECT_EQ(again.out, "Added 0 karbule files\n");
     EXPECT_NE(ReadBytes(dir.File("s.ini")).find("Count=1"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.File("mine/a.ndx")));
+#endif
 }
 
 TEST_F(CliIndexes, AStaleIndexIsRebuiltBeforeThePick) {
@@ -284,8 +314,7 @@ TEST_F(CliIndexes, AStaleIndexIsRebuiltBeforeThePick) {
 
     WriteBytes(dir.File("a.txt"), "x\n%\ny\n%\nz\n");
     // Older than the change whatever the clock's grain.
-    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("a.txt.ndx").c_str(), times, 0), 0);
+    ASSERT_TRUE(test::SetModified(dir.File("a.txt.ndx"), {1000000000, 0}));
 
     EXPECT_EQ(Run("").out, "y\n");
     EXPECT_EQ(ReadBytes(dir.File("a.txt.ndx")), "1\r\n3\r\n");
@@ -298,8 +327,7 @@ TEST_F(CliIndexes, AChangedFileWithoutSeparatorsStopsThePick) {
     Run("index a.txt");
     Run("select a.txt.ndx");
     WriteBytes(dir.File("a.txt"), "all gone\n");
-    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("a.txt.ndx").c_str(), times, 0), 0);
+    ASSERT_TRUE(test::SetModified(dir.File("a.txt.ndx"), {1000000000, 0}));
     const TRun run = Run("");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");

@@ -151,6 +151,9 @@ TEST_F(CliMessages, CountsTakeTheRightNumber) {
 // fails, saying why. The rows run in order, each on what the ones before
 // did (the work is done; only its report is lost).
 TEST_F(CliMessages, AWriteErrorOnStandardOutputFailsEveryCommand) {
+#ifdef _WIN32
+    GTEST_SKIP() << "relies on sh redirections (/dev/full, a pipe's descriptor); no sh on Windows";
+#else
     const std::vector<std::string> table = {
         "--version",   "--help",       "next --help", "index a.txt", "select a.txt.ndx",
         "list",        "next",         "-m tiny",     "-f",          "next -c a.txt",
@@ -168,6 +171,7 @@ TEST_F(CliMessages, AWriteErrorOnStandardOutputFailsEveryCommand) {
             << err;
         EXPECT_EQ(err.find("karbules-cli: "), err.rfind("karbules-cli: ")) << err;
     }
+#endif
 }
 
 } // namespace

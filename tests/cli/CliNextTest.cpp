@@ -214,6 +214,9 @@ TEST_F(CliNext, MatchCutsLinesAsTheCoreDoes) {
 }
 
 TEST_F(CliNext, AWriteErrorOnStandardOutputFailsAndKeepsTheWalk) {
+#ifdef _WIN32
+    GTEST_SKIP() << "relies on sh redirections (/dev/full, a pipe's descriptor); no sh on Windows";
+#else
     Select("a.txt.ndx");
     const std::string before = ReadBytes(dir.File("s.ini"));
     for (const char* arguments : {"", "-m tiny", "-f", "list"}) {
@@ -235,6 +238,7 @@ TEST_F(CliNext, AWriteErrorOnStandardOutputFailsAndKeepsTheWalk) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_EQ(ReadBytes(dir.File("s.ini")), before);
     EXPECT_EQ(Run("").out, "tiny\n");
+#endif
 }
 
 } // namespace

@@ -62,6 +62,9 @@ TEST_F(Cli, IndexStopsAtAFileItCannotReadWithoutACount) {
 }
 
 TEST_F(Cli, NextShowsTheKarbuleEvenWhenItsProgressCannotBeStored) {
+#ifdef _WIN32
+    GTEST_SKIP() << "another user (fork and setuid) makes the refusal; Windows has no fork";
+#else
     WriteBytes(dir.File("a.txt"), "top\n%\nsecond\n");
     Run("index a.txt");
     Run("select a.txt.ndx");
@@ -83,6 +86,7 @@ TEST_F(Cli, NextShowsTheKarbuleEvenWhenItsProgressCannotBeStored) {
     EXPECT_EQ(run.out, "top\n");
     EXPECT_NE(run.err.find("Unable to write to " + dir.File("s.ini")), std::string::npos);
     EXPECT_EQ(ReadBytes(dir.File("s.ini")), settings);
+#endif
 }
 
 TEST_F(Cli, NextWithoutFilesGivesTheNotice) {

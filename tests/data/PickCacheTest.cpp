@@ -293,9 +293,12 @@ TEST_F(PickCacheTest, ARecordOfAnotherFileIsNotTaken) {
     // The record of one file under the name of another, as a hash clash.
     const auto record = (*fs::directory_iterator(PickCacheFolder())).path();
     ExpectPicksRight(file);
-    for (const auto& entry : fs::directory_iterator(PickCacheFolder()))
-        if (entry.path() != record)
-            fs::copy_file(record, entry.path(), fs::copy_options::overwrite_existing);
+    for (const auto& entry : fs::directory_iterator(PickCacheFolder())) {
+        if (entry.path() == record) continue;
+        // Removed first: mingw's copy_file refuses to overwrite.
+        fs::remove(entry.path());
+        fs::copy_file(record, entry.path());
+    }
     EXPECT_FALSE(Cached(file).Karbule.Known);
     ExpectPicksRight(file);
 }

@@ -240,6 +240,9 @@ TEST_F(Walk, SixtyKarbulesInTwentyFiveRounds) {
 // each has a walk of its own: 60 picks, 30 of each in a shuffled order,
 // show each of their 60 karbules once.
 TEST_F(Walk, FilesWhosePathsDifferOnlyInCaseWalkApart) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names ignore case: two files so named cannot both be there";
+#else
     MakeFile(29, "Jokes");
     const std::string upper = karbuleFile;
     MakeFile(29, "jokes");
@@ -259,6 +262,7 @@ TEST_F(Walk, FilesWhosePathsDifferOnlyInCaseWalkApart) {
     EXPECT_EQ(shown.size(), 60u);
     EXPECT_EQ(ReadProgress(TIniFile(ini), upper).Index, 0);
     EXPECT_EQ(Stored().Index, 0);
+#endif
 }
 
 // A walk stored under a name that differs only in case (an older version,
@@ -266,6 +270,9 @@ TEST_F(Walk, FilesWhosePathsDifferOnlyInCaseWalkApart) {
 // walk goes on under the file's own name. Settings names keep matching
 // without regard to case.
 TEST_F(Walk, AWalkStoredInAnotherCaseIsReadUnlessItIsAnotherFiles) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names ignore case: two files so named cannot both be there";
+#else
     MakeFile(29, "jokes");
     const std::string other = dir.File("JOKES");
     for (const bool otherExists : {false, true}) {
@@ -281,6 +288,7 @@ TEST_F(Walk, AWalkStoredInAnotherCaseIsReadUnlessItIsAnotherFiles) {
                   std::string::npos)
             << ReadBytes(ini);
     }
+#endif
 }
 
 TEST_F(Walk, FewerThan25KarbulesCycleWithoutAHole) {

@@ -26,6 +26,10 @@ using test::WriteBytes;
 using test::TEnvironment;
 
 TEST(SettingsLocation, InstalledCopyUsesThePerUserFileEvenWhereItCouldWrite) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "on Windows a copy keeps its settings beside itself wherever that folder can be written";
+#else
     // The tests run as root, who may write into any program folder: an
     // installed copy must still never keep its settings there, not even when
     // an old file lies beside it.
@@ -42,6 +46,7 @@ TEST(SettingsLocation, InstalledCopyUsesThePerUserFileEvenWhereItCouldWrite) {
     // The same folder not counted as installed: the file beside it wins.
     EXPECT_FALSE(IsInstalledCopy(executable, {"/usr/bin"}));
     EXPECT_EQ(SettingsFilePath(executable, {"/usr/bin"}), (programs / "Karbules.ini").string());
+#endif
 }
 
 TEST(SettingsLocation, ACopyThatCameWithTheUninstallerIsInstalledWhereverItLies) {
@@ -92,6 +97,10 @@ TEST(SettingsLocation, SystemFoldersCountAsInstalled) {
 }
 
 TEST(SettingsLocation, PerUserFileFollowsTheBaseDirectoryRules) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the base directory rules are POSIX's; Windows takes its known folders "
+                    "(UserFoldersWindowsTest)";
+#else
     struct TCase {
         const char* name;
         std::optional<std::string> xdg;
@@ -108,6 +117,7 @@ TEST(SettingsLocation, PerUserFileFollowsTheBaseDirectoryRules) {
         TEnvironment config("XDG_CONFIG_HOME", c.xdg);
         EXPECT_EQ(UserSettingsFilePath(), c.expected) << c.name;
     }
+#endif
 }
 
 TEST(SettingsLocation, ComputingThePathMakesNothing) {
@@ -192,6 +202,10 @@ TEST(Readme, LiesBesideTheSampleCollectionWhateverElseIsThere) {
 }
 
 TEST(UserData, FolderFollowsTheBaseDirectoryRules) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the base directory rules are POSIX's; Windows takes its known folders "
+                    "(UserFoldersWindowsTest)";
+#else
     struct TCase {
         const char* name;
         std::optional<std::string> xdg;
@@ -208,6 +222,7 @@ TEST(UserData, FolderFollowsTheBaseDirectoryRules) {
         TEnvironment data("XDG_DATA_HOME", c.xdg);
         EXPECT_EQ(UserDataFolder(), c.expected) << c.name;
     }
+#endif
 }
 
 TEST(FavoritesDefault, BesideAPortableCopysSettingsElseInTheUsersDataFolder) {

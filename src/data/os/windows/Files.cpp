@@ -246,6 +246,7 @@ bool IsFile(const std::wstring& path) {
 // One attempt: a file there is replaced in one step, its name never missing;
 // a new name is given by a move, written through to the disk.
 DWORD RenameOnce(const std::wstring& from, const std::wstring& to) {
+    DWORD replaceError = ERROR_SUCCESS;
     if (IsFile(to)) {
         if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                            nullptr, nullptr))
@@ -253,19 +254,18 @@ DWORD RenameOnce(const std::wstring& from, const std::wstring& to) {
         const DWORD error = ::GetLastError();
         // A read-only target, or one of another volume, is no case for a
         // replace, which keeps the old file's attributes; the move decides.
-        // So does a new file its writer still holds open: a replace refuses
-        // it, a move of a file opened to share its deletion does not.
-        if (::MoveFileExW(from.c_str(), to.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return ERROR_SUCCESS;
+        // So does a replacement still held open, as the pick cache holds
+        // its record locked until it is renamed: the replace cannot open
+        // it, and the move renames it over a target nobody holds.
         if (error != ERROR_ACCESS_DENIED && error != ERROR_NOT_SAME_DEVICE &&
-            error != ERROR_INVALID_PARAMETER)
+            error != ERROR_INVALID_PARAMETER && error != ERROR_SHARING_VIOLATION)
             return error;
-        return ::GetLastError();
+        if (error == ERROR_SHARING_VIOLATION) replaceError = error;
     }
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return ERROR_SUCCESS;
-    return ::GetLastError();
+    // A target held by another without sharing: the replace's reason.
+    return replaceError != ERROR_SUCCESS ? replaceError : ::GetLastError();
 }
 
 } // namespace
