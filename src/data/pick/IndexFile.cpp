@@ -155,6 +155,9 @@ TIndexResult CreateIndex(const std::string& karbuleFile, const std::string& inde
 std::vector<TIndexResult>
 CreateIndexes(const std::vector<std::string>& karbuleFiles,
               const std::function<void(const std::string&, const TIndexResult&)>& onEach) {
+    // Many indexes go into few folders: each folder is looked through for
+    // killed writes once, not once an index.
+    const TSweepOncePerFolder sweep;
     std::vector<TIndexResult> results;
     std::vector<std::string> files;
     std::vector<TBuiltIndex> batch;

@@ -312,7 +312,16 @@ TFileHandle ReopenToRead(const TFileHandle& file, std::error_code& error) {
     error = PlannedFault(TCall::Open);
     if (error) return {};
     // Through the handle, not the name, which may stand for another file
-    // by now; shared as every handle of ours is.
+    // by now. A handle that may read already (ours to append do, where the
+    // user may read) gives a second one to the same file object; wine's
+    // ReOpenFile opens the name again, so it comes second.
+    HANDLE copy = nullptr;
+    const HANDLE process = ::GetCurrentProcess();
+    if (::DuplicateHandle(process, H(file), process, &copy, FILE_READ_DATA | SYNCHRONIZE, FALSE,
+                          0)) {
+        error.clear();
+        return windows::Adopt(copy);
+    }
     TFileHandle reader =
         windows::Adopt(::ReOpenFile(H(file), GENERIC_READ, ShareAll, FILE_FLAG_BACKUP_SEMANTICS));
     error = reader ? std::error_code() : LastError();
