@@ -35,11 +35,12 @@ ctest --test-dir build --output-on-failure -R '^karbules_windows_compare$'
 echo "test.sh: the Windows part took $((SECONDS - windows_started)) s"
 
 # A build folder of its own, so the plain build above stays as it is. The
-# benchmarks measure speed and mean nothing under the sanitizers.
+# benchmarks measure speed and mean nothing under the sanitizers; the
+# comparison with the Windows build ran above, and wine runs no sanitizer.
 cmake --preset asan >/dev/null
 cmake --build build-asan -j"$jobs"
 LSAN_OPTIONS=suppressions="$PWD/tests/lsan-suppressions.txt" \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^karbules_windows_compare$'
 scripts/fuzz.sh build-asan "${KARBULES_FUZZ_SECONDS:-20}"
 tests/home-untouched.sh check "$marker"
