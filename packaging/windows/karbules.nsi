@@ -93,6 +93,9 @@ Section "Karbules"
   SetShellVarContext current
   !include "${FILES}"
   WriteUninstaller "${UNINSTALLER}"
+  ; The entry's working folder is the output folder of the moment: the
+  ; program's own, not the last one the file list wrote to.
+  SetOutPath "$INSTDIR\bin"
   CreateShortcut "${SHORTCUT}" "${MAIN_PROGRAM}" "" "${MAIN_PROGRAM}" 0
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"

@@ -49,6 +49,14 @@ expected_files=$(printf '%s\nUninstall.exe\n' "$package_files" | sort)
 [ "$installed_files" = "$expected_files" ] ||
   fail "installed files differ from the package's: $(diff <(echo "$expected_files") <(echo "$installed_files") | tr '\n' ' ')"
 [ -f "$shortcut_unix" ] || fail "no Start menu entry at $shortcut_unix"
+main_program="$install_dir\\bin\\karbules-cli.exe"
+[ -z "$WINDOW" ] || main_program="$install_dir\\bin\\karbules.exe"
+shortcut=$(python3 "$(dirname "$0")/shortcut.py" "$shortcut_unix" 2>&1 || true)
+# It starts the program in its own folder, as a start from Explorer does.
+[ "$(sed -n 's/^target=//p' <<<"$shortcut")" = "$main_program" ] ||
+  fail "the Start menu entry does not start $main_program: $shortcut"
+[ "$(sed -n 's/^folder=//p' <<<"$shortcut")" = "$install_dir\\bin" ] ||
+  fail "the Start menu entry does not start in $install_dir\\bin: $shortcut"
 [ "$(reg_value "$uninstall_key" DisplayName)" = Karbules ] || fail "no DisplayName in $uninstall_key"
 [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$VERSION" ] || fail "DisplayVersion is not $VERSION"
 [ "$(reg_value "$uninstall_key" InstallLocation)" = "$install_dir" ] || fail "InstallLocation is not $install_dir"
@@ -70,8 +78,6 @@ grep -qi 'Proverbs.txt.ndx' "$settings_unix" 2>/dev/null ||
 settings_before=$(cat "$settings_unix" 2>/dev/null || true)
 
 # The value the window program writes when it is to start with Windows.
-main_program="$install_dir\\bin\\karbules-cli.exe"
-[ -z "$WINDOW" ] || main_program="$install_dir\\bin\\karbules.exe"
 win reg add "$run_key" /v Karbules /t REG_SZ /d "\"$main_program\" -delay" /f >/dev/null
 [ -n "$(reg_value "$run_key" Karbules)" ] || fail "the Run value could not be set for the test"
 
