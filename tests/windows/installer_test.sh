@@ -42,6 +42,14 @@ run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 # The files of the package, relative to its top folder.
 package_files=$(unzip -Z1 "$zip_file" | sed 's|^[^/]*/||' | sort)
 
+# Every file of the user's drive but the system's own and the temporary
+# ones: what the program and its installer may leave behind.
+drive_files() {
+  find "$WINEPREFIX/dosdevices/c:/" \( -path '*/c:/windows' -o -name Temp \) -prune -o -type f -print |
+    sort
+}
+files_before=$(drive_files)
+
 say "installing silently"
 wine "$setup_file" /S </dev/null >/dev/null 2>&1 || fail "the installer ended with $?"
 installed_files=$(cd "$install_unix" 2>/dev/null && find . -type f -printf '%P\n' | sort || true)
@@ -98,6 +106,10 @@ win reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstaller left $un
 [ -z "$(reg_value "$run_key" Karbules)" ] || fail "the uninstaller left the Run value"
 [ "$(cat "$settings_unix" 2>/dev/null || true)" = "$settings_before" ] ||
   fail "the uninstaller did not keep the settings in $settings_unix"
+# What the program made of its own (its cache) goes too; the settings
+# folder (with the favourites) alone stays.
+left_behind=$(comm -13 <(echo "$files_before") <(drive_files) | grep -vF "$(dirname "$settings_unix")/" || true)
+[ -z "$left_behind" ] || fail "the uninstaller left $(echo "$left_behind" | tr '\n' ' ')"
 
 say "running the portable copy from a folder with a blank and accents in its name"
 portable="$WINEPREFIX/drive_c/Mes programmes à moi"
