@@ -77,7 +77,7 @@ say "running the installed karbules-cli"
 karbule=$(run_cli "$install_unix/bin/karbules-cli.exe") || fail "karbules-cli next ended with $?: $(cat "$work/stderr")"
 # The sample collection was selected at the first start: its karbule is one
 # of the sample file's.
-grep -qxF "$(printf '%s\n' "$karbule" | head -1)" "$install_unix/share/karbules/Proverbs.txt" ||
+grep -qxF "${karbule%%$'\n'*}" "$install_unix/share/karbules/Proverbs.txt" ||
   fail "the installed copy showed no karbule of the sample collection: '$karbule'"
 [ -f "$settings_unix" ] || fail "the installed copy keeps no settings in $settings_unix"
 grep -qi 'Proverbs.txt.ndx' "$settings_unix" 2>/dev/null ||
@@ -115,9 +115,11 @@ say "running the portable copy from a folder with a blank and accents in its nam
 portable="$WINEPREFIX/drive_c/Mes programmes à moi"
 mkdir -p "$portable"
 unzip -q "$zip_file" -d "$portable"
-top=$portable/$(unzip -Z1 "$zip_file" | head -1 | cut -d/ -f1)
+# The whole listing read: a reader that stops early (head) may leave unzip
+# to die of a closed pipe, which pipefail then takes for a failure.
+top=$portable/$(unzip -Z1 "$zip_file" | sed -n '1s|/.*||p')
 karbule=$(run_cli "$top/bin/karbules-cli.exe") || fail "the portable karbules-cli next ended with $?: $(cat "$work/stderr")"
-grep -qxF "$(printf '%s\n' "$karbule" | head -1)" "$top/share/karbules/Proverbs.txt" ||
+grep -qxF "${karbule%%$'\n'*}" "$top/share/karbules/Proverbs.txt" ||
   fail "the portable copy showed no karbule of the sample collection: '$karbule'"
 [ -f "$top/bin/Karbules.ini" ] || fail "the portable copy keeps no Karbules.ini beside itself"
 [ "$(cat "$settings_unix" 2>/dev/null || true)" = "$settings_before" ] ||
