@@ -28,9 +28,7 @@ scripts/test-unprivileged.sh build -E '^karbules_windows_compare$'
 windows_started=$SECONDS
 cmake --preset windows >/dev/null
 cmake --build build-windows -j"$jobs"
-# The installer's own test still fails under wine (the README says how);
-# it runs by hand until it passes.
-ctest --test-dir build-windows --output-on-failure -j"$jobs" -E '^windows_installer$'
+ctest --test-dir build-windows --output-on-failure -j"$jobs"
 ctest --test-dir build --output-on-failure -R '^karbules_windows_compare$'
 echo "test.sh: the Windows part took $((SECONDS - windows_started)) s"
 

@@ -21,7 +21,9 @@ say() { echo "windows-deps: $*" >&2; }
 # The same RE2 as the Linux build's where that one is installed.
 re2_version=$(dpkg-query -W -f='${source:Version}' libre2-dev 2>/dev/null || true)
 gtest_version=$(dpkg-query -W -f='${Version}' googletest 2>/dev/null || true)
-stamp_text="re2 ${re2_version:-newest} googletest ${gtest_version:-none}"
+# "mapped": built with the source paths mapped (below); libraries built
+# before that are built again.
+stamp_text="re2 ${re2_version:-newest} googletest ${gtest_version:-none} mapped"
 if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp_text" ]; then
   exit 0
 fi
@@ -76,7 +78,12 @@ cross_build() { # NAME SOURCE [CMAKE OPTIONS...]
   local name=$1 src=$2
   shift 2
   say "building $name"
+  # The sources' paths as the library names them (RE2's messages carry
+  # __FILE__) lose the folder of this build, so that the programs linked
+  # with it are the same bytes wherever it was built.
+  local mapped="-ffile-prefix-map=$work/= -ffile-prefix-map=$src/="
   cmake -S "$src" -B "$work/$name-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_C_FLAGS="$mapped" -DCMAKE_CXX_FLAGS="$mapped" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_CROSSCOMPILING_EMULATOR= "$@" >"$work/$name-configure.log"
   cmake --build "$work/$name-build" -j"$jobs" >"$work/$name-build.log"

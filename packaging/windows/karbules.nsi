@@ -93,6 +93,9 @@ Section "Karbules"
   SetShellVarContext current
   !include "${FILES}"
   WriteUninstaller "${UNINSTALLER}"
+  ; The entry's working folder is the output folder of the moment: the
+  ; program's own, not the last one the file list wrote to.
+  SetOutPath "$INSTDIR\bin"
   CreateShortcut "${SHORTCUT}" "${MAIN_PROGRAM}" "" "${MAIN_PROGRAM}" 0
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -122,6 +125,18 @@ Function un.RemoveRunValue
   done:
 FunctionEnd
 
+; The programs' cache of where each karbule lies in its file: they make it
+; again whenever it is missing, so a portable copy the user keeps loses
+; nothing. Only the cache's own files go, and the folder only when nothing
+; else is in it.
+!define PICK_CACHE "$LOCALAPPDATA\karbules"
+Function un.RemovePickCache
+  Delete "${PICK_CACHE}\*.marks"
+  ; What a write that was cut short left.
+  Delete "${PICK_CACHE}\.*.marks.karbules-*"
+  RMDir "${PICK_CACHE}"
+FunctionEnd
+
 Section "Uninstall"
   SetShellVarContext current
   Call un.RemoveRunValue
@@ -130,6 +145,7 @@ Section "Uninstall"
   Delete "${UNINSTALLER}"
   ; Only when empty: a file the user put there stays, and so does the folder.
   RMDir "$INSTDIR"
+  Call un.RemovePickCache
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DetailPrint "$(KeptSettings)"
 SectionEnd

@@ -43,6 +43,13 @@ strip_into() { # PROGRAM FOLDER
 }
 strip_into "$CLI" "$stage/bin"
 [ -z "$WINDOW" ] || strip_into "$WINDOW" "$stage/bin"
+# A source file's path on the building machine (a library's __FILE__) would
+# make the bytes depend on the folder the build ran in.
+for program in "$stage"/bin/*.exe; do
+  built_in=$(strings -n 6 "$program" | grep -E '^/.*\.(c|cc|cpp|cxx|h|hpp|tcc)$' | head -3 || true)
+  [ -z "$built_in" ] ||
+    { say "$(basename "$program") names files of the machine it was built on: $(echo "$built_in" | tr '\n' ' ')"; exit 1; }
+done
 # The sample collection with its index and the read-me, and the message
 # catalogues: what the programs look for beside bin.
 cp -r "$SHARE/karbules" "$SHARE/locale" "$stage/share/"

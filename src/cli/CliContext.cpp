@@ -2,6 +2,7 @@
 
 #include "cli/FdOutput.h"
 #include "format/TerminalText.h"
+#include "os/Paths.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
 
@@ -18,7 +19,7 @@ std::string Absolute(const std::string& path) {
     if (path.empty())
         throw EKarbuleError(FileErrorText(N_("Cannot open file"), "''",
                                           TranslateCore("an empty name names no file")));
-    return std::filesystem::absolute(path).lexically_normal().string();
+    return os::TextOf(std::filesystem::absolute(os::PathOf(path)).lexically_normal());
 }
 
 const TFileList& LoadList(TSession& session, std::ostream& err) {

@@ -44,6 +44,35 @@ for allowed in 'fs::rename(a, b, error);' 'os::Open(path, how, error);' 'reader.
   fi
 done
 
+# The core's names are UTF-8, which a std::filesystem::path made from a
+# narrow string, or its string(), reads in the system's narrow encoding (a
+# Windows code page): the way between them is os::PathOf and os::TextOf.
+narrow='\.string\(\)|(fs|filesystem)::path\('
+for caught in 'return folder.string();' 'fs::path(name).filename()' \
+  'std::filesystem::path(file).parent_path()'; do
+  if ! grep -qE "$narrow" <<<"$caught"; then
+    echo "source-layout: the check misses: $caught" >&2
+    status=1
+  fi
+done
+for allowed in 'os::TextOf(os::PathOf(name).filename())' 'const fs::path folder = os::PathOf(path);' \
+  'std::vector<fs::path> missing;'; do
+  if grep -qE "$narrow" <<<"$allowed"; then
+    echo "source-layout: the check wrongly refuses: $allowed" >&2
+    status=1
+  fi
+done
+while IFS= read -r -d '' file; do
+  relative=${file#"$src"/}
+  case $relative in data/os/*) continue ;; esac
+  found=$(code_of "$file" | grep -nE "$narrow" || true)
+  if [ -n "$found" ]; then
+    echo "source-layout: src/$relative turns a path and a narrow string into each other:" >&2
+    echo "$found" >&2
+    status=1
+  fi
+done < <(find "$src/data" "$src/cli" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+
 core=$src/data
 while IFS= read -r -d '' file; do
   relative=${file#"$core"/}

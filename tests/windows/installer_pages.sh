@@ -72,11 +72,39 @@ press "$setup" Return
 sleep 2
 shot 4-installer-finished
 press "$setup" Return
+# Whether karbules.exe runs in this test's prefix (not in another's).
+program_runs() {
+  local pid
+  for pid in $(pgrep -f 'karbules\.exe' || true); do
+    grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && return 0
+  done
+  return 1
+}
+close() { # WINDOW: closed as a user closes it, and its program ended
+  # Alt+F4 goes through the program's own close; a window destroyed from
+  # the X side would leave the program running without one.
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  xdotool key alt+F4
+  for _ in $(seq 1 20); do
+    program_runs || return 0
+    sleep 0.5
+  done
+  fail "the program still runs after its window was closed"
+}
 if [ -n "$WINDOW" ]; then
   # The last page starts the program (its box is ticked).
+  close "$(window_of "^Karbules$")"
+  # Then as a user starts it: what the Start menu entry names, in its folder.
+  app_data=$(win cmd /c echo '%APPDATA%')
+  entry=$(python3 "$(dirname "$0")/shortcut.py" \
+    "$(unix_path "$app_data\\Microsoft\\Windows\\Start Menu\\Programs\\Karbules.lnk")")
+  target=$(unix_path "$(sed -n 's/^target=//p' <<<"$entry")")
+  folder=$(unix_path "$(sed -n 's/^folder=//p' <<<"$entry")")
+  [ -f "$target" ] || fail "the Start menu entry names no program: $entry"
+  (cd "$folder" && wine "$target" </dev/null >/dev/null 2>&1 &)
   program=$(window_of "^Karbules$")
   shot 5-installed-program
-  xdotool windowclose "$program" 2>/dev/null || press "$program" alt+F4
+  close "$program"
 fi
 sleep 2
 

@@ -42,6 +42,14 @@ run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 # The files of the package, relative to its top folder.
 package_files=$(unzip -Z1 "$zip_file" | sed 's|^[^/]*/||' | sort)
 
+# Every file of the user's drive but the system's own and the temporary
+# ones: what the program and its installer may leave behind.
+drive_files() {
+  find "$WINEPREFIX/dosdevices/c:/" \( -path '*/c:/windows' -o -name Temp \) -prune -o -type f -print |
+    sort
+}
+files_before=$(drive_files)
+
 say "installing silently"
 wine "$setup_file" /S </dev/null >/dev/null 2>&1 || fail "the installer ended with $?"
 installed_files=$(cd "$install_unix" 2>/dev/null && find . -type f -printf '%P\n' | sort || true)
@@ -49,6 +57,14 @@ expected_files=$(printf '%s\nUninstall.exe\n' "$package_files" | sort)
 [ "$installed_files" = "$expected_files" ] ||
   fail "installed files differ from the package's: $(diff <(echo "$expected_files") <(echo "$installed_files") | tr '\n' ' ')"
 [ -f "$shortcut_unix" ] || fail "no Start menu entry at $shortcut_unix"
+main_program="$install_dir\\bin\\karbules-cli.exe"
+[ -z "$WINDOW" ] || main_program="$install_dir\\bin\\karbules.exe"
+shortcut=$(python3 "$(dirname "$0")/shortcut.py" "$shortcut_unix" 2>&1 || true)
+# It starts the program in its own folder, as a start from Explorer does.
+[ "$(sed -n 's/^target=//p' <<<"$shortcut")" = "$main_program" ] ||
+  fail "the Start menu entry does not start $main_program: $shortcut"
+[ "$(sed -n 's/^folder=//p' <<<"$shortcut")" = "$install_dir\\bin" ] ||
+  fail "the Start menu entry does not start in $install_dir\\bin: $shortcut"
 [ "$(reg_value "$uninstall_key" DisplayName)" = Karbules ] || fail "no DisplayName in $uninstall_key"
 [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$VERSION" ] || fail "DisplayVersion is not $VERSION"
 [ "$(reg_value "$uninstall_key" InstallLocation)" = "$install_dir" ] || fail "InstallLocation is not $install_dir"
@@ -61,7 +77,7 @@ say "running the installed karbules-cli"
 karbule=$(run_cli "$install_unix/bin/karbules-cli.exe") || fail "karbules-cli next ended with $?: $(cat "$work/stderr")"
 # The sample collection was selected at the first start: its karbule is one
 # of the sample file's.
-grep -qxF "$(printf '%s\n' "$karbule" | head -1)" "$install_unix/share/karbules/Proverbs.txt" ||
+grep -qxF "${karbule%%$'\n'*}" "$install_unix/share/karbules/Proverbs.txt" ||
   fail "the installed copy showed no karbule of the sample collection: '$karbule'"
 [ -f "$settings_unix" ] || fail "the installed copy keeps no settings in $settings_unix"
 grep -qi 'Proverbs.txt.ndx' "$settings_unix" 2>/dev/null ||
@@ -70,8 +86,6 @@ grep -qi 'Proverbs.txt.ndx' "$settings_unix" 2>/dev/null ||
 settings_before=$(cat "$settings_unix" 2>/dev/null || true)
 
 # The value the window program writes when it is to start with Windows.
-main_program="$install_dir\\bin\\karbules-cli.exe"
-[ -z "$WINDOW" ] || main_program="$install_dir\\bin\\karbules.exe"
 win reg add "$run_key" /v Karbules /t REG_SZ /d "\"$main_program\" -delay" /f >/dev/null
 [ -n "$(reg_value "$run_key" Karbules)" ] || fail "the Run value could not be set for the test"
 
@@ -92,14 +106,20 @@ win reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstaller left $un
 [ -z "$(reg_value "$run_key" Karbules)" ] || fail "the uninstaller left the Run value"
 [ "$(cat "$settings_unix" 2>/dev/null || true)" = "$settings_before" ] ||
   fail "the uninstaller did not keep the settings in $settings_unix"
+# What the program made of its own (its cache) goes too; the settings
+# folder (with the favourites) alone stays.
+left_behind=$(comm -13 <(echo "$files_before") <(drive_files) | grep -vF "$(dirname "$settings_unix")/" || true)
+[ -z "$left_behind" ] || fail "the uninstaller left $(echo "$left_behind" | tr '\n' ' ')"
 
 say "running the portable copy from a folder with a blank and accents in its name"
 portable="$WINEPREFIX/drive_c/Mes programmes à moi"
 mkdir -p "$portable"
 unzip -q "$zip_file" -d "$portable"
-top=$portable/$(unzip -Z1 "$zip_file" | head -1 | cut -d/ -f1)
+# The whole listing read: a reader that stops early (head) may leave unzip
+# to die of a closed pipe, which pipefail then takes for a failure.
+top=$portable/$(unzip -Z1 "$zip_file" | sed -n '1s|/.*||p')
 karbule=$(run_cli "$top/bin/karbules-cli.exe") || fail "the portable karbules-cli next ended with $?: $(cat "$work/stderr")"
-grep -qxF "$(printf '%s\n' "$karbule" | head -1)" "$top/share/karbules/Proverbs.txt" ||
+grep -qxF "${karbule%%$'\n'*}" "$top/share/karbules/Proverbs.txt" ||
   fail "the portable copy showed no karbule of the sample collection: '$karbule'"
 [ -f "$top/bin/Karbules.ini" ] || fail "the portable copy keeps no Karbules.ini beside itself"
 [ "$(cat "$settings_unix" 2>/dev/null || true)" = "$settings_before" ] ||

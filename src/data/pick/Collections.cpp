@@ -1,6 +1,7 @@
 #include "pick/Collections.h"
 
 #include "os/Files.h"
+#include "os/Paths.h"
 #include "os/Process.h"
 #include "os/UserFolders.h"
 #include "pick/IndexFile.h"
@@ -27,26 +28,26 @@ namespace {
 
 // Absolute and normal, without the trailing "/" a folder may be given with.
 std::string Absolute(const std::string& path) {
-    fs::path normal = fs::absolute(path).lexically_normal();
+    fs::path normal = fs::absolute(os::PathOf(path)).lexically_normal();
     if (!normal.has_filename() && normal != normal.root_path()) normal = normal.parent_path();
-    return normal.string();
+    return os::TextOf(normal);
 }
 
 // The file a path finally leads to, or empty when it leads nowhere.
 std::string Target(const std::string& path) {
     std::error_code error;
-    const auto target = fs::canonical(path, error);
-    return error ? std::string() : target.string();
+    const auto target = fs::canonical(os::PathOf(path), error);
+    return error ? std::string() : os::TextOf(target);
 }
 
 bool IsLink(const std::string& path) {
     std::error_code error;
-    return fs::is_symlink(fs::symlink_status(path, error));
+    return fs::is_symlink(fs::symlink_status(os::PathOf(path), error));
 }
 
 bool IsRegularFile(const std::string& path) {
     std::error_code error;
-    return fs::is_regular_file(fs::status(path, error));
+    return fs::is_regular_file(fs::status(os::PathOf(path), error));
 }
 
 bool Writable(const std::string& path) {
@@ -59,10 +60,10 @@ std::vector<std::string> FolderFiles(const std::string& folder) {
     std::vector<std::string> files;
     std::vector<std::string> links;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+    for (const auto& entry : fs::directory_iterator(os::PathOf(folder), error)) {
+        const std::string name = os::TextOf(entry.path().filename());
         if (name.empty() || name[0] == '.' || IsCollectionSideFile(name)) continue;
-        const std::string path = entry.path().string();
+        const std::string path = os::TextOf(entry.path());
         if (!IsRegularFile(path)) continue;
         (IsLink(path) ? links : files).push_back(path);
     }
@@ -95,12 +96,13 @@ public:
     TPlacedLink(const std::string& linkFolder, const std::string& linkPath,
                 const std::string& source) {
         std::error_code error;
-        if (IsLink(linkPath) && fs::read_symlink(linkPath, error) == fs::path(source)) return;
-        const fs::path folder = fs::path(linkPath).parent_path();
+        if (IsLink(linkPath) && fs::read_symlink(os::PathOf(linkPath), error) == os::PathOf(source))
+            return;
+        const fs::path folder = os::PathOf(linkPath).parent_path();
         FMadeFolders = MissingFolders(folder);
         try {
             fs::create_directories(folder, error);
-            if (error) RaiseFileError(N_("Cannot create folder"), folder.string(), error);
+            if (error) RaiseFileError(N_("Cannot create folder"), os::TextOf(folder), error);
             if (!IsLink(linkPath)) {
                 FNewLink = linkPath;
                 TPendingLinks::NoteLink(linkFolder, linkPath);
@@ -123,12 +125,12 @@ private:
     static void Place(const std::string& linkPath, const std::string& source) {
         std::error_code error;
         const std::string temporary = linkPath + ".link-" + std::to_string(os::ProcessId());
-        fs::remove(temporary, error);
-        fs::create_symlink(source, temporary, error);
+        fs::remove(os::PathOf(temporary), error);
+        fs::create_symlink(os::PathOf(source), os::PathOf(temporary), error);
         if (error) RaiseFileError(N_("Cannot create link"), linkPath, error.value());
-        fs::rename(temporary, linkPath, error);
+        fs::rename(os::PathOf(temporary), os::PathOf(linkPath), error);
         if (error) {
-            fs::remove(temporary, error);
+            fs::remove(os::PathOf(temporary), error);
             RaiseFileError(N_("Cannot create link"), linkPath, error.value());
         }
     }
@@ -136,9 +138,9 @@ private:
     // Only what this placement made, and a folder only while it is empty.
     void Undo() noexcept {
         std::error_code ignored;
-        if (!FNewLink.empty()) fs::remove(FNewLink, ignored);
+        if (!FNewLink.empty()) fs::remove(os::PathOf(FNewLink), ignored);
         for (const auto& folder : FMadeFolders)
-            if (os::RemoveFolder(folder.string())) return;
+            if (os::RemoveFolder(os::TextOf(folder))) return;
     }
 
     std::string FNewLink;
@@ -150,8 +152,9 @@ class TCollectionAdder {
 public:
     TCollectionAdder(std::string linkFolder, const std::vector<std::string>& selected,
                      std::size_t room)
-        : FLinkFolder(std::move(linkFolder)), FMissingFolders(MissingFolders(FLinkFolder)),
-          FSelectedFiles(selected), FSelectedNames(selected.begin(), selected.end()), FRoom(room) {
+        : FLinkFolder(std::move(linkFolder)),
+          FMissingFolders(MissingFolders(os::PathOf(FLinkFolder))), FSelectedFiles(selected),
+          FSelectedNames(selected.begin(), selected.end()), FRoom(room) {
         // What an earlier add of this process left unselected, and what
         // killed ones left, goes first.
         TPendingLinks::Settle(selected);
@@ -167,7 +170,7 @@ public:
     void AddPath(const std::string& given) {
         const std::string path = Absolute(given);
         std::error_code error;
-        if (fs::is_directory(path, error)) {
+        if (fs::is_directory(os::PathOf(path), error)) {
             std::vector<std::string> files;
             try {
                 files = FolderFiles(path);
@@ -179,7 +182,7 @@ public:
                 AddFile(file);
             return;
         }
-        if (!fs::exists(path, error)) {
+        if (!fs::exists(os::PathOf(path), error)) {
             FOutcome.Failures.push_back(FileErrorText(
                 N_("Cannot open file"), path,
                 std::make_error_code(std::errc::no_such_file_or_directory).message()));
@@ -198,7 +201,7 @@ public:
         if (FOutcome.IndexFiles.empty()) {
             TPendingLinks::Settle(FSelectedFiles);
             for (const auto& folder : FMissingFolders)
-                if (os::RemoveFolder(folder.string())) break;
+                if (os::RemoveFolder(os::TextOf(folder))) break;
         }
         return std::move(FOutcome);
     }
@@ -236,7 +239,7 @@ private:
     // Where the file's text is read from once it is usable: itself, or a
     // link in the data folder when nothing can be written beside it.
     std::string UsablePath(const std::string& path) const {
-        const std::string folder = fs::path(path).parent_path().string();
+        const std::string folder = os::TextOf(os::PathOf(path).parent_path());
         const bool beside = Writable(path) && Writable(folder);
         return beside ? path : CollectionLinkPath(FLinkFolder, path);
     }
@@ -284,7 +287,7 @@ bool Names(const std::string& path, const std::string& indexFile, const std::str
     const std::string source = CollectionSource(karbuleFile, linkFolder);
     for (const std::string& name : {indexFile, karbuleFile, source}) {
         if (path == name) return true;
-        if (fs::path(name).parent_path() == fs::path(path)) return true;
+        if (os::PathOf(name).parent_path() == os::PathOf(path)) return true;
     }
     const std::string target = Target(path);
     return !target.empty() && target == Target(karbuleFile);
@@ -300,12 +303,12 @@ void DeleteOwnFiles(const std::string& indexFile, const std::string& linkFolder)
     const std::string karbuleFile = RemoveExt(indexFile);
     if (!IsOwnLink(karbuleFile, linkFolder)) return;
     std::error_code ignored;
-    fs::remove(indexFile, ignored);
-    fs::remove(karbuleFile, ignored);
+    fs::remove(os::PathOf(indexFile), ignored);
+    fs::remove(os::PathOf(karbuleFile), ignored);
     // rmdir takes only an empty folder: one holding anything stays, and so
     // does every folder above.
-    for (fs::path folder = fs::path(karbuleFile).parent_path();
-         UnderFolder(folder.string(), linkFolder) && !os::RemoveFolder(folder.string());)
+    for (fs::path folder = os::PathOf(karbuleFile).parent_path();
+         UnderFolder(os::TextOf(folder), linkFolder) && !os::RemoveFolder(os::TextOf(folder));)
         folder = folder.parent_path();
 }
 
@@ -319,7 +322,7 @@ std::vector<std::string> KarbuleFilesOf(const std::vector<std::string>& indexFil
 }
 
 std::string CollectionsFolder() {
-    return Absolute((fs::path(DataHome()) / "karbules" / "collections").string());
+    return Absolute(os::TextOf(os::PathOf(DataHome()) / "karbules" / "collections"));
 }
 
 std::string CollectionLinkPath(const std::string& linkFolder, const std::string& source) {
@@ -329,8 +332,8 @@ std::string CollectionLinkPath(const std::string& linkFolder, const std::string&
 std::string CollectionSource(const std::string& karbuleFile, const std::string& linkFolder) {
     if (!UnderFolder(karbuleFile, linkFolder) || !IsLink(karbuleFile)) return karbuleFile;
     std::error_code error;
-    const auto target = fs::read_symlink(karbuleFile, error);
-    return error ? karbuleFile : target.string();
+    const auto target = fs::read_symlink(os::PathOf(karbuleFile), error);
+    return error ? karbuleFile : os::TextOf(target);
 }
 
 bool IsCollectionSideFile(const std::string& name) {

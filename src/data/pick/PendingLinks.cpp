@@ -1,6 +1,7 @@
 #include "pick/PendingLinks.h"
 
 #include "os/Files.h"
+#include "os/Paths.h"
 #include "os/Process.h"
 #include "os/SafeFile.h"
 #include "pick/FileList.h"
@@ -98,7 +99,7 @@ bool UnderFolder(const std::string& path, const std::string& folder) {
 
 // The pid in a note's name, for the temporary names its process used.
 std::string WriterOf(const std::string& notePath) {
-    const std::string name = fs::path(notePath).filename().string();
+    const std::string name = os::TextOf(os::PathOf(notePath).filename());
     const std::string rest = name.substr(NoteMark.size());
     return rest.substr(0, rest.find('-'));
 }
@@ -121,12 +122,12 @@ void SettleNote(const std::string& linkFolder, const std::string& notePath, cons
         if (!UnderFolder(link, linkFolder) || held.count(link)) continue;
         std::error_code ignored;
         if (os::LinkStatusOf(link, ignored).IsLink()) {
-            fs::remove(link + ".ndx", ignored);
-            fs::remove(link, ignored);
+            fs::remove(os::PathOf(link + ".ndx"), ignored);
+            fs::remove(os::PathOf(link), ignored);
         }
-        fs::remove(link + ".link-" + writer, ignored);
-        for (fs::path folder = fs::path(link).parent_path();
-             UnderFolder(folder.string(), linkFolder) && !os::RemoveFolder(folder.string());)
+        fs::remove(os::PathOf(link + ".link-" + writer), ignored);
+        for (fs::path folder = os::PathOf(link).parent_path();
+             UnderFolder(os::TextOf(folder), linkFolder) && !os::RemoveFolder(os::TextOf(folder));)
             folder = folder.parent_path();
     }
     (void)os::RemoveFile(notePath);
@@ -145,7 +146,8 @@ void TPendingLinks::NoteLink(const std::string& linkFolder, const std::string& l
 
 void TPendingLinks::NoteSettings(const std::string& settingsFile) {
     const std::lock_guard<std::mutex> guard(NotesMutex);
-    const std::string absolute = fs::absolute(settingsFile).lexically_normal().string();
+    const std::string absolute =
+        os::TextOf(fs::absolute(os::PathOf(settingsFile)).lexically_normal());
     for (auto& [folder, note] : Notes())
         AppendRecord(note.File, SettingsTag, absolute);
 }

@@ -1,6 +1,7 @@
 #include "pick/StaleIndex.h"
 
 #include "os/Files.h"
+#include "os/Paths.h"
 #include "os/Process.h"
 #include "pick/Collections.h"
 #include "pick/IndexFile.h"
@@ -34,7 +35,7 @@ bool Fits(const TFileStatus& karbule, const TFileStatus& index, const TIndexOrig
 // written, and the index is ours to replace (the writer refuses to take
 // another user's file from them).
 bool MayReplace(const std::string& indexFile, const TFileStatus& index) {
-    const std::string folder = std::filesystem::path(indexFile).parent_path().string();
+    const std::string folder = os::TextOf(os::PathOf(indexFile).parent_path());
     if (!os::May(folder.empty() ? "." : folder, os::TMay::WriteInFolder)) return false;
     return os::May(indexFile, os::TMay::Write) &&
            (os::UserIsRoot() || index.Owner == TFileOwner::Mine);
@@ -50,9 +51,9 @@ void Rebuild(const std::string& karbuleFile, const std::string& indexFile) {
 
 void MakeFolderOf(const std::string& file) {
     std::error_code error;
-    const auto folder = std::filesystem::path(file).parent_path();
+    const auto folder = os::PathOf(file).parent_path();
     std::filesystem::create_directories(folder, error);
-    if (error) RaiseFileError(N_("Cannot create folder"), folder.string(), error.value());
+    if (error) RaiseFileError(N_("Cannot create folder"), os::TextOf(folder), error.value());
 }
 
 } // namespace

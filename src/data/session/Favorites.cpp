@@ -1,6 +1,7 @@
 #include "session/Favorites.h"
 
 #include "os/Files.h"
+#include "os/Paths.h"
 #include "os/SafeFile.h"
 #include "session/SettingsLocation.h"
 #include "store/AppendRecord.h"
@@ -23,8 +24,8 @@ constexpr std::size_t EntryGap = 3;
 // makes; a failure here shows as the file's own when it is opened.
 void MakeOwnFolderOf(const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(path).parent_path().lexically_normal();
-    if (folder != fs::path(UserDataFolder()).lexically_normal()) return;
+    const fs::path folder = os::PathOf(path).parent_path().lexically_normal();
+    if (folder != os::PathOf(UserDataFolder()).lexically_normal()) return;
     std::error_code ignored;
     fs::create_directories(folder, ignored);
 }

@@ -1,6 +1,7 @@
 #include "store/AppendRecord.h"
 
 #include "os/Files.h"
+#include "os/Paths.h"
 #include "os/ProcessEnd.h"
 #include "os/SafeFile.h"
 #include "session/SettingsLocation.h"
@@ -142,7 +143,7 @@ TAppendRecord::TAppendRecord(const TFileHandle& file, const TFileStatus& status,
                              " " + Hex(ReadAt(file, before - tail, tail)) + " " +
                              Hex(entry.substr(0, JointBytes)) + "\n";
     std::error_code ignored;
-    std::filesystem::create_directories(UserDataFolder(), ignored);
+    std::filesystem::create_directories(os::PathOf(UserDataFolder()), ignored);
     try {
         // On the disk before the first byte of the append is.
         WriteFileAtomically(NotePath(status), text, N_("Cannot write file"));

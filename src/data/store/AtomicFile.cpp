@@ -2,6 +2,7 @@
 
 #include "os/Durable.h"
 #include "os/Files.h"
+#include "os/Paths.h"
 #include "os/Process.h"
 #include "text/KarbuleError.h"
 #include "text/Translate.h"
@@ -27,12 +28,12 @@ const std::string TempMark = ".karbules-";
 constexpr std::chrono::hours StaleAge{1};
 
 std::string FolderOf(const std::string& path) {
-    const auto parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
+    const auto parent = os::PathOf(path).parent_path();
+    return parent.empty() ? std::string(".") : os::TextOf(parent);
 }
 
 std::string NameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
+    return os::TextOf(os::PathOf(path).filename());
 }
 
 void SyncFolder(const std::string& folder) {

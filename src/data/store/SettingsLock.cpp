@@ -1,6 +1,7 @@
 #include "store/SettingsLock.h"
 
 #include "os/Files.h"
+#include "os/Paths.h"
 #include "os/Process.h"
 #include "os/ProcessEnd.h"
 #include "os/SafeFile.h"
@@ -50,12 +51,12 @@ std::string SettingsTarget(const std::string& settingsFile) {
     } catch (const EKarbuleError&) {
         // The write itself reports the planted link.
     }
-    fs::path path(target);
+    const fs::path path = os::PathOf(target);
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code error;
     const auto canonical = fs::weakly_canonical(folder, error);
-    return ((error ? folder : canonical) / path.filename()).string();
+    return os::TextOf((error ? folder : canonical) / path.filename());
 }
 
 // No error when the lock is had.
@@ -110,7 +111,7 @@ void SetOwner(const TFileHandle& file, const std::string& lockFile, const std::s
         return !error && status.Owner == TFileOwner::Another;
     };
     TFileStatus owner;
-    if (!usersOwn(std::filesystem::path(lockFile).parent_path().string(), owner) &&
+    if (!usersOwn(os::TextOf(os::PathOf(lockFile).parent_path()), owner) &&
         !usersOwn(target, owner))
         return;
     // Where the owner cannot be given away (a file system without owners),
@@ -152,8 +153,8 @@ struct TLockHandle {
 };
 
 std::string LockFileBeside(const std::string& target) {
-    const std::filesystem::path path(target);
-    return (path.parent_path() / ("." + path.filename().string() + ".lock")).string();
+    const std::filesystem::path path = os::PathOf(target);
+    return os::TextOf(path.parent_path() / os::PathOf("." + os::TextOf(path.filename()) + ".lock"));
 }
 
 TLockHandle OpenLock(const std::string& settingsFile, const std::string& target,

@@ -1,5 +1,6 @@
 #include "text/MoCatalog.h"
 
+#include "os/Paths.h"
 #include "text/KarbuleError.h"
 
 #include <filesystem>
@@ -114,10 +115,7 @@ TMoCatalog::TMoCatalog(std::string_view bytes, const std::string& name) {
 }
 
 TMoCatalog TMoCatalog::Load(const std::string& fileName) {
-    // The name is UTF-8; a path made from char8_t keeps it so where the
-    // system's narrow names are not (Windows' code pages).
-    const std::u8string name(fileName.begin(), fileName.end());
-    std::ifstream in(std::filesystem::path(name), std::ios::binary);
+    std::ifstream in(os::PathOf(fileName), std::ios::binary);
     if (!in) throw ECannotOpen("Cannot open file " + fileName + ": missing or not readable");
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) Fail(fileName, "a read failed");

@@ -1,6 +1,7 @@
 #include "text/Translate.h"
 
 #include "generated/LocaleLayout.h"
+#include "os/Paths.h"
 
 #include <filesystem>
 #include <vector>
@@ -11,8 +12,8 @@ namespace fs = std::filesystem;
 
 std::string CoreLocaleFolder(const std::string& executablePath) {
     if (executablePath.empty()) return layout::InstalledLocaleFolder;
-    const fs::path bin = fs::path(executablePath).parent_path();
-    return (bin / layout::LocaleFromBin).lexically_normal().string();
+    const fs::path bin = os::PathOf(executablePath).parent_path();
+    return os::TextOf((bin / layout::LocaleFromBin).lexically_normal());
 }
 
 namespace {
