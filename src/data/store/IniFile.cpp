@@ -16,6 +16,9 @@ namespace karbules {
 namespace {
 
 constexpr auto NoLine = TIniText::NoLine;
+// A settings file up to this size is kept in memory as written instead of
+// read back after a write.
+constexpr std::size_t KeptAfterWriteBytes = std::size_t(1) << 20;
 
 bool HasLineBreak(const std::string& text) {
     return !FitsOneSettingLine(text);
@@ -205,17 +208,29 @@ void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync 
 }
 
 void TIniFile::Save(TFolderSync folderSync) {
+    // What is on disk now is what the next batch starts from. A small file's
+    // bytes are kept as they are written, so that it is not read again; a
+    // large one is read back, as a copy in memory would cost the text again.
+    std::string written;
+    bool kept = true;
     try {
         // Written in pieces, never a second copy of the whole in memory.
         TAtomicFileWriter writer(FFileName, N_("Unable to write to"));
-        FText.RenderTo([&](std::string_view piece) { writer.Write(piece); });
+        FText.RenderTo([&](std::string_view piece) {
+            writer.Write(piece);
+            kept = kept && written.size() + piece.size() <= KeptAfterWriteBytes;
+            if (kept) written.append(piece);
+        });
         writer.Commit(folderSync);
     } catch (const std::bad_alloc&) {
         RaiseOutOfMemory(N_("Unable to write to"), FFileName, FLoaded.Size);
     }
-    // What is on disk now is what the next batch starts from. Read back
-    // rather than kept: the lines in memory would cost the text again.
-    Load();
+    if (!kept) {
+        Load();
+        return;
+    }
+    FText.Parse(std::move(written));
+    FText.BuildLookups();
 }
 
 } // namespace karbules
