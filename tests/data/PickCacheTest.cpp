@@ -434,14 +434,20 @@ protected:
 
     // The record holds what a scan of each file finds, for the files as
     // they are now.
-    static void ExpectRecordOfScans(const std::string& file) {
+    // An index of one mark (fewer than 1,024 lines) built again for an
+    // unchanged file may be left out, as the pick reads it whole.
+    static void ExpectRecordOfScans(const std::string& file, bool indexLeftOut = false) {
         const auto cache = LoadPickCache(file, file + ".ndx");
         const auto index = ScannedMarks(file + ".ndx", TTextEnd::AtNul);
         const auto karbule = ScannedMarks(file, TTextEnd::AtLastByte);
         std::error_code error;
-        ASSERT_TRUE(cache.Index.Fits(os::StatusOf(file + ".ndx", error))) << file;
-        EXPECT_EQ(cache.Index.Lines, index.Lines);
-        EXPECT_EQ(cache.Index.Marks, index.Marks);
+        if (indexLeftOut && index.Marks.size() == 1) {
+            EXPECT_FALSE(cache.Index.Fits(os::StatusOf(file + ".ndx", error))) << file;
+        } else {
+            ASSERT_TRUE(cache.Index.Fits(os::StatusOf(file + ".ndx", error))) << file;
+            EXPECT_EQ(cache.Index.Lines, index.Lines);
+            EXPECT_EQ(cache.Index.Marks, index.Marks);
+        }
         ASSERT_TRUE(cache.Karbule.Fits(os::StatusOf(file, error))) << file;
         EXPECT_EQ(cache.Karbule.Lines, karbule.Lines);
         EXPECT_EQ(cache.Karbule.Marks, karbule.Marks);
@@ -455,6 +461,11 @@ protected:
     static void ExpectPickKeepsRecord(const std::string& file) {
         const auto record = (*fs::directory_iterator(PickCacheFolder())).path();
         const std::string before = ReadBytes(record.string());
+        ExpectPickRight(file);
+        EXPECT_EQ(ReadBytes(record.string()), before) << "the pick wrote the record again";
+    }
+
+    static void ExpectPickRight(const std::string& file) {
         const auto ini = dir->File("Karbules.ini");
         const auto last = static_cast<std::int32_t>(CountStringListLines(file + ".ndx")) - 1;
         TIniFile(ini).WriteInteger(file, "Index", last);
@@ -468,7 +479,6 @@ protected:
         ASSERT_TRUE(want);
         EXPECT_EQ(pick.Shown.Index, want->first);
         EXPECT_EQ(pick.Lines, want->second);
-        EXPECT_EQ(ReadBytes(record.string()), before) << "the pick wrote the record again";
     }
 };
 
@@ -480,13 +490,17 @@ TEST_P(IndexBuildMarksTest, TheBuildLeavesTheMarksAPickWouldFind) {
 }
 
 // The same index written again (a new file in its place) gets a record of
-// its own, the karbule file's marks kept.
+// its own, the karbule file's marks kept; a small one is left for the next
+// pick to read whole.
 TEST_P(IndexBuildMarksTest, IndexingAnUnchangedFileAgainKeepsAFittingRecord) {
     const auto file = KarbuleFile(GetParam());
     CreateIndex(file);
     CreateIndex(file);
-    ExpectRecordOfScans(file);
-    ExpectPickKeepsRecord(file);
+    ExpectRecordOfScans(file, true);
+    if (GetParam() < 1024)
+        ExpectPickRight(file);
+    else
+        ExpectPickKeepsRecord(file);
 }
 
 TEST_P(IndexBuildMarksTest, ABatchOfIndexesLeavesEachItsMarks) {

@@ -215,10 +215,16 @@ TBuiltIndex BuildIndex(const std::string& karbuleFile, const std::string& indexF
 // after a build costs what a later one does.
 void RememberBuild(const std::string& karbuleFile, TBuiltIndex& built) {
     if (!built.writer) return;
-    TPickCache cache;
-    cache.KarbuleFile = karbuleFile;
-    cache.IndexFile = built.result.IndexFile;
-    cache.Origin = {true, built.marks.Identity};
+    TPickCache cache = LoadPickCache(karbuleFile, built.result.IndexFile);
+    const TFileIdentity& identity = built.marks.Identity;
+    // Indexing an unchanged file again finds its part kept. An index of
+    // fewer lines than one mark's step is then left to the pick, which
+    // reads it whole in less time than a record takes to write: an `index`
+    // of many small files writes no record for each.
+    const bool karbuleKept = cache.Karbule.Known && cache.Karbule.Identity == identity &&
+                             cache.Origin.Known && cache.Origin.Karbule == identity;
+    if (karbuleKept && built.indexMarks.Marks.size() <= 1) return;
+    cache.Origin = {true, identity};
     built.marks.Known = true;
     cache.Karbule = std::move(built.marks);
     const TFileStatus& index = built.writer->Committed();
@@ -227,6 +233,8 @@ void RememberBuild(const std::string& karbuleFile, TBuiltIndex& built) {
         built.indexMarks.Written = true;
         built.indexMarks.Identity = TFileIdentity::Of(index);
         cache.Index = std::move(built.indexMarks);
+    } else {
+        cache.Index = {};
     }
     StorePickCache(cache);
 }
