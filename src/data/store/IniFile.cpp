@@ -58,10 +58,14 @@ std::string ReadCapped(const std::string& path, const TFileHandle& file, std::ui
     std::size_t lineStart = 0;
     for (;;) {
         const std::size_t from = text.size();
-        if (text.capacity() < from + Chunk) text.reserve(std::max(whole, 2 * text.capacity()));
-        text.resize(from + Chunk);
+        // As much as the file still holds by its size, and a byte to see its
+        // end: room that is cleared but never read into costs its pages.
+        const std::size_t left = whole - Chunk > from ? whole - Chunk - from : 0;
+        const std::size_t want = std::clamp<std::size_t>(left, 4096, Chunk);
+        if (text.capacity() < from + want) text.reserve(std::max(whole, 2 * text.capacity()));
+        text.resize(from + want);
         std::size_t n = 0;
-        if (const auto error = os::Read(file, text.data() + from, Chunk, n))
+        if (const auto error = os::Read(file, text.data() + from, want, n))
             RaiseFileError(N_("Cannot read file"), path, error);
         text.resize(from + n);
         // Every line that ends in these bytes, and the one they leave open.
