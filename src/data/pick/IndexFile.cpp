@@ -50,6 +50,10 @@ private:
     static constexpr int Digits = 20; // enough for any 64-bit number
 
     void Add(std::uint64_t difference) {
+        if (difference < 10) {
+            CarryOneDigit(static_cast<unsigned>(difference));
+            return;
+        }
         int at = Digits - 1;
         unsigned carry = 0;
         for (; difference != 0 || carry != 0; --at) {
@@ -60,6 +64,17 @@ private:
             FText[at] = static_cast<char>('0' + digit - 10 * carry);
         }
         FLength = std::max(FLength, Digits - 1 - at);
+    }
+
+    // A step of one digit that carries: no division, the nines before it
+    // turn to zeros. A 64-bit number has fewer than Digits nines.
+    void CarryOneDigit(unsigned step) {
+        int at = Digits - 1;
+        FText[at] = static_cast<char>(FText[at] + static_cast<char>(step) - 10);
+        for (--at; FText[at] == '9'; --at)
+            FText[at] = '0';
+        ++FText[at];
+        FLength = std::max(FLength, Digits - at);
     }
 
     // The digits right-aligned in [0, Digits), then CR LF, then room for
