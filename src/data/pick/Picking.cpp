@@ -456,7 +456,7 @@ TPickResult PickFromIndexFile(const TIniFile& ini, const std::string& indexFile,
     if (result.Lines.empty()) {
         // A place that holds nothing takes its turn and the walk goes on to
         // the next that holds text. A trailing "%" leaves one such place in
-        // a file, so the whole index is read only when one is met.
+        // a file: the index lines the walk needs are read as it meets them.
         TIndexSeparators separators(index, cache.Index, dirty, indexLines);
         places = separators.Size();
         if (places == 0)
