@@ -44,6 +44,7 @@ namespace {
 struct TRun {
     double WallMs = 0;
     double CpuMs = 0; // user + system of the child
+    double OutMs = 0; // from the start to the last byte of its output read
     std::string Out;
 };
 
@@ -86,8 +87,10 @@ TRun Run(const std::vector<std::string>& args, const std::string& cache = {},
     ::close(pipeFds[1]);
     TRun run;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
         run.Out.append(buffer, static_cast<std::size_t>(n));
+        run.OutMs = static_cast<double>(MonotonicNs() - t0) / 1e6;
+    }
     ::close(pipeFds[0]);
     int status = 0;
     rusage usage{};
@@ -132,16 +135,18 @@ void WriteKarbuleFile(const std::string& path, std::size_t bytes, unsigned seed)
 struct TTimes {
     double WallMs = 0;
     double CpuMs = 0; // negative: not measured
+    double OutMs = 0; // to the last byte of output
 };
 
-// Wall and processor times of several runs.
+// Wall and processor times of several runs, and the times to their output.
 struct TSamples {
-    std::vector<double> Wall, Cpu;
-    void Add(double wallMs, double cpuMs) {
+    std::vector<double> Wall, Cpu, Out;
+    void Add(double wallMs, double cpuMs, double outMs = 0) {
         Wall.push_back(wallMs);
         Cpu.push_back(cpuMs);
+        Out.push_back(outMs);
     }
-    TTimes Medians() const { return {Median(Wall), Median(Cpu)}; }
+    TTimes Medians() const { return {Median(Wall), Median(Cpu), Median(Out)}; }
 };
 
 using TCommand = std::vector<std::string>;
@@ -173,7 +178,9 @@ struct TRounds {
 
 // Runs a floor's programs one after the other; their times are added up,
 // and each one's noted in parts when given.
-TRun RunFloor(const std::vector<TCommand>& floor, std::vector<TSamples>* parts) {
+TRun RunFloor(const std::vector<TCommand>& floor, std::vector<TSamples>* parts,
+              const std::function<void()>& prepare) {
+    if (prepare) prepare();
     TRun total;
     for (std::size_t p = 0; p < floor.size(); ++p) {
         const TRun run = Run(floor[p]);
@@ -187,8 +194,11 @@ TRun RunFloor(const std::vector<TCommand>& floor, std::vector<TSamples>* parts) 
 // Runs rounds of a floor and one or more works. The order turns from round
 // to round, so that none always follows another's writes; one untimed round
 // first lets every command warm its files and caches. A floor may be several
-// programs run one after the other and timed together.
-TRounds TimeRounds(int runs, const std::vector<TCommand>& floor, const std::vector<TWork>& works) {
+// programs run one after the other and timed together; floorPrepare, when
+// given, runs untimed before it. The time to a work's output is set beside
+// the floor's whole run.
+TRounds TimeRounds(int runs, const std::vector<TCommand>& floor, const std::vector<TWork>& works,
+                   const std::function<void()>& floorPrepare = {}) {
     std::vector<TSamples> parts(floor.size()), workSamples(works.size()),
         ratioSamples(works.size());
     TSamples floorSamples;
@@ -200,7 +210,7 @@ TRounds TimeRounds(int runs, const std::vector<TCommand>& floor, const std::vect
         for (std::size_t k = 0; k < slots; ++k) {
             const std::size_t slot = (k + static_cast<std::size_t>(round + 1)) % slots;
             if (slot == 0) {
-                floorRun = RunFloor(floor, timed ? &parts : nullptr);
+                floorRun = RunFloor(floor, timed ? &parts : nullptr, floorPrepare);
                 continue;
             }
             const TWork& work = works[slot - 1];
@@ -210,9 +220,10 @@ TRounds TimeRounds(int runs, const std::vector<TCommand>& floor, const std::vect
         if (!timed) continue;
         floorSamples.Add(floorRun.WallMs, floorRun.CpuMs);
         for (std::size_t w = 0; w < works.size(); ++w) {
-            workSamples[w].Add(workRuns[w].WallMs, workRuns[w].CpuMs);
+            workSamples[w].Add(workRuns[w].WallMs, workRuns[w].CpuMs, workRuns[w].OutMs);
             ratioSamples[w].Add(workRuns[w].WallMs / floorRun.WallMs,
-                                workRuns[w].CpuMs / floorRun.CpuMs);
+                                workRuns[w].CpuMs / floorRun.CpuMs,
+                                workRuns[w].OutMs / floorRun.WallMs);
         }
     }
     TRounds result;
@@ -280,7 +291,14 @@ std::string LoadAverage() {
     return one + " " + five + " " + fifteen;
 }
 
+// The measures of a row: "wall", "cpu", and "to the karbule" (the time to
+// the last byte of output, its floor's figure the floor's whole run).
 double Of(const TTimes& times, const std::string& measure) {
+    if (measure == "to the karbule") return times.OutMs;
+    return measure == "cpu" ? times.CpuMs : times.WallMs;
+}
+
+double FloorOf(const TTimes& times, const std::string& measure) {
     return measure == "cpu" ? times.CpuMs : times.WallMs;
 }
 
@@ -383,7 +401,16 @@ public:
         std::fprintf(stderr, "writing the files in %s\n", FDir.c_str());
         FBig = Path(FDir / "big.txt");
         FSmall = Path(FDir / "small.txt");
+        FHuge = Path(FDir / "huge.txt");
         WriteKarbuleFile(FBig, 100'000'000, 1);
+        // 1 GB: the 100 MB file ten times over.
+        {
+            std::ifstream in(FBig, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            std::ofstream out(FHuge, std::ios::binary);
+            for (int i = 0; i < 10; ++i)
+                out << text;
+        }
         WriteKarbuleFile(FSmall, 24'000, 2);
         fs::create_directory(FDir / "many");
         for (int i = 0; i < 1025; ++i) {
@@ -396,17 +423,21 @@ public:
     // The indexes are made once; each build selects them in settings of its own.
     void IndexAndSelect() {
         const TBuild& now = FBuilds.back();
-        Run(WithCli(now, "big", {"index", FBig, FSmall}), now.Cache);
+        Run(WithCli(now, "big", {"index", FBig, FSmall, FHuge}), now.Cache);
         Run(WithCli(now, "many", {"index"}, FMany), now.Cache);
         for (const auto& build : FBuilds) {
             Run(WithCli(build, "many", {"select"}, FManyIndexes), build.Cache);
             Run(WithCli(build, "big", {"select", FBig + ".ndx"}), build.Cache);
             Run(WithCli(build, "small", {"select", FSmall + ".ndx"}), build.Cache);
+            Run(WithCli(build, "huge", {"select", FHuge + ".ndx"}), build.Cache);
         }
         FLastIndex = static_cast<std::int64_t>(karbules::CountStringListLines(FBig + ".ndx")) - 1;
+        FHugeLast = static_cast<std::int64_t>(karbules::CountStringListLines(FHuge + ".ndx")) - 1;
         // The index floor writes the very bytes the index command writes.
         FIndexBytes = Path(FDir / "index-bytes");
         fs::copy_file(FBig + ".ndx", FIndexBytes);
+        FHugeIndexBytes = Path(FDir / "huge-index-bytes");
+        fs::copy_file(FHuge + ".ndx", FHugeIndexBytes);
         // Files changed within the last second are not cached: let them age.
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
@@ -427,6 +458,70 @@ public:
                                std::to_string(fs::file_size(FIndexBytes) / 1000) + " KB",
                            "index build", rounds.Parts[1]});
         FFloors.push_back({"both together", "index build", rounds.Floor});
+
+        std::fprintf(stderr, "index build, 1 GB\n");
+        const TCommand writeHuge{BENCH_DURABLE_REPLACE, Path(FDir / "floor-huge.ndx"),
+                                 FHugeIndexBytes};
+        const auto huge =
+            TimeRounds(HugeRuns(), {{Wc, "-l", FHuge}, writeHuge}, Works([&](const TBuild& b) {
+                           return TWork{WithCli(b, "huge", {"index", FHuge}), b.Cache, {}};
+                       }));
+        AddRow("index build, 1 GB", "wall", huge, floorName, "≤ 1.2×", 1.2, 0);
+        AddRow("index build, 1 GB", "cpu", huge, floorName, "≤ 1.2×", 1.2, 0);
+        FFloors.push_back({"`wc -l`, 1 GB", "index build, 1 GB", huge.Parts[0]});
+        FFloors.push_back({"durable replace, the index's " +
+                               std::to_string(fs::file_size(FHugeIndexBytes) / 1000) + " KB",
+                           "index build, 1 GB", huge.Parts[1]});
+        FFloors.push_back({"both together", "index build, 1 GB", huge.Floor});
+    }
+
+    // The first pick after an index build against a later pick, both of the
+    // last karbule of 1 GB: the build leaves the marks a pick needs.
+    void TimeFirstPick() {
+        std::fprintf(stderr, "first pick after an index build, 1 GB\n");
+        const TBuild& now = FBuilds.back();
+        const TCommand later = WithCli(now, "huge", {"next"});
+        // The floor's pick follows one untimed pick, so that it is a later one
+        // whatever ran before it; that pick leaves the cache folder set to Now's.
+        const auto afterOnePick = [this, &now, later] {
+            Run(later, now.Cache);
+            ToLast(now, "huge", FHuge, FHugeLast)();
+        };
+        const auto rounds =
+            TimeRounds(HugeRuns(), {later}, Works([&](const TBuild& b) {
+                           const auto indexFirst = [this, b] {
+                               Run(WithCli(b, "huge", {"index", FHuge}), b.Cache);
+                               ToLast(b, "huge", FHuge, FHugeLast)();
+                           };
+                           return TWork{WithCli(b, "huge", {"next"}), b.Cache, indexFirst};
+                       }),
+                       afterOnePick);
+        const std::string floorName = "a later pick of the same (Now's)";
+        const std::string work = "first pick after an index build, 1 GB, last karbule";
+        AddRow(work, "wall", rounds, floorName, "≤ 1.2×", 1.2, 0);
+        AddRow(work, "cpu", rounds, floorName, "≤ 1.2×", 1.2, 0);
+        FFloors.push_back(
+            {"a later pick, 1 GB, last karbule", "first pick after an index build", rounds.Floor});
+    }
+
+    // From the start to the karbule's last byte on standard output, against
+    // a bare C program that only reads an index line and a karbule at known
+    // offsets and prints it: what a program that stores nothing must do.
+    void TimeToKarbule() {
+        std::fprintf(stderr, "time to the karbule\n");
+        const auto [indexAt, karbuleAt] = LastKarbuleOffsets();
+        const TCommand bare{BENCH_BARE_PICK, FBig + ".ndx", std::to_string(indexAt), FBig,
+                            std::to_string(karbuleAt)};
+        const auto rounds =
+            TimeRounds(FRuns, {bare}, Works([&](const TBuild& b) {
+                           return TWork{WithCli(b, "big", {"next"}), b.Cache, ToLast(b)};
+                       }));
+        const std::string floorName = "bare C pick, its whole run";
+        const std::string work = "pick of the last karbule, 100 MB: start to the karbule shown";
+        AddRow(work, "to the karbule", rounds, floorName, "≤ 1.5×", 1.5, 0);
+        AddRow("pick of the last karbule, 100 MB: whole run", "wall", rounds, floorName, "", 0, 0);
+        AddRow("pick of the last karbule, 100 MB: whole run", "cpu", rounds, floorName, "", 0, 0);
+        FFloors.push_back({floorName, "time to the karbule", rounds.Floor});
     }
 
     void TimePick() {
@@ -440,7 +535,7 @@ public:
         const std::string floorName = "bare process + durable replace of 1 KB";
         const std::string work = "pick of the last karbule, 100 MB (`next`)";
         AddRow(work, "wall", rounds, floorName, "≤ 1.2×", 1.2, 0);
-        AddRow(work, "cpu", rounds, floorName, "", 0, 0);
+        AddRow(work, "cpu", rounds, floorName, "≤ 1.2×", 1.2, 0);
         FFloors.push_back({floorName, "pick of the last karbule", rounds.Floor});
     }
 
@@ -455,7 +550,7 @@ public:
         const auto many = TimeRounds(FRuns, {hello}, Works([&](const TBuild& b) {
                                          return TWork{WithCli(b, "many", {"next"}), b.Cache, {}};
                                      }));
-        AddRow("`next`, 1,025 files selected", "cpu", many, "hello-world", "≤ 10 ms", 0, 10);
+        AddRow("`next`, 1,025 files selected", "cpu", many, "hello-world", "≤ 2×", 2, 0);
         FFloors.push_back({"hello-world", "`next`, 1,025 files", many.Floor});
     }
 
@@ -638,6 +733,23 @@ public:
 
 private:
     int FewerRuns() const { return std::max(3, FRuns / 3); }
+    int HugeRuns() const { return std::max(5, FRuns / 3); }
+
+    // Where the index's line before its last starts, and where the karbule
+    // it names (the file's last) starts: the files are the bench's own, CR LF
+    // throughout.
+    std::pair<std::uint64_t, std::uint64_t> LastKarbuleOffsets() const {
+        std::ifstream index(FBig + ".ndx", std::ios::binary);
+        const std::string indexText((std::istreambuf_iterator<char>(index)), {});
+        const std::size_t lastLine = indexText.rfind("\r\n", indexText.size() - 3) + 2;
+        const std::size_t lineBefore = indexText.rfind("\r\n", lastLine - 3) + 2;
+        const std::uint64_t separator = std::stoull(indexText.substr(lineBefore));
+        std::ifstream karbules(FBig, std::ios::binary);
+        std::uint64_t line = 0, at = 0;
+        for (std::string text; line <= separator && std::getline(karbules, text); ++line)
+            at += text.size() + 1;
+        return {lineBefore, at};
+    }
     std::size_t n() const { return FBuilds.size(); }
 
     std::string Settings(const TBuild& build, const std::string& name) const {
@@ -652,10 +764,14 @@ private:
         return args;
     }
 
-    // Sets the build's walk of the big file to its last karbule.
+    // Sets the build's walk of the big file (or another) to its last place.
     std::function<void()> ToLast(const TBuild& build) const {
-        return [this, ini = Settings(build, "big")] {
-            karbules::TIniFile(ini).WriteInteger(FBig, "Index", FLastIndex);
+        return ToLast(build, "big", FBig, FLastIndex);
+    }
+    std::function<void()> ToLast(const TBuild& build, const std::string& name,
+                                 const std::string& file, std::int64_t last) const {
+        return [ini = Settings(build, name), file, last] {
+            karbules::TIniFile(ini).WriteInteger(file, "Index", last);
         };
     }
 
@@ -669,7 +785,7 @@ private:
     void AddRow(const std::string& work, const std::string& measure, const TRounds& rounds,
                 const std::string& floorName, const std::string& goal, double goalRatio,
                 double goalValue) {
-        TRow row{work, measure, floorName, goal,     Of(rounds.Floor, measure),
+        TRow row{work, measure, floorName, goal,     FloorOf(rounds.Floor, measure),
                  {},   {},      goalRatio, goalValue};
         for (std::size_t b = 0; b < FBuilds.size(); ++b) {
             row.Values.push_back(Of(rounds.Works[b], measure));
@@ -682,9 +798,9 @@ private:
     fs::path FDir;
     std::vector<TBuild> FBuilds;
     bool FWindow = true;
-    std::string FBig, FSmall, FIndexBytes;
+    std::string FBig, FSmall, FHuge, FIndexBytes, FHugeIndexBytes;
     std::vector<std::string> FMany, FManyIndexes;
-    std::int64_t FLastIndex = 0;
+    std::int64_t FLastIndex = 0, FHugeLast = 0;
     std::vector<TRow> FRows;
     std::vector<TFloorRow> FFloors;
 };
@@ -700,6 +816,8 @@ int main(int argc, char** argv) {
         bench.IndexAndSelect();
         bench.TimeIndexBuild();
         bench.TimePick();
+        bench.TimeToKarbule();
+        bench.TimeFirstPick();
         bench.TimeNext();
         bench.TimeIndexOfMany();
         bench.TimeWindow();

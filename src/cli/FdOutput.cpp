@@ -12,8 +12,9 @@ constexpr std::size_t BufferBytes = 64 * 1024;
 
 } // namespace
 
-TFdOutputBuffer::TFdOutputBuffer(os::TStream stream) : FStream(stream), FBuffer(BufferBytes) {
-    setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
+TFdOutputBuffer::TFdOutputBuffer(os::TStream stream)
+    : FStream(stream), FBuffer(new char[BufferBytes]) {
+    setp(FBuffer.get(), FBuffer.get() + BufferBytes);
 }
 
 TFdOutputBuffer::~TFdOutputBuffer() {
@@ -35,7 +36,7 @@ bool TFdOutputBuffer::WriteAll(const char* data, std::size_t size) {
 
 bool TFdOutputBuffer::Drain() {
     const bool ok = WriteAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
+    setp(FBuffer.get(), FBuffer.get() + BufferBytes);
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "os/Process.h"
 
 #include <iosfwd>
+#include <memory>
 #include <streambuf>
 #include <system_error>
 #include <vector>
@@ -35,7 +36,8 @@ private:
 
     os::TStream FStream;
     std::error_code FError;
-    std::vector<char> FBuffer;
+    // Not cleared when made: only the pages written to are ever touched.
+    std::unique_ptr<char[]> FBuffer;
 };
 
 // The reason a stream on a TFdOutputBuffer could not write; none when it is

@@ -247,5 +247,44 @@ TEST(IniFileKeys, LookupsAfterWritesMatchAFreshReading) {
     EXPECT_EQ(ini.ReadString("a", "z", "-"), TIniFile(file).ReadString("A", "Z", "-"));
 }
 
+// After a write the object starts from what it wrote, whether it kept the
+// bytes (a small file) or read them back (one past a megabyte).
+class IniFileAfterWrite : public ::testing::TestWithParam<std::size_t> {
+protected:
+    test::TTempDir dir;
+    std::string path = dir.File("Karbules.ini");
+    std::string top = Comments(GetParam());
+
+    // Lines of 100 bytes.
+    static std::string Comments(std::size_t lines) {
+        std::string text;
+        for (std::size_t i = 0; i < lines; ++i)
+            text.append(98, ';').append("\r\n");
+        return text;
+    }
+};
+
+TEST_P(IniFileAfterWrite, AFailedBatchGoesBackToWhatWasWrittenNotToTheFirstReading) {
+    WriteBytes(path, top + "[General]\r\nCount=1\r\n");
+    TIniFile ini(path);
+    ini.WriteInteger("General", "Count", 2);
+    EXPECT_THROW(ini.Update([](TIniFile& w) {
+        w.WriteInteger("General", "Count", 5);
+        throw EKarbuleError("stop");
+    }),
+                 EKarbuleError);
+    EXPECT_EQ(ini.ReadInteger("General", "Count", 0), 2);
+    EXPECT_EQ(ReadBytes(path), top + "[General]\r\nCount=2\r\n");
+    // Another copy's write meanwhile is kept by the next one.
+    TIniFile(path).WriteInteger("General", "Other", 7);
+    ini.WriteInteger("General", "Count", 3);
+    EXPECT_EQ(ini.ReadInteger("General", "Other", 0), 7);
+    EXPECT_EQ(ReadBytes(path), top + "[General]\r\nCount=3\r\nOther=7\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IniFileAfterWrite,
+                         ::testing::Values(std::size_t{1}, std::size_t{9'000},
+                                           std::size_t{11'000}));
+
 } // namespace
 } // namespace karbules

@@ -26,6 +26,20 @@ std::string Repeated(const std::string& text, int count) {
     return all;
 }
 
+// A file whose lines at the given numbers are separators and every other
+// line a text, and the index that names those lines.
+std::pair<std::string, std::string> SeparatorsAt(const std::vector<int>& lines) {
+    std::string karbules, index;
+    for (int line = 0, next = 0; next < static_cast<int>(lines.size()); ++line) {
+        const bool separator = line == lines[static_cast<std::size_t>(next)];
+        karbules += separator ? "%\n" : "t\n";
+        if (!separator) continue;
+        index += std::to_string(line) + "\r\n";
+        ++next;
+    }
+    return {karbules, index};
+}
+
 struct TIndexCase {
     const char* name;
     std::string karbules;
@@ -71,7 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TIndexCase{"SeparatorsOnly", "%\n%\r\n%", ""},
                       // More numbers than one written block, all dropped again.
                       TIndexCase{"ManySeparatorsOnly", Repeated("%\n", 40000), ""},
-                      TIndexCase{"TwoInARowThenText", "%\n%\nx\n", "0\r\n1\r\n"}),
+                      TIndexCase{"TwoInARowThenText", "%\n%\nx\n", "0\r\n1\r\n"},
+                      // Numbers that grow a digit, by steps of one digit and
+                      // of more, carrying through nines.
+                      TIndexCase{"NumbersGrowADigit",
+                                 SeparatorsAt({1, 8, 9, 10, 17, 99, 100, 108, 991, 1000, 1013, 1999,
+                                               2000, 9995, 10004, 10019})
+                                     .first,
+                                 SeparatorsAt({1, 8, 9, 10, 17, 99, 100, 108, 991, 1000, 1013, 1999,
+                                               2000, 9995, 10004, 10019})
+                                     .second}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IndexBuilder, CrLfSplitAcrossReadChunksIsOneLineEnd) {

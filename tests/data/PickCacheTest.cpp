@@ -10,6 +10,7 @@
 #include "text/KarbuleError.h"
 #include "text/UsualFunctions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -393,6 +394,130 @@ TEST(PickCacheFiles, FilesChangedLatelyAreNotCached) {
     EXPECT_FALSE(cache.Karbule.Known);
     EXPECT_FALSE(cache.Index.Known);
 }
+
+// The marks a scan of the whole file finds, as a pick without a record makes them.
+TLineMarks ScannedMarks(const std::string& path, TTextEnd textEnd) {
+    TLineReader reader(path, textEnd);
+    TLineMarks marks;
+    marks.Lines = reader.ScanLines(
+        0, [](std::uint64_t) {},
+        [&](std::uint64_t, std::uint64_t mark) { marks.Marks.push_back(mark); });
+    return marks;
+}
+
+// Files of as many karbules as a case names, around the index's mark
+// boundaries (one mark every 1,024 lines), made once and aged.
+class IndexBuildMarksTest : public ::testing::TestWithParam<int> {
+public:
+    static constexpr int Sizes[] = {1, 1023, 1024, 1025, 2049, 5000};
+
+protected:
+    static inline test::TTempDir* dir = nullptr;
+
+    static std::string KarbuleFile(int karbules) {
+        return dir->File("k" + std::to_string(karbules));
+    }
+
+    static void SetUpTestSuite() {
+        dir = new test::TTempDir;
+        for (int karbules : Sizes)
+            WriteBytes(KarbuleFile(karbules),
+                       KarbuleText(static_cast<unsigned>(karbules), karbules));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+
+    void SetUp() override { fs::remove_all(PickCacheFolder()); }
+
+    // The record holds what a scan of each file finds, for the files as
+    // they are now.
+    // An index of one mark (fewer than 1,024 lines) built again for an
+    // unchanged file may be left out, as the pick reads it whole.
+    static void ExpectRecordOfScans(const std::string& file, bool indexLeftOut = false) {
+        const auto cache = LoadPickCache(file, file + ".ndx");
+        const auto index = ScannedMarks(file + ".ndx", TTextEnd::AtNul);
+        const auto karbule = ScannedMarks(file, TTextEnd::AtLastByte);
+        std::error_code error;
+        if (indexLeftOut && index.Marks.size() == 1) {
+            EXPECT_FALSE(cache.Index.Fits(os::StatusOf(file + ".ndx", error))) << file;
+        } else {
+            ASSERT_TRUE(cache.Index.Fits(os::StatusOf(file + ".ndx", error))) << file;
+            EXPECT_EQ(cache.Index.Lines, index.Lines);
+            EXPECT_EQ(cache.Index.Marks, index.Marks);
+        }
+        ASSERT_TRUE(cache.Karbule.Fits(os::StatusOf(file, error))) << file;
+        EXPECT_EQ(cache.Karbule.Lines, karbule.Lines);
+        EXPECT_EQ(cache.Karbule.Marks, karbule.Marks);
+        ASSERT_TRUE(cache.Origin.Known);
+        EXPECT_EQ(cache.Origin.Karbule, TFileIdentity::Of(os::StatusOf(file, error)));
+    }
+
+    // A pick of the last place (which holds nothing: the walk goes on to
+    // the karbule after it) finds the record fitting: it shows the right
+    // karbule and leaves the record as it was.
+    static void ExpectPickKeepsRecord(const std::string& file) {
+        const auto record = (*fs::directory_iterator(PickCacheFolder())).path();
+        const std::string before = ReadBytes(record.string());
+        ExpectPickRight(file);
+        EXPECT_EQ(ReadBytes(record.string()), before) << "the pick wrote the record again";
+    }
+
+    static void ExpectPickRight(const std::string& file) {
+        const auto ini = dir->File("Karbules.ini");
+        const auto last = static_cast<std::int32_t>(CountStringListLines(file + ".ndx")) - 1;
+        TIniFile(ini).WriteInteger(file, "Index", last);
+        TFileList list;
+        list.IndexFiles = {file + ".ndx"};
+        list.CumulativeValues = {"1"};
+        list.TotalKarbules = 1;
+        TMersenneRandom random(1);
+        const auto pick = PickKarbule(ini, list, false, random);
+        const auto want = PlainPick(file, last);
+        ASSERT_TRUE(want);
+        EXPECT_EQ(pick.Shown.Index, want->first);
+        EXPECT_EQ(pick.Lines, want->second);
+    }
+};
+
+TEST_P(IndexBuildMarksTest, TheBuildLeavesTheMarksAPickWouldFind) {
+    const auto file = KarbuleFile(GetParam());
+    CreateIndex(file);
+    ExpectRecordOfScans(file);
+    ExpectPickKeepsRecord(file);
+}
+
+// The same index written again (a new file in its place) gets a record of
+// its own, the karbule file's marks kept; a small one is left for the next
+// pick to read whole.
+TEST_P(IndexBuildMarksTest, IndexingAnUnchangedFileAgainKeepsAFittingRecord) {
+    const auto file = KarbuleFile(GetParam());
+    CreateIndex(file);
+    CreateIndex(file);
+    ExpectRecordOfScans(file, true);
+    if (GetParam() < 1024)
+        ExpectPickRight(file);
+    else
+        ExpectPickKeepsRecord(file);
+}
+
+TEST_P(IndexBuildMarksTest, ABatchOfIndexesLeavesEachItsMarks) {
+    std::vector<std::string> files;
+    for (int karbules : Sizes)
+        files.push_back(KarbuleFile(karbules));
+    // The case's file first or alone: a batch of one commits on its own path.
+    std::rotate(files.begin(), std::find(files.begin(), files.end(), KarbuleFile(GetParam())),
+                files.end());
+    if (GetParam() == 1) files.resize(1);
+    CreateIndexes(files, [](const std::string&, const TIndexResult&) {});
+    for (const auto& file : files)
+        ExpectRecordOfScans(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IndexBuildMarksTest,
+                         ::testing::ValuesIn(IndexBuildMarksTest::Sizes));
 
 } // namespace
 } // namespace karbules

@@ -370,6 +370,13 @@ struct TEmptyPlacesCase {
 
 class EmptyPlaces : public ::testing::TestWithParam<TEmptyPlacesCase> {};
 
+std::string Separators(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "%\n";
+    return text;
+}
+
 TEST_P(EmptyPlaces, AreNeverShown) {
     test::TTempDir dir;
     const std::string file = dir.File("sayings");
@@ -404,7 +411,10 @@ INSTANTIATE_TEST_SUITE_P(
         TEmptyPlacesCase{"ManyInARow", "%\n%\n%\n%\nx\n%\n%\n%\n", "xxxx"},
         // The one text above the only separator: it is every pass.
         TEmptyPlacesCase{"OnlyTheTop", "x\n%\n", "xxxx"},
-        TEmptyPlacesCase{"OnlyTheTopThenMany", "x\n%\n%\n%\n", "xxxx"}),
+        TEmptyPlacesCase{"OnlyTheTopThenMany", "x\n%\n%\n%\n", "xxxx"},
+        // A hundred empty places: a walk that passes more of them than are
+        // looked up one by one, each round of 25 down to the one text.
+        TEmptyPlacesCase{"LongRunOfThem", Separators(100) + "x\n%\ny\n", "yxyxy"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Sixty places, every third one empty and the file ending with "%": over

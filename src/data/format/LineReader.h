@@ -44,6 +44,7 @@ public:
     // onMark(number, mark) at each line whose number is a multiple of
     // MarkEvery, where mark is what MoveToMark takes back.
     static constexpr std::uint64_t MarkEvery = 1024;
+    static_assert(MarkEvery > ScanWordBytes, "a word of the scan crosses one mark at most");
     template <typename OnSeparator, typename OnMark>
     std::uint64_t ScanLines(std::uint64_t firstLine, OnSeparator&& onSeparator, OnMark&& onMark);
 
@@ -102,7 +103,8 @@ std::uint64_t TLineReader::ScanLines(std::uint64_t firstLine, OnSeparator&& onSe
     TSlice slice;
     while (NextSlice(slice)) {
         const std::uint64_t sliceStart = FBufferOffset + FPos;
-        for (std::size_t w = 0; w < ScanWords(slice.Size); ++w) {
+        const std::size_t words = ScanWords(slice.Size);
+        for (std::size_t w = 0; w < words; ++w) {
             const std::uint64_t ends = slice.LineEnds[w];
             const auto count = CountBits(ends);
             for (std::uint64_t s = slice.Separators[w]; s != 0; s &= s - 1) {
@@ -110,7 +112,8 @@ std::uint64_t TLineReader::ScanLines(std::uint64_t firstLine, OnSeparator&& onSe
                 onSeparator(line + CountBits(before));
             }
             const std::uint64_t next = line + count;
-            if (next / MarkEvery != line / MarkEvery) {
+            // A word holds at most 64 line ends, far fewer than MarkEvery.
+            if ((line % MarkEvery) + count >= MarkEvery) {
                 const std::uint64_t marked = next / MarkEvery * MarkEvery;
                 const int bit = NthSetBit(ends, static_cast<unsigned>(marked - line - 1));
                 onMark(marked, sliceStart + w * ScanWordBytes + static_cast<unsigned>(bit) + 1);

@@ -12,23 +12,38 @@ namespace karbules {
 
 namespace {
 
+// The carry as whole words, so that a kernel's loop keeps it in registers
+// instead of storing three flags for every word.
+struct TWordCarry {
+    std::uint64_t AfterCr, AtLineStart, PercentLine;
+
+    explicit TWordCarry(const TScanCarry& carry)
+        : AfterCr(carry.AfterCr), AtLineStart(carry.AtLineStart), PercentLine(carry.PercentLine) {}
+    void Store(TScanCarry& carry) const {
+        carry.AfterCr = AfterCr != 0;
+        carry.AtLineStart = AtLineStart != 0;
+        carry.PercentLine = PercentLine != 0;
+    }
+};
+
 // Turns one word's byte masks into line ends and separators, and leaves the
 // carry as the byte at lastBit (the word's last real byte) leaves it.
 inline void Combine(std::uint64_t cr, std::uint64_t lf, std::uint64_t percent, unsigned lastBit,
-                    TScanCarry& carry, std::uint64_t& lineEnds, std::uint64_t& separators) {
+                    TWordCarry& carry, std::uint64_t& lineEnds, std::uint64_t& separators) {
     const std::uint64_t lineBytes = cr | lf;
     // An LF right after a CR is the second half of a CR LF.
-    lineEnds = cr | (lf & ~((cr << 1) | std::uint64_t{carry.AfterCr}));
-    const std::uint64_t starts = (lineBytes << 1) | std::uint64_t{carry.AtLineStart};
+    lineEnds = cr | (lf & ~((cr << 1) | carry.AfterCr));
+    const std::uint64_t starts = (lineBytes << 1) | carry.AtLineStart;
     const std::uint64_t percentAtStart = percent & starts;
-    separators = lineEnds & ((percentAtStart << 1) | std::uint64_t{carry.PercentLine});
+    separators = lineEnds & ((percentAtStart << 1) | carry.PercentLine);
     carry.AfterCr = (cr >> lastBit) & 1;
     carry.AtLineStart = (lineBytes >> lastBit) & 1;
     carry.PercentLine = (percentAtStart >> lastBit) & 1;
 }
 
-void ClassifyScalar(const char* data, std::size_t size, TScanCarry& carry, std::uint64_t* lineEnds,
-                    std::uint64_t* separators) {
+void ClassifyScalar(const char* data, std::size_t size, TScanCarry& scanCarry,
+                    std::uint64_t* lineEnds, std::uint64_t* separators) {
+    TWordCarry carry(scanCarry);
     for (std::size_t at = 0; at < size; at += ScanWordBytes) {
         const std::size_t n = size - at < ScanWordBytes ? size - at : ScanWordBytes;
         std::uint64_t cr = 0, lf = 0, percent = 0;
@@ -41,12 +56,14 @@ void ClassifyScalar(const char* data, std::size_t size, TScanCarry& carry, std::
         const std::size_t w = at / ScanWordBytes;
         Combine(cr, lf, percent, static_cast<unsigned>(n - 1), carry, lineEnds[w], separators[w]);
     }
+    carry.Store(scanCarry);
 }
 
 #ifdef KARBULES_X86
 
-void ClassifySse2(const char* data, std::size_t size, TScanCarry& carry, std::uint64_t* lineEnds,
-                  std::uint64_t* separators) {
+void ClassifySse2(const char* data, std::size_t size, TScanCarry& scanCarry,
+                  std::uint64_t* lineEnds, std::uint64_t* separators) {
+    TWordCarry carry(scanCarry);
     const __m128i crs = _mm_set1_epi8('\r');
     const __m128i lfs = _mm_set1_epi8('\n');
     const __m128i percents = _mm_set1_epi8('%');
@@ -67,8 +84,9 @@ void ClassifySse2(const char* data, std::size_t size, TScanCarry& carry, std::ui
         }
         Combine(cr, lf, percent, 63, carry, lineEnds[w], separators[w]);
     }
+    carry.Store(scanCarry);
     const std::size_t done = words * ScanWordBytes;
-    ClassifyScalar(data + done, size - done, carry, lineEnds + words, separators + words);
+    ClassifyScalar(data + done, size - done, scanCarry, lineEnds + words, separators + words);
 }
 
 __attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i low, __m256i high, __m256i c) {
@@ -80,8 +98,9 @@ __attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i low, __m256i
 }
 
 __attribute__((target("avx2"))) void ClassifyAvx2(const char* data, std::size_t size,
-                                                  TScanCarry& carry, std::uint64_t* lineEnds,
+                                                  TScanCarry& scanCarry, std::uint64_t* lineEnds,
                                                   std::uint64_t* separators) {
+    TWordCarry carry(scanCarry);
     const __m256i crs = _mm256_set1_epi8('\r');
     const __m256i lfs = _mm256_set1_epi8('\n');
     const __m256i percents = _mm256_set1_epi8('%');
@@ -93,8 +112,9 @@ __attribute__((target("avx2"))) void ClassifyAvx2(const char* data, std::size_t 
         Combine(Mask64(low, high, crs), Mask64(low, high, lfs), Mask64(low, high, percents), 63,
                 carry, lineEnds[w], separators[w]);
     }
+    carry.Store(scanCarry);
     const std::size_t done = words * ScanWordBytes;
-    ClassifyScalar(data + done, size - done, carry, lineEnds + words, separators + words);
+    ClassifyScalar(data + done, size - done, scanCarry, lineEnds + words, separators + words);
 }
 
 #endif

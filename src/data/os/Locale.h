@@ -2,7 +2,8 @@
 
 #include <string>
 
-// The user's locale as the program set it (setlocale(LC_ALL, "") at start).
+// The user's locale as the program set it at start: its character set and
+// the language of its messages.
 // Windows has no such locale: there LC_ALL, LC_MESSAGES or LANG name the
 // language when one is set, else the user's language for Windows does, and
 // the character set is always UTF-8.

@@ -34,8 +34,14 @@ public:
     // Writes value, which is not below the one before, and CR LF at out;
     // always copies MaxNumberBytes, so out must have room for that many.
     char* Append(std::uint64_t value, char* out) {
-        Add(value - FValue);
+        const std::uint64_t difference = value - FValue;
         FValue = value;
+        // Most steps change the last digit alone.
+        char& last = FText[Digits - 1];
+        if (difference < static_cast<std::uint64_t>('9' - last) + 1)
+            last = static_cast<char>(last + static_cast<char>(difference));
+        else
+            Add(difference);
         std::memcpy(out, FText + Digits - FLength, MaxNumberBytes);
         return out + FLength + 2;
     }
@@ -44,6 +50,10 @@ private:
     static constexpr int Digits = 20; // enough for any 64-bit number
 
     void Add(std::uint64_t difference) {
+        if (difference < 10) {
+            CarryOneDigit(static_cast<unsigned>(difference));
+            return;
+        }
         int at = Digits - 1;
         unsigned carry = 0;
         for (; difference != 0 || carry != 0; --at) {
@@ -54,6 +64,17 @@ private:
             FText[at] = static_cast<char>('0' + digit - 10 * carry);
         }
         FLength = std::max(FLength, Digits - 1 - at);
+    }
+
+    // A step of one digit that carries: no division, the nines before it
+    // turn to zeros. A 64-bit number has fewer than Digits nines.
+    void CarryOneDigit(unsigned step) {
+        int at = Digits - 1;
+        FText[at] = static_cast<char>(FText[at] + static_cast<char>(step) - 10);
+        for (--at; FText[at] == '9'; --at)
+            FText[at] = '0';
+        ++FText[at];
+        FLength = std::max(FLength, Digits - at);
     }
 
     // The digits right-aligned in [0, Digits), then CR LF, then room for
@@ -70,71 +91,165 @@ std::string IndexFileName(const std::string& karbuleFile) {
 
 namespace {
 
-// One index written to its temporary file, not yet in place.
+// One index written to its temporary file, not yet in place, with the
+// marks of both files that later picks seek by.
 struct TBuiltIndex {
     TIndexResult result;
     std::unique_ptr<TAtomicFileWriter> writer; // none: no separators, nothing to write
     TLineMarks marks;
+    TLineMarks indexMarks; // its identity is known only once it is in place
 };
+
+// The marks a scan of the index would find, made from the lengths of the
+// lines written: line i * MarkEvery starts after the CR LF before it, and
+// its mark stands between that CR and LF, as a scan sets it.
+class TIndexMarks {
+public:
+    explicit TIndexMarks(TLineMarks& marks) : FMarks(marks) {}
+
+    void Line(std::size_t bytes) {
+        if (FMarks.Lines % TLineReader::MarkEvery == 0) MarkLineStart();
+        ++FMarks.Lines;
+        FWritten += bytes;
+    }
+    // A scan also marks the end when the count of lines is a multiple.
+    void End() {
+        if (FMarks.Lines > 0 && FMarks.Lines % TLineReader::MarkEvery == 0) MarkLineStart();
+    }
+
+private:
+    // Once in 1,024 lines: kept out of the line's own path.
+    [[gnu::noinline]] void MarkLineStart() {
+        FMarks.Marks.push_back(FMarks.Lines == 0 ? 0 : FWritten - 1);
+    }
+
+    TLineMarks& FMarks;
+    std::uint64_t FWritten = 0;
+};
+
+// The one pass over a karbule file: its separators' numbers formatted into
+// a block that goes to the writer whole, the marks of both files, and the
+// count of places that hold text. The writer is made at the first block,
+// so that a file without separators leaves nothing behind.
+class TIndexScan {
+public:
+    explicit TIndexScan(TBuiltIndex& built)
+        : FBuilt(built), FBlock(new char[BlockBytes]), FIndexMarks(built.indexMarks) {}
+
+    void Separator(std::uint64_t line) {
+        if (FUsed + MaxNumberBytes > BlockBytes) Flush();
+        const std::size_t end =
+            static_cast<std::size_t>(FNumbers.Append(line, FBlock.get() + FUsed) - FBlock.get());
+        FIndexMarks.Line(end - FUsed);
+        FUsed = end;
+        ++FBuilt.result.Separators;
+        FPlaces.Separator(line, [this](std::int64_t) { ++FTexts; });
+    }
+    void Mark(std::uint64_t mark) { FBuilt.marks.Marks.push_back(mark); }
+
+    void End(std::uint64_t lines) {
+        FPlaces.End(lines, [this](std::int64_t) { ++FTexts; });
+        FIndexMarks.End();
+        // Separators alone hold no karbule: such a file is not indexed
+        // either, and what was written of it goes with the writer.
+        if (FTexts == 0) {
+            FBuilt.writer.reset();
+            FBuilt.result.Separators = 0;
+        }
+        if (FBuilt.result.Separators > 0) Flush();
+    }
+
+private:
+    [[gnu::noinline]] void Flush() {
+        if (!FBuilt.writer) {
+            FBuilt.writer = std::make_unique<TAtomicFileWriter>(FBuilt.result.IndexFile,
+                                                                N_("Cannot create file"));
+            FBuilt.writer->NoteCommitted();
+        }
+        FBuilt.writer->Write(std::string_view(FBlock.get(), FUsed));
+        FUsed = 0;
+    }
+
+    TBuiltIndex& FBuilt;
+    std::unique_ptr<char[]> FBlock;
+    std::size_t FUsed = 0;
+    TRisingNumbers FNumbers;
+    TIndexMarks FIndexMarks;
+    TTextPlaces FPlaces;
+    std::uint64_t FTexts = 0;
+};
+
+// The reader's loop with the scan's steps inlined into it. Its loop counts
+// the bits of each word's line ends, which the compiler turns into one
+// instruction where the processor has it.
+template <typename Scan> std::uint64_t ScanAll(TLineReader& reader, Scan& scan) {
+    return reader.ScanLines(
+        0, [&](std::uint64_t line) { scan.Separator(line); },
+        [&](std::uint64_t, std::uint64_t mark) { scan.Mark(mark); });
+}
+
+[[gnu::flatten]] std::uint64_t ScanPlain(TLineReader& reader, TIndexScan& scan) {
+    return ScanAll(reader, scan);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::flatten, gnu::target("popcnt")]] std::uint64_t ScanPopcnt(TLineReader& reader,
+                                                                 TIndexScan& scan) {
+    return ScanAll(reader, scan);
+}
+
+bool HasPopcnt() {
+    static const bool has = __builtin_cpu_supports("popcnt");
+    return has;
+}
+#endif
+
+std::uint64_t Scan(TLineReader& reader, TIndexScan& scan) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasPopcnt()) return ScanPopcnt(reader, scan);
+#endif
+    return ScanPlain(reader, scan);
+}
 
 TBuiltIndex BuildIndex(const std::string& karbuleFile, const std::string& indexFile) {
     TBuiltIndex built;
     built.result.IndexFile = indexFile;
     TLineReader reader(karbuleFile);
-    // Numbers are formatted into a block that goes to the writer whole; the
-    // writer is made at the first block, so that a file without separators
-    // leaves nothing behind.
-    std::unique_ptr<char[]> block(new char[BlockBytes]);
-    std::size_t used = 0;
-    const auto flush = [&] {
-        if (!built.writer)
-            built.writer = std::make_unique<TAtomicFileWriter>(built.result.IndexFile,
-                                                               N_("Cannot create file"));
-        built.writer->Write(std::string_view(block.get(), used));
-        used = 0;
-    };
-    // The same pass yields the marks that later picks seek by. The identity
-    // is the one the file had when opened: any later change shows in it.
+    // The identity is the one the file had when opened: any later change
+    // shows in it.
     built.marks.Identity = TFileIdentity::Of(reader.Status());
-    TRisingNumbers numbers;
-    TTextPlaces places;
-    std::uint64_t texts = 0;
-    const auto countText = [&](std::int64_t) { ++texts; };
-    built.marks.Lines = reader.ScanLines(
-        0,
-        [&](std::uint64_t line) {
-            if (used + MaxNumberBytes > BlockBytes) flush();
-            used = static_cast<std::size_t>(numbers.Append(line, block.get() + used) - block.get());
-            ++built.result.Separators;
-            places.Separator(line, countText);
-        },
-        [&](std::uint64_t, std::uint64_t mark) { built.marks.Marks.push_back(mark); });
-    places.End(built.marks.Lines, countText);
-    // Separators alone hold no karbule: such a file is not indexed either,
-    // and what was written of it goes with the writer.
-    if (texts == 0) {
-        built.writer.reset();
-        built.result.Separators = 0;
-    }
-    if (built.result.Separators > 0) flush();
+    TIndexScan scan(built);
+    built.marks.Lines = Scan(reader, scan);
+    scan.End(built.marks.Lines);
     return built;
 }
 
 // Records what the index was built from, so that a later change of the
-// karbule file is seen whatever its times say, and keeps the karbule file's
-// marks (not when it changed lately). The index itself was just written, so
-// its own marks are not known yet.
+// karbule file is seen whatever its times say, and the marks of both files
+// (the karbule file's not when it changed lately), so that the first pick
+// after a build costs what a later one does.
 void RememberBuild(const std::string& karbuleFile, TBuiltIndex& built) {
     if (!built.writer) return;
-    const TFileIdentity& identity = built.marks.Identity;
     TPickCache cache = LoadPickCache(karbuleFile, built.result.IndexFile);
-    // Indexing an unchanged file again finds both already kept.
-    const bool marksKept = cache.Karbule.Known && cache.Karbule.Identity == identity;
-    if (marksKept && cache.Origin.Known && cache.Origin.Karbule == identity) return;
+    const TFileIdentity& identity = built.marks.Identity;
+    // Indexing an unchanged file again finds its part kept. An index of
+    // fewer lines than one mark's step is then left to the pick, which
+    // reads it whole in less time than a record takes to write: an `index`
+    // of many small files writes no record for each.
+    const bool karbuleKept = cache.Karbule.Known && cache.Karbule.Identity == identity &&
+                             cache.Origin.Known && cache.Origin.Karbule == identity;
+    if (karbuleKept && built.indexMarks.Marks.size() <= 1) return;
     cache.Origin = {true, identity};
-    if (!marksKept && !identity.ChangedLately()) {
-        built.marks.Known = true;
-        cache.Karbule = std::move(built.marks);
+    built.marks.Known = true;
+    cache.Karbule = std::move(built.marks);
+    const TFileStatus& index = built.writer->Committed();
+    if (index.IsRegular()) {
+        built.indexMarks.Known = true;
+        built.indexMarks.Written = true;
+        built.indexMarks.Identity = TFileIdentity::Of(index);
+        cache.Index = std::move(built.indexMarks);
+    } else {
+        cache.Index = {};
     }
     StorePickCache(cache);
 }

@@ -258,7 +258,7 @@ TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& inde
 void StorePickCache(const TPickCache& cache) {
     const std::string folder = PickCacheFolder();
     const auto keep = [](const TLineMarks& part) {
-        return part.Known && !part.Identity.ChangedLately();
+        return part.Known && (part.Written || !part.Identity.ChangedLately());
     };
     if (!keep(cache.Karbule) && !keep(cache.Index) && !cache.Origin.Known) return;
     TWriter writer;

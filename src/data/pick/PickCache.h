@@ -15,6 +15,10 @@ struct TLineMarks {
     TFileIdentity Identity;
     std::uint64_t Lines = 0;
     std::vector<std::uint64_t> Marks; // Marks[i]: the mark of line i * MarkEvery
+    // Made while this process wrote the file whole (an index just built):
+    // kept although the file changed lately, since what it holds is known.
+    // Not itself stored.
+    bool Written = false;
 
     bool Fits(const TFileStatus& status) const {
         return Known && Identity == TFileIdentity::Of(status);
@@ -52,7 +56,8 @@ std::string PickCacheFolder();
 TPickCache LoadPickCache(const std::string& karbuleFile, const std::string& indexFile);
 
 // Writes the record through a temporary file and a rename; a checksum, not a
-// sync, guards it. Marks of files changed lately are left unknown. Failures
+// sync, guards it. Marks of files changed lately are left unknown, unless
+// they were Written. Failures
 // are ignored: the next pick scans again.
 void StorePickCache(const TPickCache& cache);
 

@@ -265,24 +265,58 @@ TSeparatorPass PassSeparatorLine(TLineReader& karbule, TLineMarks& marks, bool& 
                                                     : TSeparatorPass::NoSeparator;
 }
 
-// The separators' line numbers as the index holds them, in order.
-std::vector<std::int64_t> ReadSeparators(const std::string& indexFile) {
-    TLineReader reader(indexFile, TTextEnd::AtNul);
+// The separators' line numbers as the open index holds them, in order.
+std::vector<std::int64_t> ReadSeparators(TLineReader& reader) {
+    reader.MoveToMark(0, 0);
     std::vector<std::int64_t> separators;
     std::string line;
     for (std::int32_t at = 0; reader.ReadLine(line, MaxIndexLineBytes); ++at)
-        separators.push_back(SeparatorLine(line, at, indexFile));
+        separators.push_back(SeparatorLine(line, at, reader.Path()));
     return separators;
 }
 
-// Whether the place of the walk at `index` (-1: the top of the file) holds
-// nothing by the index alone: another separator follows at once. Whether the
-// place after the last separator holds text only the karbule file tells.
-bool KnownEmpty(const std::vector<std::int64_t>& separators, std::int32_t index) {
-    if (index < 0) return !separators.empty() && separators.front() == 0;
-    const auto k = static_cast<std::size_t>(index);
-    return k + 1 < separators.size() && separators[k + 1] == separators[k] + 1;
-}
+// The separators' line numbers, for the walk past places that hold
+// nothing. The few that a walk usually needs (a file that ends in "%" has
+// one such place) are read one by one through the index's marks; past
+// that, the whole index at once, so that a file of many empty places costs
+// one reading of it, not one a place.
+class TIndexSeparators {
+public:
+    TIndexSeparators(TLineReader& index, TLineMarks& marks, bool& dirty, std::uint64_t lines)
+        : FIndex(index), FMarks(marks), FDirty(dirty), FLines(lines) {}
+
+    std::size_t Size() const { return static_cast<std::size_t>(FLines); }
+
+    std::int64_t At(std::size_t k) {
+        const auto at = static_cast<std::int32_t>(k);
+        if (FAll.empty() && ++FReads > MaxSingleReads) FAll = ReadSeparators(FIndex);
+        // A line the index no longer has is refused as an empty one would be.
+        if (!FAll.empty()) return k < FAll.size() ? FAll[k] : SeparatorLine({}, at, FIndex.Path());
+        std::string line;
+        ReadIndex(FIndex, FMarks, FDirty, at, line);
+        return SeparatorLine(line, at, FIndex.Path());
+    }
+
+    // Whether the place of the walk at `index` (-1: the top of the file)
+    // holds nothing by the index alone: another separator follows at once.
+    // Whether the place after the last separator holds text only the
+    // karbule file tells.
+    bool KnownEmpty(std::int32_t index) {
+        if (index < 0) return Size() > 0 && At(0) == 0;
+        const auto k = static_cast<std::size_t>(index);
+        return k + 1 < Size() && At(k + 1) == At(k) + 1;
+    }
+
+private:
+    static constexpr int MaxSingleReads = 64;
+
+    TLineReader& FIndex;
+    TLineMarks& FMarks;
+    bool& FDirty;
+    std::uint64_t FLines;
+    int FReads = 0;
+    std::vector<std::int64_t> FAll;
+};
 
 // An index line that leads past the end of its karbule file: the file
 // changed in a way its times did not show, or the index was made for
@@ -422,21 +456,21 @@ TPickResult PickFromIndexFile(const TIniFile& ini, const std::string& indexFile,
     if (result.Lines.empty()) {
         // A place that holds nothing takes its turn and the walk goes on to
         // the next that holds text. A trailing "%" leaves one such place in
-        // a file, so the whole index is read only when one is met.
-        const auto separators = ReadSeparators(usable.IndexFile);
-        places = separators.size();
+        // a file: the index lines the walk needs are read as it meets them.
+        TIndexSeparators separators(index, cache.Index, dirty, indexLines);
+        places = separators.Size();
         if (places == 0)
             throw EKarbuleError(
                 FormatText(TranslateCore("The index file %s holds no lines"), {usable.IndexFile}));
         // One turn more than there are places reaches every place.
         for (std::uint64_t turn = 0; result.Lines.empty() && turn <= places; ++turn) {
             result.Shown = ProgressInRange(Advance(result.Shown, places), places);
-            if (KnownEmpty(separators, result.Shown.Index)) continue;
-            result.Lines = readAfter(separators[static_cast<std::size_t>(result.Shown.Index)]);
+            if (separators.KnownEmpty(result.Shown.Index)) continue;
+            result.Lines = readAfter(separators.At(static_cast<std::size_t>(result.Shown.Index)));
         }
         // A file whose one text stands above its first separator, as "text"
         // then "%": that text is each pass of the walk, not nothing.
-        if (result.Lines.empty() && !KnownEmpty(separators, -1)) {
+        if (result.Lines.empty() && !separators.KnownEmpty(-1)) {
             karbule.MoveToMark(0, 0);
             result.Lines = readAfter(-1);
             result.Shown.Index = -1;

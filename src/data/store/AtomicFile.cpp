@@ -285,6 +285,10 @@ void TAtomicFileWriter::CommitInPlace() {
         if (const auto restored = RestoreInPlace(FFd, old)) error = restored;
         Fail(error);
     }
+    if (FNoteCommitted) {
+        FCommitted = os::StatusOf(FFd, error);
+        if (error) FCommitted = {};
+    }
     if (const auto closed = FFd.Close()) Fail(closed);
 }
 
@@ -304,15 +308,34 @@ void TAtomicFileWriter::GiveName() {
     FTempPath.clear();
 }
 
+// The name's status after the rename, which may itself change the file's
+// times; kept only while the name still leads to the file written.
+void TAtomicFileWriter::NoteInPlace(const TFileStatus& held) {
+    if (!FNoteCommitted) return;
+    std::error_code error;
+    const TFileStatus named = os::StatusOf(FTarget, error);
+    const bool same = !error && named.Identity.Device == held.Identity.Device &&
+                      named.Identity.Inode == held.Identity.Inode;
+    FCommitted = same ? named : TFileStatus{};
+}
+
 void TAtomicFileWriter::Publish() {
+    TFileStatus held;
+    if (FNoteCommitted) {
+        std::error_code error;
+        held = os::StatusOf(FFd, error);
+        if (error) held = {};
+    }
     if (FNameless) {
         GiveName();
         if (const auto closed = FFd.Close()) Fail(closed);
+        NoteInPlace(held);
         return;
     }
     if (const auto closed = FFd.Close()) Fail(closed);
-    if (const auto error = os::Rename(FTempPath, FTarget)) Fail(error);
+    if (const auto renamed = os::Rename(FTempPath, FTarget)) Fail(renamed);
     FTempPath.clear();
+    NoteInPlace(held);
 }
 
 void TAtomicFileWriter::Commit(TFolderSync folderSync) {

@@ -49,6 +49,15 @@ public:
     // then cost about one wait for the disk instead of one each.
     static void CommitAll(const std::vector<TAtomicFileWriter*>& writers);
 
+    // Asks the commit to look at the file once it is in place (two more
+    // calls of the system, so only for a writer that keeps a record of
+    // what it wrote); Committed() gives it.
+    void NoteCommitted() { FNoteCommitted = true; }
+    // The file written, as it stands in place after a commit: what a record
+    // of its content must name. Missing when not asked for, or when another
+    // file took its place before it could be looked at.
+    const TFileStatus& Committed() const { return FCommitted; }
+
     // The name pattern of our named temporary files, for tests: a dot, the
     // target's name, ".karbules-", the writer's process id, "-", 6 characters.
     static bool IsTemporaryName(const std::string& fileName);
@@ -65,6 +74,7 @@ private:
     void OpenInPlace();
     void CommitInPlace();
     void GiveName();
+    void NoteInPlace(const TFileStatus& held);
 
     std::string FPath;   // as given, for messages
     std::string FTarget; // the file written, links followed
@@ -73,6 +83,8 @@ private:
     std::string FTempPath; // set once the new content has a name
     std::string FBuffer;
     TFileHandle FFd;
+    TFileStatus FCommitted;
+    bool FNoteCommitted = false;
     bool FNameless = false;
     bool FInPlace = false;
     bool FExists = false;

@@ -16,6 +16,9 @@ namespace karbules {
 namespace {
 
 constexpr auto NoLine = TIniText::NoLine;
+// A settings file up to this size is kept in memory as written instead of
+// read back after a write.
+constexpr std::size_t KeptAfterWriteBytes = std::size_t(1) << 20;
 
 bool HasLineBreak(const std::string& text) {
     return !FitsOneSettingLine(text);
@@ -55,10 +58,14 @@ std::string ReadCapped(const std::string& path, const TFileHandle& file, std::ui
     std::size_t lineStart = 0;
     for (;;) {
         const std::size_t from = text.size();
-        if (text.capacity() < from + Chunk) text.reserve(std::max(whole, 2 * text.capacity()));
-        text.resize(from + Chunk);
+        // As much as the file still holds by its size, and a byte to see its
+        // end: room that is cleared but never read into costs its pages.
+        const std::size_t left = whole - Chunk > from ? whole - Chunk - from : 0;
+        const std::size_t want = std::clamp<std::size_t>(left, 4096, Chunk);
+        if (text.capacity() < from + want) text.reserve(std::max(whole, 2 * text.capacity()));
+        text.resize(from + want);
         std::size_t n = 0;
-        if (const auto error = os::Read(file, text.data() + from, Chunk, n))
+        if (const auto error = os::Read(file, text.data() + from, want, n))
             RaiseFileError(N_("Cannot read file"), path, error);
         text.resize(from + n);
         // Every line that ends in these bytes, and the one they leave open.
@@ -205,17 +212,29 @@ void TIniFile::Update(const std::function<void(TIniFile&)>& writes, TFolderSync 
 }
 
 void TIniFile::Save(TFolderSync folderSync) {
+    // What is on disk now is what the next batch starts from. A small file's
+    // bytes are kept as they are written, so that it is not read again; a
+    // large one is read back, as a copy in memory would cost the text again.
+    std::string written;
+    bool kept = true;
     try {
         // Written in pieces, never a second copy of the whole in memory.
         TAtomicFileWriter writer(FFileName, N_("Unable to write to"));
-        FText.RenderTo([&](std::string_view piece) { writer.Write(piece); });
+        FText.RenderTo([&](std::string_view piece) {
+            writer.Write(piece);
+            kept = kept && written.size() + piece.size() <= KeptAfterWriteBytes;
+            if (kept) written.append(piece);
+        });
         writer.Commit(folderSync);
     } catch (const std::bad_alloc&) {
         RaiseOutOfMemory(N_("Unable to write to"), FFileName, FLoaded.Size);
     }
-    // What is on disk now is what the next batch starts from. Read back
-    // rather than kept: the lines in memory would cost the text again.
-    Load();
+    if (!kept) {
+        Load();
+        return;
+    }
+    FText.Parse(std::move(written));
+    FText.BuildLookups();
 }
 
 } // namespace karbules

@@ -6,7 +6,11 @@
 namespace karbules::os {
 
 void UseUserLocale() {
-    std::setlocale(LC_ALL, "");
+    // Only the parts the program reads: the character set and the language
+    // of messages. Each other part would be one more file to find and map
+    // at every start.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
 }
 
 std::string MessagesLanguage() {
