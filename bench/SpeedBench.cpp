@@ -389,6 +389,9 @@ public:
         for (auto& build : FBuilds)
             build.Cache = Path(FDir / ("cache" + build.Tag));
         ::setenv("XDG_CONFIG_HOME", Path(FDir / "config").c_str(), 1);
+        // A floor that is itself a pick (the later pick) runs with no cache
+        // of a build's: it still must not write the user's.
+        ::setenv("XDG_CACHE_HOME", Path(FDir / "cache-floor").c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         FWindow = options.Window;
         for (const auto& build : FBuilds)
