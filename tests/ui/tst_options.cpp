@@ -187,7 +187,7 @@ void TOptionsTest::init() {
 void TOptionsTest::window() {
     TfOptions dialog(FOwner.get(), FDesktop);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
-    QCOMPARE(dialog.size(), QSize(332, 248));
+    QCOMPARE(dialog.size(), QSize(332, 388));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     // 8 points, or less where a caption would not fit its box: one size for all.
     QVERIFY(dialog.font().pointSizeF() <= 8 && dialog.font().pointSizeF() >= 6);
@@ -234,8 +234,18 @@ void TOptionsTest::controls_data() {
     row("pnlBarFontColor", QRect(275, 145, 41, 21), "");
     row("lblInactiveColor", QRect(15, 180, 85, 13), "Bar inactive color:");
     row("pnlBarInactiveColor", QRect(130, 175, 41, 21), "");
-    row("btnOK", QRect(79, 215, 75, 25), "&OK");
-    row("btnCancel", QRect(179, 215, 75, 25), "&Cancel");
+    row("Bevel2", QRect(5, 211, 322, 137), "");
+    row("lblShowEvery", QRect(15, 221, 248, 13), "Show another karbule &every (minutes, 0 never):");
+    row("edShowEvery", QRect(270, 216, 46, 21), "0");
+    row("lblFontName", QRect(15, 249, 87, 13), "Karbule &font:");
+    row("btnFontName", QRect(130, 244, 186, 23), "Default");
+    row("cbFollowColorScheme", QRect(15, 276, 301, 17),
+        "Follow the desktop's &light or dark (classic look)");
+    row("cbTrayIcon", QRect(15, 301, 301, 17), "Show an icon in the t&ray");
+    row("cbKeepRunningInTray", QRect(15, 326, 301, 17),
+        "Kee&p running in the tray when the window closes");
+    row("btnOK", QRect(79, 355, 75, 25), "&OK");
+    row("btnCancel", QRect(179, 355, 75, 25), "&Cancel");
 }
 
 void TOptionsTest::controls() {
@@ -307,7 +317,9 @@ void TOptionsTest::tabOrder() {
     } while (widget != dialog.focusWidget());
     QCOMPARE(order, QStringList({"cbKarbulesPondered", "cbStartWithWindows", "edDelay",
                                  "cbNotifyAtLogin", "pnlBgColor", "pnlFontColor", "pnlBarBgColor",
-                                 "pnlBarFontColor", "pnlBarInactiveColor", "btnOK", "btnCancel"}));
+                                 "pnlBarFontColor", "pnlBarInactiveColor", "edShowEvery",
+                                 "btnFontName", "cbFollowColorScheme", "cbTrayIcon",
+                                 "cbKeepRunningInTray", "btnOK", "btnCancel"}));
 }
 
 void TOptionsTest::panelKeys_data() {
