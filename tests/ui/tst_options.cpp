@@ -158,6 +158,10 @@ private slots:
     void customColorPresets();
     void customColorsKeptWithinOneDialog();
     void customColorsAfreshForEachDialog();
+    void desktopOptionsRoundTrip();
+    void showEveryText_data();
+    void showEveryText();
+    void keepRunningNeedsTheIcon();
 
 private:
     TScriptedDesktop FDesktop;
@@ -666,6 +670,62 @@ void TOptionsTest::customColorsAfreshForEachDialog() {
     });
     QCOMPARE(slotA, FDesktop.SystemColor(TSystemColor::ActiveCaption));
     QCOMPARE(slotE, QColor(Qt::white));
+}
+
+// The options beside the window come from the record and go back to it.
+void TOptionsTest::desktopOptionsRoundTrip() {
+    TSettings settings;
+    settings.ShowAnotherEvery = 45;
+    settings.FontName = "Liberation Serif";
+    settings.FollowColorScheme = true;
+    settings.TrayIcon = true;
+    settings.KeepRunningInTray = true;
+    TfOptions dialog(FOwner.get(), FDesktop);
+    dialog.LoadSettings(settings);
+    QCOMPARE(Child<QLineEdit>(dialog, "edShowEvery")->text(), QStringLiteral("45"));
+    QCOMPARE(Child<QPushButton>(dialog, "btnFontName")->text(), QStringLiteral("Liberation Serif"));
+    for (const char* name : {"cbFollowColorScheme", "cbTrayIcon", "cbKeepRunningInTray"})
+        QVERIFY2(Child<QCheckBox>(dialog, name)->isChecked(), name);
+    TSettings back;
+    dialog.StoreSettings(back);
+    QCOMPARE(back.ShowAnotherEvery, 45);
+    QCOMPARE(back.FontName, "Liberation Serif");
+    QVERIFY(back.FollowColorScheme && back.TrayIcon && back.KeepRunningInTray);
+}
+
+void TOptionsTest::showEveryText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("minutes") << "15" << 15;
+    QTest::newRow("never") << "0" << 0;
+    QTest::newRow("over a day") << "99999" << 1440;
+    QTest::newRow("empty keeps the record") << "" << 30;
+    QTest::newRow("too long keeps the record") << "99999999999" << 30;
+}
+
+void TOptionsTest::showEveryText() {
+    QFETCH(QString, text);
+    QFETCH(int, minutes);
+    TSettings settings;
+    settings.ShowAnotherEvery = 30;
+    TfOptions dialog(FOwner.get(), FDesktop);
+    dialog.LoadSettings(settings);
+    Child<QLineEdit>(dialog, "edShowEvery")->setText(text);
+    dialog.StoreSettings(settings);
+    QCOMPARE(settings.ShowAnotherEvery, minutes);
+}
+
+// Keeping running in the tray needs the icon to come back through.
+void TOptionsTest::keepRunningNeedsTheIcon() {
+    TfOptions dialog(FOwner.get(), FDesktop);
+    dialog.LoadSettings(TSettings());
+    dialog.show();
+    auto* keep = Child<QCheckBox>(dialog, "cbKeepRunningInTray");
+    QVERIFY(!keep->isEnabled());
+    ClickCheckBox(dialog, "cbTrayIcon");
+    QVERIFY(keep->isEnabled());
+    ClickCheckBox(dialog, "cbTrayIcon");
+    QVERIFY(!keep->isEnabled());
 }
 
 QTEST_MAIN(TOptionsTest)
