@@ -21,7 +21,10 @@ void TQtTray::MakeIcon() {
     FIcon->setToolTip(FToolTip);
     connect(FIcon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) emit Activated();
+                // The second click of two quick ones comes as a double click:
+                // each click counts, as the user made it.
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                    emit Activated();
             });
 }
 
