@@ -64,6 +64,7 @@ private slots:
     void clockShowsAnother_data();
     void clockShowsAnother();
     void clockFollowsOptions();
+    void clockWaitsWhileADialogIsOpen();
     void unseenWindowGetsANotification_data();
     void unseenWindowGetsANotification();
     void failedNotificationKeepsTheWalk();
@@ -156,6 +157,29 @@ void TMainDesktopTest::clockFollowsOptions() {
     window->close();
     window->FormDestroy();
     QVERIFY(TMainFixture::ReadFile(fixture.IniFile()).contains("Show another every=3\r\n"));
+}
+
+// A tick while Options is open changes nothing beneath it, and nothing is
+// notified: the user is busy with the window.
+void TMainDesktopTest::clockWaitsWhileADialogIsOpen() {
+    TMainFixture fixture;
+    fixture.Select({fixture.WriteFile(QStringLiteral("sayings"), Sayings)});
+    fixture.WriteSetting("Show another every", "1");
+    auto window = fixture.Open();
+    const QString before = Shown(window.get());
+    QString during;
+    fixture.Desktop.DialogAnswers.push_back([&](QDialog& dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        fixture.Desktop.ScriptedTicker().Advance(minutes(3));
+        during = Shown(window.get());
+        return int(QDialog::Rejected);
+    });
+    Run(window.get(), "mnOptions");
+    QCOMPARE(during, before);
+    QVERIFY(fixture.Desktop.CallsOf(QStringLiteral("Notify")).isEmpty());
+    fixture.Desktop.ScriptedTicker().Advance(minutes(1));
+    QVERIFY(Shown(window.get()) != before);
 }
 
 void TMainDesktopTest::unseenWindowGetsANotification_data() {
