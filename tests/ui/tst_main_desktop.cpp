@@ -426,6 +426,10 @@ void TMainDesktopTest::fontName() {
     fixture.Select({fixture.WriteFile(QStringLiteral("sayings"), Sayings)});
     if (!stored.isEmpty()) fixture.WriteSetting("Font name", stored.toStdString());
     fixture.WriteSetting("Text size", "20");
+    // Readable colours in the classic look, for the pictures.
+    fixture.Desktop.SystemColors.insert(TSystemColor::Window, QColor(Qt::white));
+    fixture.Desktop.SystemColors.insert(TSystemColor::WindowText, QColor(Qt::black));
+    fixture.Desktop.SystemColors.insert(TSystemColor::BtnFace, QColor(239, 239, 239));
     auto window = fixture.Open();
     for (int look = 0; look < 2; ++look) {
         const QFont font = TextArea(window.get())->font();
