@@ -116,16 +116,18 @@ pixel() {
 }
 
 tray_panel() { xdotool search --classname '^panel$' 2>/dev/null | head -n 1 | grep .; }
-# The icon wine docked in the tray: the panel's one child window.
+# The icon wine docked in the tray: the window embedded in the panel
+# (the one with _XEMBED_INFO), not the tray's own sockets.
 tray_icon() {
-    local panel
+    local panel id
     panel=$(tray_panel) || return 1
-    xwininfo -tree -id "$panel" 2>/dev/null | awk '/^ +0x/ && / [0-9]+x[0-9]+\+/ { print $1 }' |
-        while read -r id; do
-            [ "$id" != "$panel" ] && echo "$id" && break
-        done | grep .
+    for id in $(xwininfo -tree -id "$panel" 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
+        xprop -id "$id" _XEMBED_INFO 2>/dev/null | grep -q '= ' && echo "$id" && return 0
+    done
+    return 1
 }
-click_icon() { xdotool mousemove --window "$1" 8 8 click "$2"; }
+# wine takes the click once the pointer has entered the icon.
+click_icon() { xdotool mousemove --window "$1" 8 8 sleep 0.5 click "$2"; }
 
 # ------------------------------------------------------------ desktop
 
@@ -206,10 +208,36 @@ background=$(pixel "$window" 560 300)
 import -window root "$shot_dir/win32-light.png"
 note "screenshot $shot_dir/win32-light.png"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+
+note "Options, More...: the font dialog opens and is cancelled; the minutes are kept"
+named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
+gone() { ! named "$1" >/dev/null; }
+press() {
+    xdotool key --clearmodifiers "$@"
+    sleep 0.4
+}
+press ctrl+o
+wait_for named Options || fail "Ctrl+O opened no Options dialog"
+press alt+m
+wait_for named "More options" || fail "More... opened no dialog"
+# The label's letter takes the focus to the button; Space presses it.
+press alt+f
+WAIT_TENTHS=20 wait_for named Font || press space
+wait_for named Font || fail "the font button opened no font dialog"
+import -window root "$shot_dir/win32-font-dialog.png"
+press Escape
+wait_for gone Font || fail "Esc did not close the font dialog"
+press alt+e ctrl+a
+xdotool type --delay 50 7
+press Return
+wait_for gone "More options" || fail "Enter did not end More options"
+press Return
+wait_for gone Options || fail "Enter did not end Options"
 xdotool key --clearmodifiers q
 WAIT_TENTHS=$EXIT_TENTHS wait_for program_ended || fail "Q did not end the program"
 wait "$program_pid" || true
 program_pid=
 grep -q '^Font name=Tahoma' "$ini" || fail "the font name was not kept"
+grep -q '^Show another every=7' "$ini" || fail "the minutes set in More options were not stored"
 
 echo "PASS: the Windows window beside the desktop"
