@@ -89,7 +89,12 @@ TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QString 
     FormCreate();
 }
 
-TfMain::~TfMain() = default;
+// The tray and the clock refer to the parts, which go before Qt deletes the
+// window's children: they go first.
+TfMain::~TfMain() {
+    delete FTray;
+    delete FTimer;
+}
 
 void TfMain::CreateParts() {
     FBar = new TMainBar(*this, FDesktop);
