@@ -23,8 +23,8 @@ run_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  dbus-daemon dbus-session-bus-common fonts-liberation2
-  xvfb xauth xdotool x11-utils imagemagick openbox xclip
+  dbus-daemon dbus-session-bus-common libglib2.0-bin fonts-liberation2
+  xvfb xauth xdotool x11-utils imagemagick openbox xclip trayer
   dpkg-dev debhelper desktop-file-utils appstream lintian
   clang libclang-rt-14-dev clang-format
   locales at-spi2-core python3-pyatspi weston qt6-wayland

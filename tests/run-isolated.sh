@@ -12,6 +12,10 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runti
 export XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
 export XDG_STATE_HOME="$home/.local/state"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# Nor the user's session bus: the window offers itself there. A bus nobody
+# listens on, so that none is started either; a test that needs one brings
+# its own (dbus-run-session, or a daemon of its own).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$home/runtime/no-session-bus"
 export TMPDIR="$home"
 # Python compiles the test scripts into the source folder otherwise.
 export PYTHONDONTWRITEBYTECODE=1

@@ -412,6 +412,33 @@
     </message>
 </context>
 <context>
+    <name>TTrayCommands</name>
+    <message>
+        <source>Show another &amp;karbule</source>
+        <translation>&amp;Andere Karbule zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Show the window</source>
+        <translation>Fenster &amp;zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Options...</source>
+        <translation>&amp;Einstellungen...</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Hide the window</source>
+        <translation>Fenster &amp;verbergen</translation>
+    </message>
+</context>
+<context>
     <name>TfAbout</name>
     <message>
         <source>Copyright (C) %1 the Karbules developers</source>
@@ -850,6 +877,38 @@ scheint keine Karbule-Datei zu sein</translation>
     <message>
         <source>Error while writing the autostart entry.</source>
         <translation>Fehler beim Schreiben des Autostart-Eintrags.</translation>
+    </message>
+    <message>
+        <source>Show another karbule &amp;every (minutes, 0 never):</source>
+        <translation>&amp;Alle so viele Minuten eine andere (0 nie):</translation>
+    </message>
+    <message>
+        <source>Karbule &amp;font:</source>
+        <translation>&amp;Schriftart:</translation>
+    </message>
+    <message>
+        <source>Follow the desktop&apos;s &amp;light or dark (classic look)</source>
+        <translation>&amp;Hell oder dunkel wie der Desktop (klassisch)</translation>
+    </message>
+    <message>
+        <source>Show an icon in the t&amp;ray</source>
+        <translation>Symbol im &amp;Infobereich zeigen</translation>
+    </message>
+    <message>
+        <source>Kee&amp;p running in the tray when the window closes</source>
+        <translation>Beim Schließen im Infobereich &amp;weiterlaufen</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray for an icon. The settings are kept for desktops that have one.</source>
+        <translation>Dieser Desktop hat keinen Infobereich für ein Symbol. Die Einstellungen bleiben für Desktops, die einen haben.</translation>
+    </message>
+    <message>
+        <source>Tray: %1</source>
+        <translation>Infobereich: %1</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
     </message>
 </context>
 <context>

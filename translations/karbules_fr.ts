@@ -412,6 +412,33 @@
     </message>
 </context>
 <context>
+    <name>TTrayCommands</name>
+    <message>
+        <source>Show another &amp;karbule</source>
+        <translation>Afficher une &amp;autre karbule</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>&amp;Show the window</source>
+        <translation>Afficher la &amp;fenêtre</translation>
+    </message>
+    <message>
+        <source>&amp;Options...</source>
+        <translation>&amp;Préférences...</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Hide the window</source>
+        <translation>Masquer la &amp;fenêtre</translation>
+    </message>
+</context>
+<context>
     <name>TfAbout</name>
     <message>
         <source>Copyright (C) %1 the Karbules developers</source>
@@ -850,6 +877,38 @@ ne semble pas être un fichier karbule</translation>
     <message>
         <source>Error while writing the autostart entry.</source>
         <translation>Erreur lors de l&apos;écriture de l&apos;entrée de démarrage automatique.</translation>
+    </message>
+    <message>
+        <source>Show another karbule &amp;every (minutes, 0 never):</source>
+        <translation>Une autre karbule &amp;toutes les (minutes, 0 jamais) :</translation>
+    </message>
+    <message>
+        <source>Karbule &amp;font:</source>
+        <translation>&amp;Police :</translation>
+    </message>
+    <message>
+        <source>Follow the desktop&apos;s &amp;light or dark (classic look)</source>
+        <translation>Clair ou sombre comme le &amp;bureau (style classique)</translation>
+    </message>
+    <message>
+        <source>Show an icon in the t&amp;ray</source>
+        <translation>Icône dans la zone de &amp;notification</translation>
+    </message>
+    <message>
+        <source>Kee&amp;p running in the tray when the window closes</source>
+        <translation>&amp;Rester dans la zone de notification à la fermeture</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray for an icon. The settings are kept for desktops that have one.</source>
+        <translation>Ce bureau n&apos;a pas de zone de notification pour une icône. Les réglages sont gardés pour les bureaux qui en ont une.</translation>
+    </message>
+    <message>
+        <source>Tray: %1</source>
+        <translation>Zone de notification : %1</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
     </message>
 </context>
 <context>

@@ -37,12 +37,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption notify(QStringLiteral("notify"));
+    const QCommandLineOption next(QStringLiteral("next"));
     const QCommandLineOption delay(QStringLiteral("delay"));
     // A desktop's session manager starts the program again with the session
     // Qt gave it; QApplication takes that option itself.
     QCommandLineOption session(QStringLiteral("session"), QString(), QStringLiteral("id"));
     session.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, notify, delay, session});
+    parser.addOptions({help, version, notify, next, delay, session});
     if (!parser.parse(words)) {
         line.Error = ParserError(parser);
         return line;
@@ -52,6 +53,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return line;
     }
     line.Notify = parser.isSet(notify);
+    line.Next = parser.isSet(next);
     line.Help = parser.isSet(help);
     line.Version = parser.isSet(version);
     return line;

@@ -9,6 +9,7 @@ namespace karbules {
 struct TCommandLine {
     bool Delayed = false; // "-delay" first: a start at login, after the wait
     bool Notify = false;  // "--notify": a notification instead of the window
+    bool Next = false;    // "--next": a running window shows another karbule
     bool Help = false;    // "-h", "--help"
     bool Version = false; // "-v", "--version"
     // Why the line is not understood, for one line on standard error; empty

@@ -5,6 +5,7 @@
 #include "ui/Main.h"
 
 #include "app/BringToFront.h"
+#include "app/BusService.h"
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
 #include "app/NotifyKarbule.h"
@@ -108,6 +109,10 @@ int main(int argc, char** argv) {
     // Before the first window, whose texts are translated as it is made.
     const TWindowLanguage language(TranslationsFolder(executablePath));
 
+    // "--next" asks a running window for another karbule; without one, the
+    // start goes on and the new window shows one.
+    if (line.Next && AskRunningWindow(QStringLiteral("ShowAnother"))) return 0;
+
     // A second start brings the running window forward instead.
     karbules::TQtDesktop desktop;
     TfMain* shown = nullptr;
@@ -124,6 +129,12 @@ int main(int argc, char** argv) {
     karbules::TMersenneRandom random(karbules::SeedFromClock());
     TfMain window(desktop, random, PathText(iniFileName), PathText(executablePath));
     shown = &window;
+    window.SetBringToFront([&window, &desktop] { BringToFront(window, desktop); });
+    // The desktop's shortcuts and panel widgets reach the window here. A
+    // window without the bus (none there, or another window owns the name)
+    // works as ever, so that goes unsaid.
+    TBusService bus(window);
+    (void)bus.Register();
     // The session manager asks to save before it ends the session; what a
     // normal end writes is written then, and again at the end itself.
     QObject::connect(

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/ColorScheme.h"
+#include "platform/Ticker.h"
+#include "platform/Tray.h"
+
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -100,6 +105,16 @@ public:
     // Whether a program may bring its own minimised window back and raise it
     // (X11 lets it; on Wayland only a window mapped afresh comes back).
     virtual bool CanRestoreWindows() const { return true; }
+
+    // The font dialog; nothing when cancelled.
+    virtual std::optional<QFont> ChooseFont(QWidget* owner, const QFont& initial) = 0;
+    // A message outside any window: the desktop's notification service, or
+    // a balloon of the tray icon. Throws EKarbuleError when nothing took it.
+    virtual void Notify(const QString& summary, const QString& body) = 0;
+    // The clock that brings a karbule every few minutes.
+    virtual TTicker& Ticker() = 0;
+    virtual TTray& Tray() = 0;
+    virtual TColorSchemeWatch& ColorScheme() = 0;
 };
 
 } // namespace karbules

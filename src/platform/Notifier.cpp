@@ -46,4 +46,39 @@ void TDBusNotifier::Notify(const QString& summary, const QString& body) {
           QVariant::fromValue(qint32(-1))});
 }
 
+namespace {
+
+const QString Ellipsis = QStringLiteral("\u2026");
+
+// The first line cut to leave room for the ellipsis, at a space in its later
+// half where there is one, never inside a character that takes two units.
+QString CutLine(const QString& line) {
+    QString cut = line.left(NotificationMaxChars - Ellipsis.size());
+    if (!cut.isEmpty() && cut.back().isHighSurrogate()) cut.chop(1);
+    const qsizetype space = cut.lastIndexOf(u' ');
+    if (space > cut.size() / 2) cut.truncate(space);
+    return cut + Ellipsis;
+}
+
+} // namespace
+
+QString NotificationBody(const QString& karbule) {
+    if (karbule.size() <= NotificationMaxChars && karbule.count(u'\n') < NotificationMaxLines)
+        return karbule;
+    const QStringList lines = karbule.split(u'\n');
+    // Room for the line the ellipsis takes.
+    const qsizetype room = NotificationMaxChars - 1 - Ellipsis.size();
+    QString body;
+    int kept = 0;
+    for (const QString& line : lines) {
+        const qsizetype added = (kept > 0 ? 1 : 0) + line.size();
+        if (kept == NotificationMaxLines - 1 || body.size() + added > room) break;
+        if (kept > 0) body += u'\n';
+        body += line;
+        ++kept;
+    }
+    if (kept == 0) return CutLine(lines.first());
+    return body + u'\n' + Ellipsis;
+}
+
 } // namespace karbules

@@ -3,12 +3,14 @@
 #include "os/ProcessEnd.h"
 #include "platform/AutostartEntry.h"
 #include "platform/DialogFilter.h"
+#include "platform/Notifier.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QProcess>
@@ -262,6 +264,17 @@ QList<QRect> TQtDesktop::ScreenAreas() const {
 
 bool TQtDesktop::CanRestoreWindows() const {
     return !OnWayland();
+}
+
+std::optional<QFont> TQtDesktop::ChooseFont(QWidget* owner, const QFont& initial) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, owner);
+    if (!ok) return std::nullopt;
+    return chosen;
+}
+
+void TQtDesktop::Notify(const QString& summary, const QString& body) {
+    TDBusNotifier().Notify(summary, body);
 }
 
 } // namespace karbules

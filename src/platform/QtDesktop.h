@@ -34,6 +34,16 @@ public:
     bool CanPlaceWindows() const override;
     QList<QRect> ScreenAreas() const override;
     bool CanRestoreWindows() const override;
+    std::optional<QFont> ChooseFont(QWidget* owner, const QFont& initial) override;
+    void Notify(const QString& summary, const QString& body) override;
+    TTicker& Ticker() override { return FTicker; }
+    TTray& Tray() override { return FTray; }
+    TColorSchemeWatch& ColorScheme() override { return FColorScheme; }
+
+private:
+    TQtTicker FTicker;
+    TQtTray FTray;
+    TPortalColorScheme FColorScheme;
 };
 
 // The pieces of TQtDesktop that can be checked without running a modal loop.

@@ -134,4 +134,17 @@ QList<QRect> TScriptedDesktop::ScreenAreas() const {
     return areas;
 }
 
+std::optional<QFont> TScriptedDesktop::ChooseFont(QWidget* owner, const QFont& initial) {
+    auto& call = Record(QStringLiteral("ChooseFont"), owner);
+    call.Text = initial.family();
+    return Next(FontAnswers);
+}
+
+void TScriptedDesktop::Notify(const QString& summary, const QString& body) {
+    auto& call = Record(QStringLiteral("Notify"), nullptr);
+    call.Caption = summary;
+    call.Text = body;
+    if (NotifyFails) throw EKarbuleError("No notification service answers on the session bus");
+}
+
 } // namespace karbules

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "platform/ScriptedServices.h"
 
 #include <QList>
 #include <QMap>
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace karbules {
 
@@ -35,6 +37,8 @@ public:
     std::deque<std::optional<QString>> SaveAnswers;
     std::deque<std::optional<QString>> FolderAnswers;
     std::deque<std::optional<QColor>> ColorAnswers;
+    std::deque<std::optional<QFont>> FontAnswers;
+    bool NotifyFails = false; // true: no notification service takes it
     // Each is handed the dialog RunDialog runs and returns its result; with
     // none left, the dialog is cancelled.
     std::deque<std::function<int(QDialog&)>> DialogAnswers;
@@ -69,10 +73,26 @@ public:
     bool CanPlaceWindows() const override { return PlacesWindows; }
     bool CanRestoreWindows() const override { return RestoresWindows; }
     QList<QRect> ScreenAreas() const override;
+    std::optional<QFont> ChooseFont(QWidget* owner, const QFont& initial) override;
+    // Recorded as "Notify", the summary as Caption and the body as Text.
+    void Notify(const QString& summary, const QString& body) override;
+    TTicker& Ticker() override { return *FTicker; }
+    TTray& Tray() override { return *FTray; }
+    TColorSchemeWatch& ColorScheme() override { return *FColorScheme; }
+
+    // The same objects, to drive: the clock, the tray, the desktop's scheme.
+    TScriptedTicker& ScriptedTicker() { return *FTicker; }
+    TScriptedTray& ScriptedTray() { return *FTray; }
+    TScriptedColorScheme& ScriptedColorScheme() { return *FColorScheme; }
 
     QColor CustomColors[CustomColorCount];
 
 private:
+    // Held apart, so that a test may still assign a fresh desktop.
+    std::unique_ptr<TScriptedTicker> FTicker = std::make_unique<TScriptedTicker>();
+    std::unique_ptr<TScriptedTray> FTray = std::make_unique<TScriptedTray>();
+    std::unique_ptr<TScriptedColorScheme> FColorScheme = std::make_unique<TScriptedColorScheme>();
+
     TCall& Record(const QString& kind, QWidget* owner);
 };
 

@@ -169,3 +169,11 @@ void TKarbuleArea::SetColors(const QColor& text, const QColor& background,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     mmKarbule->setPalette(palette);
 }
+
+void TKarbuleArea::SetFontName(const QString& family) {
+    const QFont standard = TextAreaFont();
+    QFont font = mmKarbule->font();
+    font.setFamily(family.isEmpty() ? standard.family() : family);
+    font.setStyleHint(family.isEmpty() ? standard.styleHint() : QFont::AnyStyle);
+    mmKarbule->setFont(font);
+}

@@ -46,6 +46,9 @@ public:
     int TextSize() const;
     void SetTextSize(int size);
 
+    // The text's font family, at the size it has; empty: the default.
+    void SetFontName(const QString& family);
+
     void SetColors(const QColor& text, const QColor& background, const QColor& statusBackground);
 
 private:

@@ -1,6 +1,8 @@
 #include "ui/KarbuleCommands.h"
 
+#include "format/TextEncoding.h"
 #include "platform/ErrorReport.h"
+#include "platform/Notifier.h"
 #include "platform/WaitCursor.h"
 #include "session/Session.h"
 #include "text/Translate.h"
@@ -88,6 +90,26 @@ bool TKarbuleCommands::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this] { StorePendingGuarded(); });
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TKarbuleCommands::NotifyRandomKarbule() {
+    FSession.RestateShown(FArea.LaidOutLines());
+    const TNextOutcome next = FSession.Next({}, FRandom);
+    if (next.Status != TNextStatus::Picked) {
+        FArea.SetStatus(NothingSelectedStatus());
+        return;
+    }
+    try {
+        FDesktop.Notify(QStringLiteral("Karbules"),
+                        NotificationBody(QString::fromStdString(KarbuleToUtf8(next.Pick.Lines))));
+        FArea.ShowNew(next.Pick.Lines, next.Pick.KarbuleFile);
+    } catch (const std::exception& error) {
+        // The walk stays where it was: the same karbule is due next time.
+        FSession.DropPending();
+        FArea.SetStatus(QString::fromUtf8(error.what()));
+        return;
+    }
+    FSession.StorePending();
 }
 
 void TKarbuleCommands::mnShowAnotherClick() {

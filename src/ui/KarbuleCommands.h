@@ -31,6 +31,12 @@ public:
     // the window's first paint.
     void ShowRandomKarbule();
 
+    // The next karbule as a notification, for a window nobody sees; it is
+    // also shown in the window, for when the user comes back. Nothing
+    // selected, or no service to take it, ends in the status line: no box
+    // comes up on an unseen window.
+    void NotifyRandomKarbule();
+
     void mnShowAnotherClick();
     void mnShowPreviousClick();
     void mnResetKarbulesClick();

@@ -12,6 +12,7 @@
 #include "ui/InactiveWindowKeys.h"
 #include "ui/KarbuleArea.h"
 #include "ui/KarbuleCommands.h"
+#include "ui/KarbuleTimer.h"
 #include "ui/MainBar.h"
 #include "ui/MainLook.h"
 #include "ui/MainMenus.h"
@@ -20,13 +21,16 @@
 #include "ui/SearchCommands.h"
 #include "ui/ShowText.h"
 #include "ui/TextCommands.h"
+#include "ui/TrayCommands.h"
 #include "ui/WindowPlace.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <exception>
 
@@ -85,7 +89,12 @@ TfMain::TfMain(TDesktop& desktop, TRandom& random, QString iniFileName, QString 
     FormCreate();
 }
 
-TfMain::~TfMain() = default;
+// The tray and the clock refer to the parts, which go before Qt deletes the
+// window's children: they go first.
+TfMain::~TfMain() {
+    delete FTray;
+    delete FTimer;
+}
 
 void TfMain::CreateParts() {
     FBar = new TMainBar(*this, FDesktop);
@@ -99,6 +108,10 @@ void TfMain::CreateParts() {
     FText = std::make_unique<TTextCommands>(*this, FDesktop, *FArea, *FLook);
     FFavorites = std::make_unique<TFavoriteCommands>(*this, FDesktop, FSession, *FArea, *FLook);
     FSearch = std::make_unique<TSearchCommands>(*this, FDesktop, FSession, *FArea);
+    FTimer = new TKarbuleTimer(*this, FDesktop, *FKarbules);
+    FTray =
+        new TTrayCommands(*this, FDesktop, *FArea, *FMenus,
+                          {[this] { ShowWindow(); }, [this] { HideWindow(); }, [this] { Quit(); }});
     new TInactiveWindowKeys(*this, FArea->Text());
 }
 
@@ -171,7 +184,7 @@ void TfMain::FormCreate() {
     OfferStayOnTop();
     PlaceAsStored();
     FLook->SetTerminalStyle(FSession.Options().TerminalStyle);
-    FLook->ApplyColors();
+    ApplyDesktopOptions();
     // The random source comes seeded from the clock by the entry routine.
     RunGuarded(this, FDesktop, [this] { FKarbules->ShowRandomKarbule(); });
 }
@@ -188,6 +201,19 @@ void TfMain::ShowOptions() {
     if (!warning.empty())
         FDesktop.MessageBox(this, AppTitle(), PathText(warning), TMsgIcon::Information,
                             TMsgButtons::Ok);
+}
+
+// The options that reach beyond the window: the font, the desktop's light or
+// dark, the clock and the tray. At their defaults they change nothing.
+void TfMain::ApplyDesktopOptions() {
+    const TSettings& settings = FSession.Options().Settings;
+    FArea->SetFontName(QString::fromStdString(settings.FontName));
+    FLook->FollowColorScheme();
+    FTimer->SetInterval(settings.ShowAnotherEvery);
+    FTray->SetShown(settings.TrayIcon);
+    // With the icon, closing the window leaves the program to the tray, and
+    // the dialogs closing while the window is hidden must not end it.
+    QApplication::setQuitOnLastWindowClosed(!FTray->Shown());
 }
 
 // Where the desktop keeps no window on top, the item says so instead of
@@ -261,6 +287,54 @@ void TfMain::FormDestroy() {
 
 // ---------------------------------------------------------------- the window's commands
 
+void TfMain::closeEvent(QCloseEvent* event) {
+    const TSettings& settings = FSession.Options().Settings;
+    if (!FQuitting && settings.KeepRunningInTray && FTray->Shown()) {
+        event->ignore();
+        HideWindow();
+        return;
+    }
+    QWidget::closeEvent(event);
+    // The loop would not end by itself while the tray icon is there.
+    if (!QApplication::quitOnLastWindowClosed()) QCoreApplication::quit();
+}
+
+void TfMain::Quit() {
+    FQuitting = true;
+    close();
+}
+
+void TfMain::ShowAnotherKarbule() {
+    RunCommand([this] { FKarbules->mnShowAnotherClick(); });
+}
+
+void TfMain::ShowWindow() {
+    if (FBringToFront) {
+        FBringToFront();
+        return;
+    }
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfMain::HideWindow() {
+    hide();
+}
+
+bool TfMain::WindowShown() const {
+    return isVisible() && !isMinimized();
+}
+
+QString TfMain::KarbuleText() const {
+    return FArea->Text().toPlainText();
+}
+
+void TfMain::SetBringToFront(std::function<void()> bringToFront) {
+    FBringToFront = std::move(bringToFront);
+}
+
 void TfMain::btnMinimizeClick() {
     showMinimized();
 }
@@ -270,7 +344,7 @@ void TfMain::btnCloseClick() {
 }
 
 void TfMain::mnExitClick() {
-    close();
+    Quit();
 }
 
 // The menu has flipped the check mark already; the option follows it.
@@ -289,11 +363,11 @@ void TfMain::mnOptionsClick() {
         EditOptions(this, FDesktop, FSession.Options().Settings);
     } catch (...) {
         // Failed as well: the colours as they now stand, then the error box.
-        FLook->ApplyColors();
+        ApplyDesktopOptions();
         throw;
     }
     // Confirmed or not, the colours as they now stand.
-    FLook->ApplyColors();
+    ApplyDesktopOptions();
 }
 
 void TfMain::mnCollectionsClick() {

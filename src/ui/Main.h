@@ -16,6 +16,8 @@ class QAction;
 class TFavoriteCommands;
 class TKarbuleArea;
 class TKarbuleCommands;
+class TKarbuleTimer;
+class TTrayCommands;
 class TMainBar;
 class TMainLook;
 class TMainMenus;
@@ -52,6 +54,23 @@ public:
 
     void setVisible(bool visible) override;
 
+    // What the desktop may ask of a running window (the tray, the session
+    // bus, a later start): another karbule, the window shown or hidden.
+    void ShowAnotherKarbule();
+    void ShowWindow();
+    void HideWindow();
+    bool WindowShown() const;
+    // The shown karbule as plain text.
+    QString KarbuleText() const;
+    // How ShowWindow brings the window forward; the entry routine hands in
+    // the desktop's own way, with its activation token.
+    void SetBringToFront(std::function<void()> bringToFront);
+    // Ends the program, also where closing the window would keep it in the tray.
+    void Quit();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void CreateParts();
     void ConnectCommands();
@@ -70,6 +89,7 @@ private:
     void FormCreate();
     void FormShow();
     void ShowOptions();
+    void ApplyDesktopOptions();
     void OfferStayOnTop();
     void PlaceAsStored();
     void NoteWindowPlace();
@@ -90,6 +110,8 @@ private:
     QString FExecutablePath;
     bool FShownOnce = false;
     bool FOptionsRead = false;
+    bool FQuitting = false;
+    std::function<void()> FBringToFront;
     // Before the parts, which show what it holds.
     karbules::TSession FSession;
 
@@ -101,4 +123,6 @@ private:
     std::unique_ptr<TTextCommands> FText;
     std::unique_ptr<TFavoriteCommands> FFavorites;
     std::unique_ptr<TSearchCommands> FSearch;
+    TKarbuleTimer* FTimer = nullptr;
+    TTrayCommands* FTray = nullptr;
 };

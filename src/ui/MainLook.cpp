@@ -4,6 +4,7 @@
 #include "ui/KarbuleArea.h"
 #include "ui/MainBar.h"
 #include "ui/RoleColor.h"
+#include "ui/SchemeColors.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -25,6 +26,9 @@ TMainLook::TMainLook(QWidget& window, TMainBar& bar, TKarbuleArea& area, TDeskto
     : FWindow(window), FBar(bar), FArea(area), FDesktop(desktop), FOptions(options) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TMainLook::AppStateChanged);
     FWindow.installEventFilter(this);
+    connect(&FDesktop.ColorScheme(), &TColorSchemeWatch::Changed, this, [this] {
+        if (FOptions.Settings.FollowColorScheme) ApplyColors();
+    });
 }
 
 Qt::WindowFlags TMainLook::WantedWindowFlags(bool topmost, bool terminal) {
@@ -83,7 +87,7 @@ void TMainLook::ReturnTopmost() {
 void TMainLook::ApplyColors() {
     const bool terminal = FOptions.TerminalStyle;
     const TSettings& settings = FOptions.Settings;
-    const auto system = [this](TSystemColor which) { return FDesktop.SystemColor(which); };
+    const auto system = [this](TSystemColor which) { return ClassicColor(which); };
     const QColor windowText =
         terminal ? ToQColor(settings.WindowFontColor) : system(TSystemColor::WindowText);
     const QColor windowBg =
@@ -101,6 +105,20 @@ void TMainLook::ApplyColors() {
     SetRoleColor(&FWindow, QPalette::Window, frame);
     FBar.SetBackground(bar);
     FBar.SetTextColor(barText);
+}
+
+// The desktop's palette, or where the user asks to follow the desktop's
+// light or dark and the desktop states one, the colours of that scheme.
+QColor TMainLook::ClassicColor(TSystemColor which) const {
+    if (FOptions.Settings.FollowColorScheme)
+        if (const auto color = SchemeColor(FDesktop.ColorScheme().Scheme(), which)) return *color;
+    return FDesktop.SystemColor(which);
+}
+
+// The scheme is asked of the desktop only once the user wants it followed.
+void TMainLook::FollowColorScheme() {
+    if (FOptions.Settings.FollowColorScheme) FDesktop.ColorScheme().Watch();
+    ApplyColors();
 }
 
 void TMainLook::AppStateChanged(Qt::ApplicationState state) {

@@ -25,6 +25,9 @@ public:
     void SetStayOnTop(bool value);
     void SetTerminalStyle(bool value);
     void ApplyColors();
+    // Starts following the desktop's light or dark where the options ask,
+    // and applies the colours.
+    void FollowColorScheme();
 
     // On top as the option says, where the desktop keeps windows on top.
     bool WantsTopmost() const;
@@ -39,6 +42,7 @@ protected:
 
 private:
     void ReplaceWindowFlags(Qt::WindowFlags flags);
+    QColor ClassicColor(karbules::TSystemColor which) const;
     void AppStateChanged(Qt::ApplicationState state);
     void FollowActivation(bool active);
 

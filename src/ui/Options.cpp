@@ -25,7 +25,7 @@ using karbules::TSystemColor;
 namespace {
 
 constexpr int ClientWidth = 332;
-constexpr int ClientHeight = 248;
+constexpr int ClientHeight = 388;
 constexpr int StayOnTopNoteHeight = 40;
 
 // The colour dialog's custom slots are named A to P: A..H form the upper
@@ -87,6 +87,7 @@ TfOptions::TfOptions(QWidget* owner, TDesktop& desktop)
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
     DescribeStayOnTop();
+    DescribeTray();
     DescribeColorPanels();
     FitFormFont(*this);
     GrowToCaptions(*this);
@@ -132,10 +133,12 @@ void TfOptions::CreateControls() {
         CreateLabel("lblInactiveColor", tr("Bar inactive color:"), QRect(15, 180, 85, 13));
     pnlBarInactiveColor = CreateColorPanel("pnlBarInactiveColor", QRect(130, 175, 41, 21));
 
-    btnOK = CreateButton(this, "btnOK", tr("&OK"), QRect(79, 215, 75, 25));
+    CreateDesktopControls();
+
+    btnOK = CreateButton(this, "btnOK", tr("&OK"), QRect(79, 355, 75, 25));
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    btnCancel = CreateButton(this, "btnCancel", tr("&Cancel"), QRect(179, 215, 75, 25));
+    btnCancel = CreateButton(this, "btnCancel", tr("&Cancel"), QRect(179, 355, 75, 25));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setTabOrder(cbKarbulesPondered, cbStartWithWindows);
@@ -148,9 +151,98 @@ void TfOptions::CreateControls() {
         setTabOrder(previous, panel);
         previous = panel;
     }
+    for (QWidget* next :
+         {static_cast<QWidget*>(edShowEvery), static_cast<QWidget*>(btnFontName),
+          static_cast<QWidget*>(cbFollowColorScheme), static_cast<QWidget*>(cbTrayIcon),
+          static_cast<QWidget*>(cbKeepRunningInTray)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     setTabOrder(previous, btnOK);
     setTabOrder(btnOK, btnCancel);
     cbKarbulesPondered->setFocus();
+}
+
+// What the program does beside its window: karbules that come by
+// themselves, the text's font, the desktop's light or dark, the tray.
+void TfOptions::CreateDesktopControls() {
+    Bevel2 = new QFrame(this);
+    Bevel2->setObjectName(QStringLiteral("Bevel2"));
+    Bevel2->setFrameShape(QFrame::Box);
+    Bevel2->setFrameShadow(QFrame::Sunken);
+    Bevel2->setGeometry(5, 211, 322, 137);
+
+    lblShowEvery =
+        CreateLabel("lblShowEvery", tr("Show another karbule &every (minutes, 0 never):"),
+                    QRect(15, 221, 248, 13));
+    edShowEvery = new TNumberEdit(this);
+    edShowEvery->setObjectName(QStringLiteral("edShowEvery"));
+    edShowEvery->setGeometry(270, 216, 46, 21);
+    lblShowEvery->setBuddy(edShowEvery);
+
+    lblFontName = CreateLabel("lblFontName", tr("Karbule &font:"), QRect(15, 249, 87, 13));
+    btnFontName = CreateButton(this, "btnFontName", QString(), QRect(130, 244, 186, 23));
+    lblFontName->setBuddy(btnFontName);
+    connect(btnFontName, &QPushButton::clicked, this, [this] { btnFontNameClick(); });
+
+    cbFollowColorScheme = CreateCheckBox(this, "cbFollowColorScheme",
+                                         tr("Follow the desktop's &light or dark (classic look)"),
+                                         QRect(15, 276, 301, 17));
+    cbTrayIcon = CreateCheckBox(this, "cbTrayIcon", tr("Show an icon in the t&ray"),
+                                QRect(15, 301, 301, 17));
+    cbKeepRunningInTray = CreateCheckBox(this, "cbKeepRunningInTray",
+                                         tr("Kee&p running in the tray when the window closes"),
+                                         QRect(15, 326, 301, 17));
+    // Keeping running in the tray needs the icon to come back through.
+    connect(cbTrayIcon, &QCheckBox::toggled, cbKeepRunningInTray, [this](bool on) {
+        cbKeepRunningInTray->setEnabled(on && FDesktop.Tray().Available());
+    });
+}
+
+QString TrayUnavailableText() {
+    return TfOptions::tr("This desktop has no tray for an icon. The settings are kept for "
+                         "desktops that have one.");
+}
+
+// Where no tray exists, the two tray options are disabled and a line says
+// why, as for "Always on top".
+void TfOptions::DescribeTray() {
+    if (FDesktop.Tray().Available()) return;
+    for (QCheckBox* box : {cbTrayIcon, cbKeepRunningInTray}) {
+        box->setEnabled(false);
+        box->setToolTip(TrayUnavailableText());
+    }
+    auto* label = new QLabel(tr("Tray: %1").arg(TrayUnavailableText()), this);
+    label->setObjectName(QStringLiteral("lblTray"));
+    AddNote(label);
+}
+
+// A note below the buttons, which the keyboard reaches and a screen reader
+// reads; the dialog grows by it.
+void TfOptions::AddNote(QLabel* label) {
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    label->setFocusPolicy(Qt::TabFocus);
+    const int top = height();
+    label->setGeometry(10, top, ClientWidth - 20, StayOnTopNoteHeight);
+    setTabOrder(FLastInTabOrder ? FLastInTabOrder : btnCancel, label);
+    FLastInTabOrder = label;
+    setFixedSize(ClientWidth, top + StayOnTopNoteHeight + 6);
+}
+
+void TfOptions::ShowFontName() {
+    btnFontName->setText(FFontName.isEmpty() ? tr("Default") : FFontName);
+}
+
+void TfOptions::btnFontNameClick() {
+    karbules::RunGuarded(this, FDesktop, [&] {
+        QFont initial = font();
+        initial.setFamily(FFontName.isEmpty() ? QStringLiteral("Courier New") : FFontName);
+        const auto chosen = FDesktop.ChooseFont(this, initial);
+        if (!chosen) return;
+        FFontName = chosen->family();
+        ShowFontName();
+    });
 }
 
 QString StayOnTopUnavailableText() {
@@ -165,12 +257,7 @@ void TfOptions::DescribeStayOnTop() {
     if (FDesktop.CanStayOnTop()) return;
     auto* label = new QLabel(tr("Always on top: %1").arg(StayOnTopUnavailableText()), this);
     label->setObjectName(QStringLiteral("lblStayOnTop"));
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    label->setFocusPolicy(Qt::TabFocus);
-    label->setGeometry(10, ClientHeight, ClientWidth - 20, StayOnTopNoteHeight);
-    setTabOrder(btnCancel, label);
-    setFixedSize(ClientWidth, ClientHeight + StayOnTopNoteHeight + 6);
+    AddNote(label);
 }
 
 QLabel* TfOptions::CreateLabel(const char* name, const QString& caption, const QRect& geometry) {
@@ -237,6 +324,13 @@ void TfOptions::LoadSettings(const TSettings& settings) {
     SetPanelColor(pnlBarBgColor, ToQColor(settings.BarBgColor));
     SetPanelColor(pnlBarFontColor, ToQColor(settings.BarFontColor));
     SetPanelColor(pnlBarInactiveColor, ToQColor(settings.BarInactiveColor));
+    edShowEvery->setText(QString::number(settings.ShowAnotherEvery));
+    FFontName = QString::fromStdString(settings.FontName);
+    ShowFontName();
+    cbFollowColorScheme->setChecked(settings.FollowColorScheme);
+    cbTrayIcon->setChecked(settings.TrayIcon);
+    cbKeepRunningInTray->setChecked(settings.KeepRunningInTray);
+    cbKeepRunningInTray->setEnabled(settings.TrayIcon && FDesktop.Tray().Available());
 }
 
 void TfOptions::StoreSettings(TSettings& settings) const {
@@ -250,6 +344,12 @@ void TfOptions::StoreSettings(TSettings& settings) const {
     settings.BarBgColor = FromQColor(PanelColor(pnlBarBgColor));
     settings.BarFontColor = FromQColor(PanelColor(pnlBarFontColor));
     settings.BarInactiveColor = FromQColor(PanelColor(pnlBarInactiveColor));
+    if (const auto every = karbules::ParseInt32(edShowEvery->text().toStdString()))
+        settings.ShowAnotherEvery = karbules::ClampShowAnotherEvery(*every);
+    settings.FontName = FFontName.toStdString();
+    settings.FollowColorScheme = cbFollowColorScheme->isChecked();
+    settings.TrayIcon = cbTrayIcon->isChecked();
+    settings.KeepRunningInTray = cbKeepRunningInTray->isChecked();
 }
 
 // A panel is clicked when the left button goes down and up again on it.

@@ -22,6 +22,8 @@ public:
     TfOptions(QWidget* owner, karbules::TDesktop& desktop);
 
     void LoadSettings(const karbules::TSettings& settings);
+    // The font family chosen, as the record stores it; empty: the default.
+    const QString& FontName() const { return FFontName; }
     // A delay text that is no signed 32-bit number keeps the delay the record holds.
     void StoreSettings(karbules::TSettings& settings) const;
 
@@ -30,7 +32,12 @@ protected:
 
 private:
     void CreateControls();
+    void CreateDesktopControls();
     void DescribeStayOnTop();
+    void DescribeTray();
+    void AddNote(QLabel* label);
+    void ShowFontName();
+    void btnFontNameClick();
     QFrame* CreateColorPanel(const char* name, const QRect& geometry);
     void DescribeColorPanels();
     QLabel* CreateLabel(const char* name, const QString& caption, const QRect& geometry);
@@ -56,12 +63,24 @@ private:
     QFrame* pnlBarFontColor = nullptr;
     QLabel* lblInactiveColor = nullptr;
     QFrame* pnlBarInactiveColor = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QLabel* lblShowEvery = nullptr;
+    TNumberEdit* edShowEvery = nullptr;
+    QLabel* lblFontName = nullptr;
+    QPushButton* btnFontName = nullptr;
+    QCheckBox* cbFollowColorScheme = nullptr;
+    QCheckBox* cbTrayIcon = nullptr;
+    QCheckBox* cbKeepRunningInTray = nullptr;
+    QString FFontName;
+    QWidget* FLastInTabOrder = nullptr; // the last note added, if any
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 };
 
 // Why "Always on top" is disabled where the desktop keeps no window on top.
 QString StayOnTopUnavailableText();
+// Why the tray options are disabled where the desktop has no tray.
+QString TrayUnavailableText();
 
 // Shows the dialog modally; returns its result (QDialog::Accepted or Rejected).
 using TOptionsRunner = std::function<int(TfOptions&)>;

@@ -7,12 +7,15 @@
 #include "session/SettingsLocation.h"
 #include "text/Translate.h"
 #include "text/UsualFunctions.h"
+#include "win32/ColorScheme.h"
 #include "win32/EditLines.h"
 #include "win32/ErrorBox.h"
 #include "win32/FileDialogs.h"
+#include "win32/FontChoice.h"
 #include "win32/HelpDialogs.h"
 #include "win32/OptionsDialog.h"
 #include "win32/RunValue.h"
+#include "win32/SingleInstance.h"
 #include "win32/StatusTexts.h"
 #include "win32/Wide.h"
 #include "win32/WinApi.h"
@@ -107,6 +110,7 @@ TMainWindow::TMainWindow(HINSTANCE instance, TMainCommands& core, std::wstring e
                               height, nullptr, nullptr, instance, this);
     if (!FWindow) throw std::runtime_error("Cannot create the main window");
     FFindMessage = RegisterWindowMessageW(FINDMSGSTRINGW);
+    FShowAnotherMessage = RegisterWindowMessageW(ShowAnotherMessageName);
     FormCreate();
 }
 
@@ -155,6 +159,7 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             RunGuarded(FWindow, [this] { FindNext(); });
         return 0;
     }
+    if (LRESULT result = 0; HandleDesktopMessage(message, w, l, result)) return result;
     switch (message) {
     case WM_CREATE:
         CreateChildren();
@@ -201,6 +206,10 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         RunGuarded(FWindow, [this, w] { Command(LOWORD(w)); });
         return 0;
     case WM_CLOSE:
+        if (KeepsRunningOnClose()) {
+            ShowWindow(FWindow, SW_HIDE);
+            return 0;
+        }
         DestroyWindow(FWindow);
         return 0;
     case WM_DESTROY: {
@@ -254,6 +263,7 @@ LRESULT TMainWindow::ControlColor(HDC dc, HWND control) {
 
 void TMainWindow::Command(WORD command) {
     if (command >= cmMenuFile && command <= cmMenuHelp) return OpenMenu(command - cmMenuFile);
+    if (DesktopCommand(command)) return;
     switch (command) {
     case cmSaveKarbule:
         return SaveKarbule();
@@ -262,6 +272,10 @@ void TMainWindow::Command(WORD command) {
     case cmSelectKarbuleFile:
         return SelectKarbuleFiles();
     case cmExit:
+        // Exit ends the program, also where closing keeps it in the tray.
+        FQuitting = true;
+        PostMessageW(FWindow, WM_CLOSE, 0, 0);
+        return;
     case cmClose:
         PostMessageW(FWindow, WM_CLOSE, 0, 0);
         return;
@@ -325,6 +339,7 @@ void TMainWindow::FormCreate() {
     }
     SetTextSize(FTextSize);
     SetTerminalStyle(TerminalStyle());
+    ApplyDesktopOptions();
     RunGuarded(FWindow, [this] { ShowRandomKarbule(); });
 }
 
@@ -404,6 +419,14 @@ void TMainWindow::ApplyColors() {
         FFrame = COLORREF(FSettings.BarFontColor);
         FBarBack = COLORREF(FActive ? FSettings.BarBgColor : FSettings.BarInactiveColor);
         FBarText = COLORREF(FSettings.BarFontColor);
+    } else if (const auto light = SchemeLight()) {
+        const TSchemeColors scheme = SchemeColors(*light);
+        FTextColor = scheme.WindowText;
+        FTextBack = scheme.Window;
+        FStatusBack = scheme.BtnFace;
+        FFrame = RGB(128, 128, 128);
+        FBarBack = scheme.BtnFace;
+        FBarText = scheme.WindowText;
     } else {
         FTextColor = GetSysColor(COLOR_WINDOWTEXT);
         FTextBack = GetSysColor(COLOR_WINDOW);
@@ -427,8 +450,10 @@ void TMainWindow::SetStayOnTop(bool onTop) {
 
 void TMainWindow::SetTextSize(int size) {
     FTextSize = ClampTextSize(size);
-    HFONT font = CreateFontW(-FTextSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
-                             FIXED_PITCH, L"Courier New");
+    const std::wstring family = KarbuleFontFamily(FSettings.FontName);
+    HFONT font =
+        CreateFontW(-FTextSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                    FSettings.FontName.empty() ? FIXED_PITCH : DEFAULT_PITCH, family.c_str());
     SendMessageW(mmKarbule, WM_SETFONT, WPARAM(font), TRUE);
     if (FTextFont) DeleteObject(FTextFont);
     FTextFont = font;
@@ -439,6 +464,7 @@ void TMainWindow::SetTextSize(int size) {
 void TMainWindow::ShowText(const TStringList& lines) {
     FShown = ShowLines(lines);
     SetWindowTextW(mmKarbule, FShown.Text.c_str());
+    FTray.SetTip(FShown.Text);
     // Each new text from its first line, the next search from its start.
     SendMessageW(mmKarbule, EM_SETSEL, 0, 0);
     SendMessageW(mmKarbule, EM_SCROLLCARET, 0, 0);
@@ -634,8 +660,8 @@ void TMainWindow::OpenOptions() {
     try {
         EditOptions(FWindow, FSettings);
     } catch (...) {
-        ApplyColors();
+        ApplyDesktopOptions();
         throw;
     }
-    ApplyColors();
+    ApplyDesktopOptions();
 }

@@ -5,6 +5,7 @@
 #include "win32/MainCommands.h"
 #include "win32/MainMenus.h"
 #include "win32/ShownText.h"
+#include "win32/TrayIcon.h"
 #include "win32/WinApi.h"
 
 #include <memory>
@@ -81,6 +82,21 @@ private:
     void FindNext();
     void OpenOptions();
 
+    // Beside the window (MainWindowDesktop.cpp): the clock, the tray icon,
+    // the desktop's light or dark, the font, another start's requests.
+    void ApplyDesktopOptions();
+    bool HandleDesktopMessage(UINT message, WPARAM w, LPARAM l, LRESULT& result);
+    bool DesktopCommand(WORD command);
+    bool KeepsRunningOnClose() const;
+    void Tick();
+    void NotifyRandomKarbule();
+    void TrayMessage(LPARAM l);
+    void ShowTrayMenu();
+    void ToggleWindow();
+    void ShowWindowAgain();
+    void CopyWhole();
+    std::optional<bool> SchemeLight() const;
+
     HINSTANCE FInstance;
     TMainCommands& FCore;
     std::wstring FExecutablePath;
@@ -101,6 +117,9 @@ private:
     bool FActive = false;
     std::wstring FSaveFileName;
     TShownText FShown;
+    TTrayIcon FTray;
+    bool FQuitting = false;
+    UINT FShowAnotherMessage = 0; // another start's "--next"
 
     // The find dialog's record lives as long as the window: the dialog
     // writes the find text into it.

@@ -1,5 +1,6 @@
 #include "win32/OptionsDialog.h"
 
+#include "win32/DesktopOptions.h"
 #include "win32/ModalDialog.h"
 #include "win32/Wide.h"
 
@@ -8,6 +9,9 @@
 using namespace karbules;
 
 namespace {
+
+// The button to the options beside the window.
+constexpr int IdMore = 150;
 
 enum : int {
     IdPondered = 101,
@@ -61,6 +65,8 @@ void CreateControls(HWND dialog, const TSettings& settings) {
     AddControl(dialog, L"BUTTON", L"&OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 79, 190, 75, 25, IDOK);
     AddControl(dialog, L"BUTTON", L"&Cancel", BS_PUSHBUTTON | WS_TABSTOP, 179, 190, 75, 25,
                IDCANCEL);
+    AddControl(dialog, L"BUTTON", L"&More...", BS_PUSHBUTTON | WS_TABSTOP, 259, 190, 68, 25,
+               IdMore);
     CheckDlgButton(dialog, IdPondered, settings.Pondered ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, IdStartWithWindows,
                    settings.StartWithWindows ? BST_CHECKED : BST_UNCHECKED);
@@ -121,6 +127,11 @@ INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
         const int id = LOWORD(w);
         if (id >= IdFirstColor && id < IdFirstColor + 5 && HIWORD(w) == STN_CLICKED) {
             ChooseColor(dialog, *state, id - IdFirstColor);
+            return TRUE;
+        }
+        // Its own OK changes this dialog's copy, which Cancel here drops.
+        if (id == IdMore) {
+            EditDesktopOptions(dialog, state->Settings);
             return TRUE;
         }
         if (id == IDOK) ReadBack(dialog, state->Settings);

@@ -4,6 +4,12 @@
 
 #include <cwctype>
 
+bool IsNextStart(const std::vector<std::wstring>& arguments) {
+    for (const std::wstring& argument : arguments)
+        if (argument == L"--next") return true;
+    return false;
+}
+
 std::wstring InstanceName(const std::string& iniFileName) {
     std::wstring name = L"Karbules:" + Widen(iniFileName);
     for (wchar_t& c : name) {
@@ -29,4 +35,10 @@ void TSingleInstance::RaiseRunning() {
     if (!running) return;
     if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
     SetForegroundWindow(running);
+}
+
+bool TSingleInstance::AskRunningForAnother() {
+    HWND running = FindWindowW(L"TfMain", L"Karbules");
+    if (!running) return false;
+    return PostMessageW(running, RegisterWindowMessageW(ShowAnotherMessageName), 0, 0) != FALSE;
 }

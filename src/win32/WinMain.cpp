@@ -64,7 +64,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // with Windows finding one has nothing to do.
     const TSingleInstance running(iniFileName);
     if (!running.IsFirst()) {
-        if (!IsDelayedStart(arguments)) TSingleInstance::RaiseRunning();
+        if (IsNextStart(arguments))
+            TSingleInstance::AskRunningForAnother();
+        else if (!IsDelayedStart(arguments))
+            TSingleInstance::RaiseRunning();
         return 0;
     }
     WaitIfDelayed(iniFileName, arguments);

@@ -157,6 +157,81 @@ TEST(Settings, WindowPositionWrittenLastAndOnlyWhenKnown) {
     EXPECT_EQ(back.WindowPosition, options.WindowPosition);
 }
 
+// The later options read as stored, each falling back alone; the wait
+// between karbules is kept between never and a day.
+TEST(Settings, LaterOptionsReadPerKey) {
+    const struct {
+        const char* Stored;
+        std::int32_t Every;
+        const char* Font;
+        bool Tray;
+        bool Keep;
+        bool Follow;
+    } cases[] = {{"", 0, "", false, false, false},
+                 {"Show another every=15\n", 15, "", false, false, false},
+                 {"Show another every=-5\n", 0, "", false, false, false},
+                 {"Show another every=100000\n", 1440, "", false, false, false},
+                 {"Show another every=soon\n", 0, "", false, false, false},
+                 {"Font name=DejaVu Serif\n", 0, "DejaVu Serif", false, false, false},
+                 {"Tray icon=1\nKeep running in tray=1\n", 0, "", true, true, false},
+                 {"keep running in tray=1\n", 0, "", false, true, false},
+                 {"Follow color scheme=1\n", 0, "", false, false, true},
+                 {"Follow color scheme=maybe\n", 0, "", false, false, false}};
+    for (const auto& c : cases) {
+        test::TTempDir dir;
+        WriteBytes(dir.File("k.ini"),
+                   std::string("[General]\nAlways on top=0\n") + c.Stored + "Inactive color=7\n");
+        TStoredOptions options;
+        LoadOptions(TIniFile(dir.File("k.ini")), options);
+        const TSettings& s = options.Settings;
+        EXPECT_EQ(s.ShowAnotherEvery, c.Every) << c.Stored;
+        EXPECT_EQ(s.FontName, c.Font) << c.Stored;
+        EXPECT_EQ(s.TrayIcon, c.Tray) << c.Stored;
+        EXPECT_EQ(s.KeepRunningInTray, c.Keep) << c.Stored;
+        EXPECT_EQ(s.FollowColorScheme, c.Follow) << c.Stored;
+        EXPECT_FALSE(options.AlwaysOnTop) << c.Stored;
+        EXPECT_EQ(s.BarInactiveColor, 7) << c.Stored;
+    }
+}
+
+// Set, they follow "Text size" and come back as they went; set back to the
+// defaults, they leave the file, which then reads as one written before
+// they existed.
+TEST(Settings, LaterOptionsWrittenOnlyAwayFromTheirDefaults) {
+    test::TTempDir dir;
+    const auto path = dir.File("k.ini");
+    WriteBytes(path, "[General]\r\n[/a]\r\nIndex=0\r\n");
+    TIniFile ini(path);
+    TStoredOptions options;
+    SaveOptions(ini, options);
+    const std::string before = ReadBytes(path);
+
+    TSettings& s = options.Settings;
+    s.ShowAnotherEvery = 30;
+    s.FontName = "Noto Serif";
+    s.TrayIcon = true;
+    s.KeepRunningInTray = true;
+    s.FollowColorScheme = true;
+    SaveOptions(ini, options);
+    const std::string set = ReadBytes(path);
+    EXPECT_NE(set.find("Text size=11\r\nShow another every=30\r\nFont name=Noto Serif\r\n"
+                       "Tray icon=1\r\nKeep running in tray=1\r\nFollow color scheme=1\r\n"
+                       "[/a]"),
+              std::string::npos)
+        << set;
+    TStoredOptions back;
+    LoadOptions(TIniFile(path), back);
+    EXPECT_EQ(back.Settings.ShowAnotherEvery, 30);
+    EXPECT_EQ(back.Settings.FontName, "Noto Serif");
+    EXPECT_TRUE(back.Settings.TrayIcon);
+    EXPECT_TRUE(back.Settings.KeepRunningInTray);
+    EXPECT_TRUE(back.Settings.FollowColorScheme);
+
+    options.Settings = TSettings();
+    SaveOptions(ini, options);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
 TEST(Settings, ResetDeletesEveryProgressAndKeepsEverythingElse) {
     test::TTempDir dir;
     const auto path = dir.File("k.ini");

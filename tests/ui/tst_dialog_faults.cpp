@@ -116,7 +116,7 @@ private slots:
         });
         QCOMPARE(note != nullptr, !canStayOnTop);
         if (canStayOnTop) {
-            QCOMPARE(size, QSize(332, 248));
+            QCOMPARE(size, QSize(332, 388));
             return;
         }
         QCOMPARE(chain, (QStringList{"btnCancel", "lblStayOnTop"}));

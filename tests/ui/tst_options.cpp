@@ -158,6 +158,10 @@ private slots:
     void customColorPresets();
     void customColorsKeptWithinOneDialog();
     void customColorsAfreshForEachDialog();
+    void desktopOptionsRoundTrip();
+    void showEveryText_data();
+    void showEveryText();
+    void keepRunningNeedsTheIcon();
 
 private:
     TScriptedDesktop FDesktop;
@@ -187,7 +191,7 @@ void TOptionsTest::init() {
 void TOptionsTest::window() {
     TfOptions dialog(FOwner.get(), FDesktop);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
-    QCOMPARE(dialog.size(), QSize(332, 248));
+    QCOMPARE(dialog.size(), QSize(332, 388));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     // 8 points, or less where a caption would not fit its box: one size for all.
     QVERIFY(dialog.font().pointSizeF() <= 8 && dialog.font().pointSizeF() >= 6);
@@ -234,8 +238,18 @@ void TOptionsTest::controls_data() {
     row("pnlBarFontColor", QRect(275, 145, 41, 21), "");
     row("lblInactiveColor", QRect(15, 180, 85, 13), "Bar inactive color:");
     row("pnlBarInactiveColor", QRect(130, 175, 41, 21), "");
-    row("btnOK", QRect(79, 215, 75, 25), "&OK");
-    row("btnCancel", QRect(179, 215, 75, 25), "&Cancel");
+    row("Bevel2", QRect(5, 211, 322, 137), "");
+    row("lblShowEvery", QRect(15, 221, 248, 13), "Show another karbule &every (minutes, 0 never):");
+    row("edShowEvery", QRect(270, 216, 46, 21), "0");
+    row("lblFontName", QRect(15, 249, 87, 13), "Karbule &font:");
+    row("btnFontName", QRect(130, 244, 186, 23), "Default");
+    row("cbFollowColorScheme", QRect(15, 276, 301, 17),
+        "Follow the desktop's &light or dark (classic look)");
+    row("cbTrayIcon", QRect(15, 301, 301, 17), "Show an icon in the t&ray");
+    row("cbKeepRunningInTray", QRect(15, 326, 301, 17),
+        "Kee&p running in the tray when the window closes");
+    row("btnOK", QRect(79, 355, 75, 25), "&OK");
+    row("btnCancel", QRect(179, 355, 75, 25), "&Cancel");
 }
 
 void TOptionsTest::controls() {
@@ -307,7 +321,9 @@ void TOptionsTest::tabOrder() {
     } while (widget != dialog.focusWidget());
     QCOMPARE(order, QStringList({"cbKarbulesPondered", "cbStartWithWindows", "edDelay",
                                  "cbNotifyAtLogin", "pnlBgColor", "pnlFontColor", "pnlBarBgColor",
-                                 "pnlBarFontColor", "pnlBarInactiveColor", "btnOK", "btnCancel"}));
+                                 "pnlBarFontColor", "pnlBarInactiveColor", "edShowEvery",
+                                 "btnFontName", "cbFollowColorScheme", "cbTrayIcon",
+                                 "cbKeepRunningInTray", "btnOK", "btnCancel"}));
 }
 
 void TOptionsTest::panelKeys_data() {
@@ -654,6 +670,62 @@ void TOptionsTest::customColorsAfreshForEachDialog() {
     });
     QCOMPARE(slotA, FDesktop.SystemColor(TSystemColor::ActiveCaption));
     QCOMPARE(slotE, QColor(Qt::white));
+}
+
+// The options beside the window come from the record and go back to it.
+void TOptionsTest::desktopOptionsRoundTrip() {
+    TSettings settings;
+    settings.ShowAnotherEvery = 45;
+    settings.FontName = "Liberation Serif";
+    settings.FollowColorScheme = true;
+    settings.TrayIcon = true;
+    settings.KeepRunningInTray = true;
+    TfOptions dialog(FOwner.get(), FDesktop);
+    dialog.LoadSettings(settings);
+    QCOMPARE(Child<QLineEdit>(dialog, "edShowEvery")->text(), QStringLiteral("45"));
+    QCOMPARE(Child<QPushButton>(dialog, "btnFontName")->text(), QStringLiteral("Liberation Serif"));
+    for (const char* name : {"cbFollowColorScheme", "cbTrayIcon", "cbKeepRunningInTray"})
+        QVERIFY2(Child<QCheckBox>(dialog, name)->isChecked(), name);
+    TSettings back;
+    dialog.StoreSettings(back);
+    QCOMPARE(back.ShowAnotherEvery, 45);
+    QCOMPARE(back.FontName, "Liberation Serif");
+    QVERIFY(back.FollowColorScheme && back.TrayIcon && back.KeepRunningInTray);
+}
+
+void TOptionsTest::showEveryText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("minutes") << "15" << 15;
+    QTest::newRow("never") << "0" << 0;
+    QTest::newRow("over a day") << "99999" << 1440;
+    QTest::newRow("empty keeps the record") << "" << 30;
+    QTest::newRow("too long keeps the record") << "99999999999" << 30;
+}
+
+void TOptionsTest::showEveryText() {
+    QFETCH(QString, text);
+    QFETCH(int, minutes);
+    TSettings settings;
+    settings.ShowAnotherEvery = 30;
+    TfOptions dialog(FOwner.get(), FDesktop);
+    dialog.LoadSettings(settings);
+    Child<QLineEdit>(dialog, "edShowEvery")->setText(text);
+    dialog.StoreSettings(settings);
+    QCOMPARE(settings.ShowAnotherEvery, minutes);
+}
+
+// Keeping running in the tray needs the icon to come back through.
+void TOptionsTest::keepRunningNeedsTheIcon() {
+    TfOptions dialog(FOwner.get(), FDesktop);
+    dialog.LoadSettings(TSettings());
+    dialog.show();
+    auto* keep = Child<QCheckBox>(dialog, "cbKeepRunningInTray");
+    QVERIFY(!keep->isEnabled());
+    ClickCheckBox(dialog, "cbTrayIcon");
+    QVERIFY(keep->isEnabled());
+    ClickCheckBox(dialog, "cbTrayIcon");
+    QVERIFY(!keep->isEnabled());
 }
 
 QTEST_MAIN(TOptionsTest)

@@ -1,11 +1,16 @@
+#include "win32/ColorScheme.h"
+#include "win32/DesktopOptions.h"
 #include "win32/ErrorBox.h"
 #include "win32/FileDialogs.h"
 #include "win32/OptionsDialog.h"
 #include "win32/RunValue.h"
+#include "win32/SingleInstance.h"
 #include "win32/StartupWait.h"
+#include "win32/TrayIcon.h"
 #include "win32/WinApi.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -113,3 +118,93 @@ TEST(OptionsDialog, CustomColoursStartFromTheSystemColours) {
 }
 
 } // namespace
+
+namespace {
+
+const wchar_t* const PersonalizeKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+void SetAppsUseLightTheme(std::optional<DWORD> value) {
+    if (!value) {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, PersonalizeKey, L"AppsUseLightTheme");
+        return;
+    }
+    RegSetKeyValueW(HKEY_CURRENT_USER, PersonalizeKey, L"AppsUseLightTheme", REG_DWORD, &*value,
+                    sizeof(DWORD));
+}
+
+} // namespace
+
+// The user's choice in the test's own wine prefix: light, dark, or none
+// where the value is missing.
+TEST(ColorScheme, AppsUseLightThemeReadFromTheUsersKey) {
+    const struct {
+        std::optional<DWORD> Stored;
+        std::optional<bool> Light;
+    } cases[] = {{1, true}, {0, false}, {std::nullopt, std::nullopt}};
+    for (const auto& c : cases) {
+        SetAppsUseLightTheme(c.Stored);
+        EXPECT_EQ(AppsUseLightTheme(), c.Light) << (c.Stored ? int(*c.Stored) : -1);
+    }
+}
+
+TEST(ColorScheme, OnlyTheColorSetChangeCounts) {
+    EXPECT_TRUE(IsColorSchemeChange(LPARAM(L"ImmersiveColorSet")));
+    EXPECT_FALSE(IsColorSchemeChange(LPARAM(L"WindowsThemeElement")));
+    EXPECT_FALSE(IsColorSchemeChange(0));
+    EXPECT_NE(SchemeColors(true).Window, SchemeColors(false).Window);
+    EXPECT_EQ(SchemeColors(false).Window, RGB(30, 30, 30));
+}
+
+struct TMinutesCase {
+    const char* Name;
+    std::wstring Text;
+    std::optional<std::int32_t> Minutes;
+};
+
+class MinutesText : public ::testing::TestWithParam<TMinutesCase> {};
+
+TEST_P(MinutesText, ReadAsTheClockTakesIt) {
+    EXPECT_EQ(MinutesFromText(GetParam().Text), GetParam().Minutes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MinutesText,
+                         ::testing::Values(TMinutesCase{"Minutes", L"15", 15},
+                                           TMinutesCase{"Never", L"0", 0},
+                                           TMinutesCase{"OverADay", L"99999", 1440},
+                                           TMinutesCase{"Empty", L"", std::nullopt},
+                                           TMinutesCase{"TooLong", L"99999999999", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A tick shows another karbule in a window one sees, a balloon otherwise,
+// and nothing while a dialog of ours is open.
+TEST(ClockTick, WhatATickDoes) {
+    const struct {
+        bool Visible, Minimised, Modal;
+        TTickAction Action;
+    } cases[] = {
+        {true, false, false, TTickAction::ShowInWindow}, {true, true, false, TTickAction::Notify},
+        {false, false, false, TTickAction::Notify},      {true, false, true, TTickAction::Nothing},
+        {false, false, true, TTickAction::Nothing},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TickAction(c.Visible, c.Minimised, c.Modal), c.Action)
+            << c.Visible << c.Minimised << c.Modal;
+}
+
+// The tip and the balloon's fields hold so many characters with their NUL:
+// a longer text is cut with an ellipsis, never inside a surrogate pair.
+TEST(TrayIcon, TextsFitTheirFields) {
+    EXPECT_EQ(FitField(L"short", 128), L"short");
+    EXPECT_EQ(FitField(std::wstring(127, L'a'), 128), std::wstring(127, L'a'));
+    EXPECT_EQ(FitField(std::wstring(128, L'a'), 128), std::wstring(126, L'a') + L"\u2026");
+    const std::wstring pairAtTheCut = std::wstring(125, L'a') + L"\U0001F600" + L"bbb";
+    EXPECT_EQ(FitField(pairAtTheCut, 128), std::wstring(125, L'a') + L"\u2026");
+}
+
+TEST(SingleInstance, NextAnywhereOnTheLine) {
+    EXPECT_TRUE(IsNextStart({L"--next"}));
+    EXPECT_TRUE(IsNextStart({L"-delay", L"--next"}));
+    EXPECT_FALSE(IsNextStart({L"-next"}));
+    EXPECT_FALSE(IsNextStart({}));
+}

@@ -19,6 +19,11 @@ const std::string BarFontColorKey = "Font color";
 const std::string BarInactiveColorKey = "Inactive color";
 const std::string NotifyAtLoginKey = "Notify at login";
 const std::string TextSizeKey = "Text size";
+const std::string ShowAnotherEveryKey = "Show another every";
+const std::string FontNameKey = "Font name";
+const std::string TrayIconKey = "Tray icon";
+const std::string KeepRunningInTrayKey = "Keep running in tray";
+const std::string FollowColorSchemeKey = "Follow color scheme";
 const std::string LeftKey = "Left";
 const std::string TopKey = "Top";
 
@@ -34,7 +39,46 @@ std::optional<TWindowPosition> ReadWindowPosition(const TIniFile& ini) {
     return TWindowPosition{left, top};
 }
 
+void ReadLaterOptions(const TIniFile& ini, TSettings& s) {
+    const auto& g = GeneralSection;
+    s.ShowAnotherEvery =
+        ClampShowAnotherEvery(ini.ReadInteger(g, ShowAnotherEveryKey, s.ShowAnotherEvery));
+    s.FontName = ini.ReadString(g, FontNameKey, s.FontName);
+    s.TrayIcon = ini.ReadBool(g, TrayIconKey, s.TrayIcon);
+    s.KeepRunningInTray = ini.ReadBool(g, KeepRunningInTrayKey, s.KeepRunningInTray);
+    s.FollowColorScheme = ini.ReadBool(g, FollowColorSchemeKey, s.FollowColorScheme);
+}
+
+// A key at its default is deleted rather than written: the file then reads
+// as it did before the option existed.
+void WriteOrDelete(TIniFile& w, const std::string& key, bool value, bool fallback) {
+    if (value == fallback)
+        w.DeleteKey(GeneralSection, key);
+    else
+        w.WriteBool(GeneralSection, key, value);
+}
+
+void WriteLaterOptions(TIniFile& w, const TSettings& s) {
+    const TSettings defaults;
+    const auto& g = GeneralSection;
+    if (s.ShowAnotherEvery == defaults.ShowAnotherEvery)
+        w.DeleteKey(g, ShowAnotherEveryKey);
+    else
+        w.WriteInteger(g, ShowAnotherEveryKey, s.ShowAnotherEvery);
+    if (s.FontName == defaults.FontName)
+        w.DeleteKey(g, FontNameKey);
+    else
+        w.WriteString(g, FontNameKey, s.FontName);
+    WriteOrDelete(w, TrayIconKey, s.TrayIcon, defaults.TrayIcon);
+    WriteOrDelete(w, KeepRunningInTrayKey, s.KeepRunningInTray, defaults.KeepRunningInTray);
+    WriteOrDelete(w, FollowColorSchemeKey, s.FollowColorScheme, defaults.FollowColorScheme);
+}
+
 } // namespace
+
+std::int32_t ClampShowAnotherEvery(std::int32_t minutes) {
+    return std::clamp(minutes, 0, MaxShowAnotherEvery);
+}
 
 std::int32_t ClampTextSize(std::int32_t size) {
     return std::clamp(size, SmallestTextSize, LargestTextSize);
@@ -56,6 +100,7 @@ void LoadOptions(const TIniFile& ini, TStoredOptions& options) {
     s.BarInactiveColor = ini.ReadInteger(g, BarInactiveColorKey, s.BarInactiveColor);
     s.NotifyAtLogin = ini.ReadBool(g, NotifyAtLoginKey, s.NotifyAtLogin);
     options.TextSize = ClampTextSize(ini.ReadInteger(g, TextSizeKey, options.TextSize));
+    ReadLaterOptions(ini, s);
     if (const auto position = ReadWindowPosition(ini)) options.WindowPosition = position;
 }
 
@@ -76,6 +121,7 @@ void SaveOptions(TIniFile& ini, const TStoredOptions& options) {
         w.WriteInteger(g, BarInactiveColorKey, s.BarInactiveColor);
         w.WriteBool(g, NotifyAtLoginKey, s.NotifyAtLogin);
         w.WriteInteger(g, TextSizeKey, options.TextSize);
+        WriteLaterOptions(w, s);
         if (!options.WindowPosition) return;
         w.WriteInteger(g, LeftKey, options.WindowPosition->Left);
         w.WriteInteger(g, TopKey, options.WindowPosition->Top);

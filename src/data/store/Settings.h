@@ -33,7 +33,26 @@ struct TSettings {
     TColor BarInactiveColor = 0x4E3D3D;
     // Started at login: a notification instead of the window.
     bool NotifyAtLogin = false;
+
+    // The options below reach the file only when they differ from these
+    // defaults, so a file of a user who never set them stays as it was.
+
+    // Minutes between karbules that come by themselves; 0 never.
+    std::int32_t ShowAnotherEvery = 0;
+    // The karbule text's font family; empty: the look's own.
+    std::string FontName;
+    // An icon in the desktop's tray, and whether closing the window leaves
+    // the program running there.
+    bool TrayIcon = false;
+    bool KeepRunningInTray = false;
+    // The classic look follows the desktop's light or dark preference.
+    bool FollowColorScheme = false;
 };
+
+// A day at most between karbules that come by themselves; a longer stored
+// wait is taken as a day, a negative one as never.
+inline constexpr std::int32_t MaxShowAnotherEvery = 24 * 60;
+std::int32_t ClampShowAnotherEvery(std::int32_t minutes);
 
 // The karbule text's size in pixels, as the user makes it larger or smaller.
 inline constexpr std::int32_t DefaultTextSize = 11;
