@@ -83,6 +83,18 @@ wait_for() {
 }
 
 # step NAME: the driver checks this step of window-steps.txt here.
+# A picture of the whole screen as $shot_dir/NAME; none without ImageMagick.
+screenshot() {
+    if ! command -v import >/dev/null; then
+        note "no screenshot: ImageMagick's import is not installed"
+        return 0
+    fi
+    mkdir -p "$shot_dir"
+    # Without -window, import waits for a mouse click.
+    import -window root "$shot_dir/$1" 2>/dev/null || true
+    note "screenshot: $shot_dir/$1"
+}
+
 step() { note "step $1"; }
 # not_here NAME REASON: the driver does not check that step yet, and why.
 not_here() { :; }

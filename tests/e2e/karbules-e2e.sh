@@ -346,16 +346,6 @@ main_window() {
     fail "no visible ${WINDOW_W}x${WINDOW_H} window named \"Karbules\" appeared; saw: ${windows:-none}"
 }
 
-screenshot() {
-    if ! command -v import >/dev/null; then
-        note "no screenshot: ImageMagick's import is not installed"
-        return
-    fi
-    mkdir -p "$shot_dir"
-    # Without -window, import waits for a mouse click.
-    import -window root "$shot_dir/$1"
-    note "screenshot: $shot_dir/$1"
-}
 
 # Checks the place of the window and the two window properties that only
 # a real X server shows: stay-on-top and the missing frame.

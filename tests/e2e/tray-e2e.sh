@@ -41,12 +41,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-screenshot() {
-    command -v import >/dev/null || return 0
-    mkdir -p "$shot_dir"
-    import -window root "$shot_dir/$1" 2>/dev/null || true
-    echo "    screenshot: $shot_dir/$1"
-}
 
 fail() {
     echo "FAIL: $*" >&2
