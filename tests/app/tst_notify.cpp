@@ -1,5 +1,6 @@
 // karbules --notify against a private session bus, with a stand-in
 // notification service written for these tests and without any.
+#include "ChildProcess.h"
 #include "app/NotifyKarbule.h"
 #include "generated/LocaleLayout.h"
 #include "pick/FileList.h"
@@ -15,17 +16,6 @@
 #include <memory>
 
 namespace {
-
-// A child process of the test, ended when it goes out of scope.
-struct TChild {
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    ~TChild() { Stop(); }
-    void Stop() {
-        if (process->state() == QProcess::NotRunning) return;
-        process->kill();
-        process->waitForFinished(5000);
-    }
-};
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);

@@ -1,6 +1,7 @@
 // The desktop's light or dark as the portal states it: read at the first
 // watch and followed as it changes, on a session bus of the test's own with
 // a stand-in portal; and a desktop without a portal states no preference.
+#include "ChildProcess.h"
 #include "platform/ColorScheme.h"
 
 #include <QDBusConnection>
@@ -20,19 +21,7 @@ using karbules::TPortalColorScheme;
 
 Q_DECLARE_METATYPE(TColorScheme)
 
-namespace {
-
-struct TChild {
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    ~TChild() { Stop(); }
-    void Stop() {
-        if (process->state() == QProcess::NotRunning) return;
-        process->kill();
-        process->waitForFinished(5000);
-    }
-};
-
-} // namespace
+namespace {} // namespace
 
 class TestColorScheme : public QObject {
     Q_OBJECT
