@@ -39,12 +39,14 @@ HMENU KarbulesMenu() {
     HMENU menu = CreatePopupMenu();
     Add(menu, cmShowAnother, L"Show another &karbule\tSpace");
     Add(menu, cmShowPrevious, L"Show &previous karbule\tBkSp");
+    Add(menu, cmSearchCollections, L"&Search collections...\tCtrl+M");
     Separator(menu);
     Add(menu, cmAppendKarbule, L"&Append karbule to favorites\tCtrl+D");
     Add(menu, cmShowFavorites, L"Show favo&rites\tCtrl+R");
     Add(menu, cmEditFavorites, L"&Edit favorites...");
     Separator(menu);
     Add(menu, cmResetKarbules, L"&Reset karbules");
+    Add(menu, cmCollections, L"&Collections...\tCtrl+L");
     return menu;
 }
 
@@ -84,6 +86,9 @@ HACCEL KeyTable() {
     AddKey(table, 'A', cmSelectAll, true);
     AddKey(table, 'D', cmAppendKarbule, true);
     AddKey(table, 'F', cmFind, true);
+    // L: the list of files; M: "match", as karbules-cli -m.
+    AddKey(table, 'L', cmCollections, true);
+    AddKey(table, 'M', cmSearchCollections, true);
     AddKey(table, 'O', cmOptions, true);
     AddKey(table, 'Q', cmExit, false);
     AddKey(table, 'R', cmShowFavorites, true);

@@ -7,6 +7,7 @@
 #include "session/SettingsLocation.h"
 #include "text/Translate.h"
 #include "text/UsualFunctions.h"
+#include "win32/CollectionsDialog.h"
 #include "win32/EditLines.h"
 #include "win32/ErrorBox.h"
 #include "win32/FileDialogs.h"
@@ -14,6 +15,7 @@
 #include "win32/OptionsDialog.h"
 #include "win32/RunValue.h"
 #include "win32/StatusTexts.h"
+#include "win32/TopmostPause.h"
 #include "win32/Wide.h"
 #include "win32/WinApi.h"
 
@@ -28,25 +30,6 @@ constexpr int ClientWidth = 592;
 constexpr int ClientHeight = 404;
 const wchar_t* const WindowClass = L"TfMain";
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
-// The four file dialogs take the window out of the topmost layer while
-// they are open and put it back however the command ends.
-class TTopmostPause {
-public:
-    TTopmostPause(HWND window, bool onTop) : FWindow(window), FOnTop(onTop) {
-        if (FOnTop) Apply(HWND_NOTOPMOST);
-    }
-    ~TTopmostPause() {
-        if (FOnTop) Apply(HWND_TOPMOST);
-    }
-    TTopmostPause(const TTopmostPause&) = delete;
-    TTopmostPause& operator=(const TTopmostPause&) = delete;
-
-private:
-    void Apply(HWND after) { SetWindowPos(FWindow, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
-    HWND FWindow;
-    bool FOnTop;
-};
 
 RECT Rect(int left, int top, int width, int height) {
     return {left, top, left + width, top + height};
@@ -111,6 +94,7 @@ TMainWindow::TMainWindow(HINSTANCE instance, TMainCommands& core, std::wstring e
 }
 
 TMainWindow::~TMainWindow() {
+    FSearch.reset();
     if (FWindow) DestroyWindow(FWindow);
     for (HGDIOBJ object :
          {HGDIOBJ(FFont), HGDIOBJ(FTextFont), HGDIOBJ(FTextBrush), HGDIOBJ(FStatusBrush)})
@@ -306,6 +290,10 @@ void TMainWindow::Command(WORD command) {
         return OpenOptions();
     case cmAbout:
         return ShowAboutBox(FWindow);
+    case cmCollections:
+        return ShowCollections(FWindow, FCore.Session(), AlwaysOnTop());
+    case cmSearchCollections:
+        return OpenSearch();
     }
 }
 
@@ -638,4 +626,30 @@ void TMainWindow::OpenOptions() {
         throw;
     }
     ApplyColors();
+}
+
+// ---------------------------------------------------------------- search
+
+HWND TMainWindow::SearchDialog() const {
+    return FSearch ? FSearch->Handle() : nullptr;
+}
+
+void TMainWindow::OpenSearch() {
+    if (!FSearch)
+        FSearch = std::make_unique<TSearchDialog>(
+            FWindow, [this] { return FCore.Session().KarbuleFiles(); },
+            [this](const TFoundPlace& place) {
+                RunGuarded(FWindow, [this, &place] { ShowFound(place); });
+            });
+    FSearch->Open();
+}
+
+// Shown as "Show previous karbule" shows one: no walk moves, and Backspace
+// then brings back what was shown before.
+void TMainWindow::ShowFound(const TFoundPlace& place) {
+    TStringList lines = ReadFoundKarbule(place.KarbuleFile, place.Identity, place.Offset);
+    FCore.RecordShown(lines);
+    ShowText(lines);
+    const std::string source = CollectionSource(place.KarbuleFile, CollectionsFolder());
+    SetStatus(ShowingKarbuleText(Widen(source)));
 }

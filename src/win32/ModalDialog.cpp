@@ -34,6 +34,13 @@ INT_PTR RunModalDialog(HWND owner, const std::wstring& caption, DLGPROC procedur
                                    procedure, data);
 }
 
+HWND CreateModelessDialog(HWND owner, const std::wstring& caption, DLGPROC procedure, LPARAM data) {
+    const std::vector<WORD> words = EmptyTemplate(caption);
+    return CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                      reinterpret_cast<const DLGTEMPLATE*>(words.data()), owner,
+                                      procedure, data);
+}
+
 void SetClientSize(HWND dialog, int width, int height) {
     RECT outer{0, 0, width, height};
     AdjustWindowRectEx(&outer, DWORD(GetWindowLongW(dialog, GWL_STYLE)), FALSE,

@@ -434,6 +434,8 @@ not_here place-kept "not yet driven on Linux"
 not_here delay "run 2 starts with -delay, but with a delay of 0"
 not_here second-start "not yet driven on Linux"
 not_here about "not yet driven on Linux"
+not_here collections "not yet driven on Linux"
+not_here search "not yet driven on Linux"
 
 # ------------------------------------------------------------ run 1
 

@@ -188,6 +188,17 @@ keys() {
     sleep 0.4
 }
 
+# The id of a visible window whose name matches, waiting WAIT_TENTHS.
+find_window() {
+    local tenths id
+    for ((tenths = 0; tenths < ${WAIT_TENTHS:-30}; tenths++)); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ]; then echo "$id"; return; fi
+        sleep 0.1
+    done
+    return 1
+}
+
 screenshot() {
     import -window root "$shot_dir/$1"
     note "screenshot $shot_dir/$1"
@@ -370,6 +381,48 @@ step second-start
     fail "the second start did not end by itself"
 [ "$(xdotool search --onlyvisible --name '^Karbules$' | wc -l)" = 1 ] ||
     fail "a second start opened a second window"
+step search
+# Search collections: a word of one karbule found on the worker thread;
+# Show puts that karbule in the main window, and the walk stays.
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+keys ctrl+m
+search_window=$(WAIT_TENTHS=50 find_window '^Search collections$') || fail "Ctrl+M opened no search dialog"
+xdotool type --delay 30 'stItch'
+keys alt+i Return
+sleep 1.5
+screenshot win32-search.png
+keys alt+o
+sleep 0.5
+keys Escape
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+sleep 0.3
+[ "$(shown_text)" = $'A stitch in time\nsaves nine.' ] ||
+    fail "Show of the search did not bring the karbule found: $(shown_text)"
+[ "$(stored_picks)" = 3 ] || fail "showing a match moved the walk"
+xdotool search --onlyvisible --name '^Search collections$' >/dev/null 2>&1 &&
+    fail "Esc did not close the search dialog"
+
+step collections
+# Collections: a second karbule file added through its Add files button is
+# appended to the selection in the settings file.
+printf '%s\r\n' "Many hands make light work." "%" "Haste makes waste." >"$drive_c/data/more.txt"
+keys ctrl+l
+WAIT_TENTHS=50 find_window '^Collections$' >/dev/null || fail "Ctrl+L opened no Collections dialog"
+sleep 0.5
+screenshot win32-collections.png
+keys alt+f
+sleep 1.5
+xdotool type --delay 30 'C:\data\more.txt'
+keys Return
+WAIT_TENTHS=50 wait_for bash -c "grep -q '^Count=2' \"$ini\"" ||
+    fail "Add files in Collections did not add the file to the selection"
+sleep 0.5
+screenshot win32-collections-added.png
+keys Escape
+sleep 0.5
+xdotool search --onlyvisible --name '^Collections$' >/dev/null 2>&1 &&
+    fail "Esc did not close the Collections dialog"
+
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 keys q
 wait_for_exit "Q in run 2"
