@@ -208,10 +208,24 @@ void OpenFolder(TCollectionsState& state) {
                 Arg(Tr(Context, "Cannot open the folder %1"), {folder}), MB_OK | MB_ICONERROR);
 }
 
-HWND AddButton(HWND dialog, const char* caption, int left, int top, int width, int id) {
-    return AddControl(dialog, L"BUTTON", Tr(Context, caption), BS_PUSHBUTTON | WS_TABSTOP, left,
-                      top, width, 25, id);
-}
+// A row of buttons from left, each as wide as given or as its caption needs
+// (a longer translation); a next row starts where this one ends.
+class TButtonRow {
+public:
+    TButtonRow(HWND dialog, int left, int top) : FDialog(dialog), FLeft(left), FTop(top) {}
+    void Add(const char* caption, int width, int id) {
+        const std::wstring text = Tr(Context, caption);
+        HWND button = AddControl(FDialog, L"BUTTON", text, BS_PUSHBUTTON | WS_TABSTOP, FLeft, FTop,
+                                 width, 25, id);
+        width = std::max(width, CaptionWidth(button, text) + 16);
+        MoveWindow(button, FLeft, FTop, width, 25, FALSE);
+        FLeft += width + 5;
+    }
+
+private:
+    HWND FDialog;
+    int FLeft, FTop;
+};
 
 void CreateControls(TCollectionsState& state) {
     HWND dialog = state.Dialog;
@@ -234,13 +248,15 @@ void CreateControls(TCollectionsState& state) {
                             column >= KarbulesColumn && column <= PlaceColumn);
     AddControl(dialog, L"STATIC", L"", SS_NOPREFIX | SS_LEFTNOWORDWRAP, 10, 288, 620, 13, IdResult);
     // Two rows, so longer translations fit without squeezing a caption.
-    AddButton(dialog, "Add &files...", 10, 310, 110, IdAddFiles);
-    AddButton(dialog, "Add f&older...", 125, 310, 110, IdAddFolder);
-    AddButton(dialog, "&Remove", 240, 310, 110, IdRemove);
-    AddButton(dialog, "Open f&ile's folder", 355, 310, 150, IdOpenFolder);
-    AddButton(dialog, "Reset &chosen", 10, 345, 110, IdResetChosen);
-    AddButton(dialog, "Reset &all", 125, 345, 110, IdResetAll);
-    AddButton(dialog, "Close", 530, 345, 100, IDCANCEL);
+    TButtonRow files(dialog, 10, 310);
+    files.Add("Add &files...", 110, IdAddFiles);
+    files.Add("Add f&older...", 110, IdAddFolder);
+    files.Add("&Remove", 110, IdRemove);
+    files.Add("Open f&ile's folder", 150, IdOpenFolder);
+    TButtonRow walks(dialog, 10, 345);
+    walks.Add("Reset &chosen", 110, IdResetChosen);
+    walks.Add("Reset &all", 110, IdResetAll);
+    TButtonRow(dialog, 530, 345).Add("Close", 100, IDCANCEL);
 }
 
 INT_PTR Notify(TCollectionsState& state, const NMHDR& header) {

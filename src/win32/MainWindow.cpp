@@ -18,6 +18,7 @@
 #include "win32/TopmostPause.h"
 #include "win32/Wide.h"
 #include "win32/WinApi.h"
+#include "win32/WindowText.h"
 
 #include <algorithm>
 #include <vector>
@@ -161,7 +162,7 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             POINT point;
             GetCursorPos(&point);
             ScreenToClient(FWindow, &point);
-            if (Inside(TMainBar::SeparatorRect(), point)) {
+            if (Inside(FBar.SeparatorRect(), point)) {
                 SetCursor(FMoveCursor);
                 return TRUE;
             }
@@ -210,7 +211,7 @@ LRESULT TMainWindow::HitTest(LPARAM l) {
     if (hit != HTCLIENT) return hit;
     POINT point{short(LOWORD(l)), short(HIWORD(l))};
     ScreenToClient(FWindow, &point);
-    return Inside(TMainBar::SeparatorRect(), point) ? HTCAPTION : HTCLIENT;
+    return Inside(FBar.SeparatorRect(), point) ? HTCAPTION : HTCLIENT;
 }
 
 void TMainWindow::Paint() {
@@ -285,7 +286,8 @@ void TMainWindow::Command(WORD command) {
     case cmSearchAgain:
         return SearchAgain();
     case cmViewReadme:
-        return ShowTextFile(FWindow, L"Readme", ReadmeFilePath(Narrow(FExecutablePath)));
+        return ShowTextFile(FWindow, Tr("TfMain", "Readme"),
+                            ReadmeFilePath(Narrow(FExecutablePath)));
     case cmOptions:
         return OpenOptions();
     case cmAbout:
@@ -356,7 +358,8 @@ void TMainWindow::FormDestroy() {
     try {
         WriteRunValue(FSettings.StartWithWindows, FExecutablePath);
     } catch (const std::exception&) {
-        ShowMessage(nullptr, L"Error", L"Error while writing in the Windows Registry.",
+        ShowMessage(nullptr, Tr("TfMain", "Error"),
+                    Tr("TfOptions", "Error while writing in the Windows Registry."),
                     MB_OK | MB_ICONERROR);
     }
 }
@@ -445,7 +448,7 @@ std::wstring TMainWindow::StatusOf(const std::string& coreText) const {
 void TMainWindow::OpenMenu(int tag) {
     HMENU menu = FMenus.Popup(tag);
     if (!menu) return;
-    const RECT button = TMainBar::MenuButtonInBar(tag);
+    const RECT button = FBar.MenuButtonInBar(tag);
     // The bar lies at 1,1; the menu opens 3 pixels below the button's
     // bottom-left corner taken as a point of the client area.
     POINT corner{button.left, button.bottom};
@@ -478,28 +481,29 @@ void TMainWindow::ShowRandomKarbule() {
 
 void TMainWindow::ShowPrevious() {
     ShowText(FCore.ShowPrevious());
-    SetStatus(L"Showing previous karbule");
+    SetStatus(Tr("TKarbuleCommands", "Showing previous karbule"));
 }
 
 void TMainWindow::SaveKarbule() {
     const TTopmostPause topmost(FWindow, AlwaysOnTop());
-    const std::optional<std::wstring> file =
-        SaveFile(FWindow, L"Text files (*.txt)|*.txt|All files (*.*)|*.*", FSaveFileName);
+    const std::optional<std::wstring> file = SaveFile(
+        FWindow, Tr("TfMain", "Text files (*.txt)|*.txt|All files (*.*)|*.*"), FSaveFileName);
     if (!file) return;
     FSaveFileName = *file;
     FCore.SaveKarbule(Narrow(*file), EncodeWhole(EditText(mmKarbule), FShown));
-    SetStatus(L"Current karbule save to " + *file);
+    SetStatus(Arg(Tr("TfMain", "Current karbule save to %1"), {*file}));
 }
 
 void TMainWindow::CreateIndexes() {
     const TTopmostPause topmost(FWindow, AlwaysOnTop());
-    const auto files = OpenFiles(FWindow, L"Select files", L"Karbule files (*.*)|*.*");
+    const auto files = OpenFiles(FWindow, Tr("TKarbuleCommands", "Select files"),
+                                 Tr("TKarbuleCommands", "Karbule files (*.*)|*.*"));
     if (!files) return;
     const HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     int count = 0;
     try {
         count = FCore.CreateIndexes(Narrowed(*files), [this](const std::string& file) {
-            ShowMessage(FWindow, L"Warning", NotAKarbuleFileText(Widen(file)),
+            ShowMessage(FWindow, Tr("TfMain", "Warning"), NotAKarbuleFileText(Widen(file)),
                         MB_OK | MB_ICONWARNING);
         });
     } catch (...) {
@@ -512,8 +516,9 @@ void TMainWindow::CreateIndexes() {
 
 void TMainWindow::SelectKarbuleFiles() {
     const TTopmostPause topmost(FWindow, AlwaysOnTop());
-    const auto files = OpenFiles(FWindow, L"Select files",
-                                 L"Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*");
+    const auto files =
+        OpenFiles(FWindow, Tr("TKarbuleCommands", "Select files"),
+                  Tr("TKarbuleCommands", "Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*"));
     if (!files) return;
     FCore.Select(Narrowed(*files));
     SetStatus(SelectedIndexFilesText(int(files->size())));
@@ -521,7 +526,7 @@ void TMainWindow::SelectKarbuleFiles() {
 
 void TMainWindow::ResetKarbules() {
     FCore.StorePending();
-    if (ShowMessage(FWindow, L"Confirmation", Widen(TranslateCore(ResetQuestionText)),
+    if (ShowMessage(FWindow, Tr("TfMain", "Confirmation"), Widen(TranslateCore(ResetQuestionText)),
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     FCore.Reset();
@@ -560,9 +565,9 @@ void TMainWindow::EditFavorites() {
 
 void TMainWindow::SelectFavoritesFile() {
     const TTopmostPause topmost(FWindow, AlwaysOnTop());
-    const auto files =
-        OpenFiles(FWindow, L"Select favorites file",
-                  L"Text files (*.txt)|*.txt|All files (*.*)|*.*", Widen(FFavoritesFile));
+    const auto files = OpenFiles(FWindow, Tr("TfMain", "Select favorites file"),
+                                 Tr("TfMain", "Text files (*.txt)|*.txt|All files (*.*)|*.*"),
+                                 Widen(FFavoritesFile));
     // Of several marked files only the first counts.
     if (!files || files->empty()) return;
     FFavoritesFile = Narrow(files->front());
@@ -609,7 +614,8 @@ void TMainWindow::FindNext() {
     const std::optional<int> found =
         FindNextOffset(FindLines(mmKarbule), SelectionStart(mmKarbule), findText);
     if (!found) {
-        ShowMessage(FWindow, L"Not found", NotFoundText(findText), MB_OK | MB_ICONINFORMATION);
+        ShowMessage(FWindow, Tr("TfMain", "Not found"), NotFoundText(findText),
+                    MB_OK | MB_ICONINFORMATION);
         return;
     }
     SendMessageW(mmKarbule, EM_SETSEL, WPARAM(*found), LPARAM(*found + int(findText.size())));

@@ -18,6 +18,9 @@ HWND CreateModelessDialog(HWND owner, const std::wstring& caption, DLGPROC proce
 // Gives the dialog this client size, centred on the screen.
 void SetClientSize(HWND dialog, int width, int height);
 
+// The width of a control's text in its font, without margins.
+int CaptionWidth(HWND control, const std::wstring& text);
+
 // A child control at a pixel place, in the dialog's font.
 HWND AddControl(HWND dialog, const wchar_t* windowClass, const std::wstring& text, DWORD style,
                 int left, int top, int width, int height, int id = 0, DWORD exStyle = 0);

@@ -114,3 +114,17 @@ std::wstring WithoutMnemonic(const std::wstring& text) {
     }
     return result;
 }
+
+unsigned short MnemonicKey(const std::wstring& caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != L'&') continue;
+        if (caption[i + 1] == L'&') {
+            ++i;
+            continue;
+        }
+        // The key that types the letter on the user's keyboard.
+        const SHORT key = VkKeyScanW(caption[i + 1]);
+        return key == -1 ? 0 : static_cast<unsigned short>(LOBYTE(key));
+    }
+    return 0;
+}

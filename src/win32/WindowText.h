@@ -33,5 +33,9 @@ std::wstring LocaleNumber(std::int64_t value, const wchar_t* locale = nullptr);
 // A number with one decimal in the same way: "1,234.5"; "1.234,5".
 std::wstring LocaleDecimal(double value, const wchar_t* locale = nullptr);
 
+// The virtual key of the letter a caption marks with "&" ('D' for
+// "&Datei", 'D' for "É&dition"); 0 when it marks none or no plain letter.
+unsigned short MnemonicKey(const std::wstring& caption);
+
 // The text without its "&" marks, for a control's accessible name.
 std::wstring WithoutMnemonic(const std::wstring& text);

@@ -436,6 +436,7 @@ not_here second-start "not yet driven on Linux"
 not_here about "not yet driven on Linux"
 not_here collections "not yet driven on Linux"
 not_here search "not yet driven on Linux"
+not_here language "languages-e2e.sh drives the window in German and French"
 
 # ------------------------------------------------------------ run 1
 
