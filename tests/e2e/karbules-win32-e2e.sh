@@ -467,7 +467,7 @@ screenshot win32-de-edit-menu.png
 keys a
 keys alt+b k
 copied=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || true
-[ -n "$copied" ] && cat "$wisdom" "$drive_c/data/more.txt" | tr -d '\r' | grep -qxF "${copied%%$'\n'*}" ||
+[ -n "$copied" ] && cat "$wisdom" "$drive_c/data/more.txt" | tr -d '\r' | grep -xF "${copied%%$'\n'*}" >/dev/null ||
     fail "Alt+B, A and Alt+B, K did not copy the karbule (the German menus): \"$copied\""
 # The dialogs' captions in German.
 for dialog in "ctrl+o Einstellungen win32-de-options.png" "ctrl+l Sammlungen win32-de-collections.png" \
