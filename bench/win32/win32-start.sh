@@ -59,8 +59,18 @@ time_start() { # EXE NAME CLOSE_KEY: prints milliseconds to a visible window
         sleep 0.01
     done
     echo $((($(date +%s%N) - start) / 1000000))
-    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers "$close"
+    # A key that comes before the window takes the keyboard is lost: sent
+    # again each second until the program has ended, for 30 s at most.
+    local tenths
+    for ((tenths = 0; tenths < 300; tenths++)); do
+        if ((tenths % 10 == 0)); then
+            xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+            xdotool key --clearmodifiers "$close" 2>/dev/null || true
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
     wait "$pid" || true
 }
 time_start bench_bare_win32.exe Bare alt+F4 >/dev/null
