@@ -2,7 +2,10 @@
 # Times the start of karbules.exe under wine, on Xvfb with openbox, against
 # a bare Win32 window built the same way: from the launch until the window
 # is visible, RUNS times each, in a prefix of its own; and the sizes of
-# both executables. Run by hand:
+# both executables. Both run as the packages ship them, without their debug
+# information: wine reads a RelWithDebInfo karbules.exe (some 27 MB, nine
+# tenths of it debug information) before its first instruction, which cost
+# more than all of the program's own start. Run by hand:
 #
 #   bench/win32/win32-start.sh build-windows [RUNS]
 set -euo pipefail
@@ -30,7 +33,10 @@ wineserver -w
 cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
 app=$WINEPREFIX/drive_c/app
 mkdir -p "$app"
-cp "$build/bin/karbules.exe" "$build/bin/bench_bare_win32.exe" "$app/"
+# Stripped as packaging/windows/make-packages.sh strips them.
+for exe in karbules.exe bench_bare_win32.exe; do
+    x86_64-w64-mingw32-strip --strip-debug -o "$app/$exe" "$build/bin/$exe"
+done
 # A settings file without files: the window shows the no-files notice, so
 # the karbules run selects the sample-free path; one file keeps it honest.
 printf '%s\r\n' "Well begun is half done." "%" "A stitch in time saves nine." >"$app/w.txt"
@@ -53,8 +59,18 @@ time_start() { # EXE NAME CLOSE_KEY: prints milliseconds to a visible window
         sleep 0.01
     done
     echo $((($(date +%s%N) - start) / 1000000))
-    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers "$close"
+    # A key that comes before the window takes the keyboard is lost: sent
+    # again each second until the program has ended, for 30 s at most.
+    local tenths
+    for ((tenths = 0; tenths < 300; tenths++)); do
+        if ((tenths % 10 == 0)); then
+            xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+            xdotool key --clearmodifiers "$close" 2>/dev/null || true
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
     wait "$pid" || true
 }
 time_start bench_bare_win32.exe Bare alt+F4 >/dev/null
@@ -64,9 +80,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 bare=$(for ((i = 0; i < runs; i++)); do time_start bench_bare_win32.exe Bare alt+F4; done | median)
 karbules=$(for ((i = 0; i < runs; i++)); do time_start karbules.exe Karbules q; done | median)
 echo "start to visible window, median of $runs: bare $bare ms, karbules.exe $karbules ms"
-# Sizes as shipped: without the debug information a RelWithDebInfo build carries.
-stripped() {
-    x86_64-w64-mingw32-strip -o "$work/stripped.exe" "$1" && stat -c %s "$work/stripped.exe"
-}
-echo "size stripped: bare $(stripped "$build/bin/bench_bare_win32.exe") bytes," \
-    "karbules.exe $(stripped "$build/bin/karbules.exe") bytes"
+# Sizes as shipped, and as built.
+echo "size as shipped: bare $(stat -c %s "$app/bench_bare_win32.exe") bytes," \
+    "karbules.exe $(stat -c %s "$app/karbules.exe") bytes" \
+    "(as built: $(stat -c %s "$build/bin/karbules.exe") bytes)"

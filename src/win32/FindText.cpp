@@ -1,5 +1,7 @@
 #include "win32/FindText.h"
 
+#include "win32/WindowText.h"
+
 namespace {
 
 std::wstring AsciiLower(std::wstring text) {
@@ -51,5 +53,6 @@ std::optional<int> FindNextOffset(const std::vector<TFindLine>& lines, int selec
 }
 
 std::wstring NotFoundText(const std::wstring& findText) {
-    return L"\"" + findText + L"\" not found between current position and end of text.";
+    return Arg(Tr("TfMain", "\"%1\" not found between current position and end of text."),
+               {findText});
 }

@@ -6,6 +6,7 @@
 #include "win32/ModalDialog.h"
 #include "win32/ShownText.h"
 #include "win32/Wide.h"
+#include "win32/WindowText.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -19,9 +20,9 @@ constexpr int IdWww = 102;
 constexpr int IdText = 103;
 
 std::wstring VersionCaption() {
-    wchar_t text[64];
-    std::swprintf(text, 64, L"Version %d.%.2d%ls", VersionMajor, VersionMinor, L"");
-    return text;
+    wchar_t number[32];
+    std::swprintf(number, 32, L"%d.%.2d%ls", VersionMajor, VersionMinor, L"");
+    return Arg(Tr("TfAbout", "Version %1"), {number});
 }
 
 // The link fields: underlined, in the selection colour on the button face.
@@ -53,7 +54,8 @@ LRESULT CALLBACK LinkProcedure(HWND edit, UINT message, WPARAM w, LPARAM l, UINT
 
 void CreateAbout(HWND dialog, TAboutState& state) {
     SetClientSize(dialog, 392, 308);
-    AddControl(dialog, L"BUTTON", L"&OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 158, 275, 75, 25, IDOK);
+    AddControl(dialog, L"BUTTON", Tr("TfAbout", "&OK"), BS_DEFPUSHBUTTON | WS_TABSTOP, 158, 275, 75,
+               25, IDOK);
     AddControl(dialog, L"STATIC", L"", SS_SUNKEN, 10, 10, 373, 256);
     HWND icon = AddControl(dialog, L"STATIC", L"", SS_ICON, 25, 20, 32, 32);
     HICON emblem = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
@@ -61,25 +63,27 @@ void CreateAbout(HWND dialog, TAboutState& state) {
     SendMessageW(icon, STM_SETICON, WPARAM(emblem), 0);
     AddControl(dialog, L"STATIC", AppTitle, 0, 70, 20, 300, 13);
     AddControl(dialog, L"STATIC", VersionCaption(), 0, 70, 40, 300, 13);
-    AddControl(dialog, L"STATIC", L"Copyright (C) 2025-2026 the Karbules developers", 0, 25, 65,
-               340, 13);
-    AddControl(dialog, L"STATIC", L"E-mail:", 0, 95, 95, 44, 13);
+    AddControl(dialog, L"STATIC",
+               Arg(Tr("TfAbout", "Copyright (C) %1 the Karbules developers"), {L"2025-2026"}), 0,
+               25, 65, 340, 13);
+    AddControl(dialog, L"STATIC", Tr("TfAbout", "E-mail:"), 0, 95, 95, 44, 13);
     HWND email = AddControl(dialog, L"EDIT", Widen(ContactAddress),
                             ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, 140, 90, 151, 21, IdEmail);
-    AddControl(dialog, L"STATIC", L"WWW:", 0, 95, 115, 44, 13);
+    AddControl(dialog, L"STATIC", Tr("TfAbout", "WWW:"), 0, 95, 115, 44, 13);
     HWND www = AddControl(dialog, L"EDIT", Widen(Homepage),
                           ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, 140, 110, 151, 21, IdWww);
+    AddControl(
+        dialog, L"STATIC",
+        Tr("TfAbout", "If you have any suggestion, you find a bug, etc.,  send me an e-mail!"), 0,
+        27, 140, 344, 13);
     AddControl(dialog, L"STATIC",
-               L"If you have any suggestion, you find a bug, etc.,  send me an e-mail!", 0, 27, 140,
-               344, 13);
-    AddControl(dialog, L"STATIC",
-               L"Karbules is free software under the MIT licence: you may use, copy, change and "
-               L"give it away, as long as the copyright notice and the licence (the file "
-               L"LICENSE) go with it.",
+               Tr("TfAbout", "Karbules is free software under the MIT licence: you may use, "
+                             "copy, change and give it away, as long as the copyright notice "
+                             "and the licence (the file LICENSE) go with it."),
                0, 27, 160, 344, 41);
     AddControl(dialog, L"STATIC",
-               L"Karbules comes without any warranty. Its developers are not liable for any "
-               L"damage or loss that comes from using it.",
+               Tr("TfAbout", "Karbules comes without any warranty. Its developers are not liable "
+                             "for any damage or loss that comes from using it."),
                0, 27, 207, 344, 39);
     LOGFONTW font{};
     GetObjectW(HFONT(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof(font), &font);
@@ -131,8 +135,8 @@ INT_PTR CALLBACK ViewerProcedure(HWND dialog, UINT message, WPARAM w, LPARAM l) 
         state.Font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
                                  FIXED_PITCH, L"Courier New");
         SendMessageW(text, WM_SETFONT, WPARAM(state.Font), FALSE);
-        AddControl(dialog, L"BUTTON", L"Close", BS_DEFPUSHBUTTON | WS_TABSTOP, 246, 385, 75, 25,
-                   IDOK);
+        AddControl(dialog, L"BUTTON", Tr("TfShowText", "Close"), BS_DEFPUSHBUTTON | WS_TABSTOP, 246,
+                   385, 75, 25, IDOK);
         SetFocus(text);
         SendMessageW(text, EM_SETSEL, 0, 0);
         return FALSE;
@@ -148,7 +152,7 @@ INT_PTR CALLBACK ViewerProcedure(HWND dialog, UINT message, WPARAM w, LPARAM l) 
 
 void ShowAboutBox(HWND owner) {
     TAboutState state;
-    RunModalDialog(owner, L"About", AboutProcedure, LPARAM(&state));
+    RunModalDialog(owner, Tr("TfAbout", "About"), AboutProcedure, LPARAM(&state));
     if (state.LinkFont) DeleteObject(state.LinkFont);
     if (state.Face) DeleteObject(state.Face);
 }
@@ -158,7 +162,8 @@ void ShowTextFile(HWND owner, const std::wstring& caption, const std::string& fi
     try {
         state.Text = ShowLines(LoadStringList(fileName)).Text;
     } catch (const std::exception&) {
-        ShowMessage(owner, L"Error", L"Error opening  " + Widen(fileName), MB_OK | MB_ICONERROR);
+        ShowMessage(owner, Tr("TfShowText", "Error"), L"Error opening  " + Widen(fileName),
+                    MB_OK | MB_ICONERROR);
         return;
     }
     RunModalDialog(owner, caption, ViewerProcedure, LPARAM(&state));

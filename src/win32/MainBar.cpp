@@ -2,7 +2,9 @@
 
 #include "win32/MainMenus.h"
 #include "win32/WinApi.h"
+#include "win32/WindowText.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -10,17 +12,30 @@ namespace {
 struct TButtonPlace {
     int Left;
     int Width;
-    const wchar_t* Caption;
+    const char* Caption;
     WORD Command;
 };
 
-// Left and width in the bar; all stand at 2 and are 18 high.
+// Left and width in the bar of the English captions; all stand at 2 and
+// are 18 high.
 constexpr TButtonPlace Places[7] = {
-    {20, 31, L"&File", cmMenuFile},         {51, 31, L"&Edit", cmMenuEdit},
-    {82, 54, L"Ka&rbules", cmMenuKarbules}, {136, 50, L"&Options", cmMenuOptions},
-    {186, 35, L"&Help", cmMenuHelp},        {552, 18, L"Minimize", cmMinimize},
-    {570, 18, L"Close", cmClose},
+    {20, 31, "&File", cmMenuFile},         {51, 31, "&Edit", cmMenuEdit},
+    {82, 54, "Ka&rbules", cmMenuKarbules}, {136, 50, "&Options", cmMenuOptions},
+    {186, 35, "&Help", cmMenuHelp},        {552, 18, "Minimize", cmMinimize},
+    {570, 18, "Close", cmClose},
 };
+constexpr int SeparatorLeft = 221;
+
+// A caption's width in the font, with the margins a tool button gives it.
+int CaptionWidth(HWND button, HFONT font, const std::wstring& caption) {
+    HDC dc = GetDC(button);
+    const HGDIOBJ old = SelectObject(dc, font);
+    RECT box{0, 0, 0, 0};
+    DrawTextW(dc, caption.c_str(), -1, &box, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(button, dc);
+    return box.right - box.left + 8;
+}
 
 int CALLBACK FoundFont(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
@@ -44,9 +59,12 @@ TMainBar::~TMainBar() {
     if (FMarlett) DeleteObject(FMarlett);
 }
 
-RECT TMainBar::MenuButtonInBar(int tag) {
-    const TButtonPlace& place = Places[tag];
-    return {place.Left, 2, place.Left + place.Width, 20};
+std::wstring MenuButtonCaption(int tag) {
+    return Tr("TMainBar", Places[tag].Caption);
+}
+
+RECT TMainBar::MenuButtonInBar(int tag) const {
+    return {FLefts[tag], 2, FLefts[tag] + FWidths[tag], 20};
 }
 
 void TMainBar::Create(HWND window, HINSTANCE instance, HFONT font) {
@@ -56,15 +74,31 @@ void TMainBar::Create(HWND window, HINSTANCE instance, HFONT font) {
             CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, L"Marlett");
     FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
                                0, 0, 0, window, nullptr, instance, nullptr);
+    // A button grown for a longer translation takes its room from the
+    // separator, so the title buttons stay at the bar's end.
+    int left = Places[0].Left;
     for (int i = 0; i < 7; ++i) {
         const TButtonPlace& place = Places[i];
-        FButtons[i] = CreateWindowExW(
-            0, L"BUTTON", place.Caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 1 + place.Left, 3,
-            place.Width, 18, window, HMENU(UINT_PTR(place.Command)), instance, nullptr);
+        FCaptions[i] = Tr("TMainBar", place.Caption);
+        FButtons[i] = CreateWindowExW(0, L"BUTTON", FCaptions[i].c_str(),
+                                      WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 3, place.Width, 18,
+                                      window, HMENU(UINT_PTR(place.Command)), instance, nullptr);
         SendMessageW(FButtons[i], WM_SETFONT, WPARAM(font), FALSE);
+        if (i >= 5) {
+            FLefts[i] = place.Left;
+            FWidths[i] = place.Width;
+        } else {
+            FLefts[i] = left;
+            FWidths[i] = std::max(place.Width, CaptionWidth(FButtons[i], font, FCaptions[i]));
+            left += FWidths[i];
+        }
+        MoveWindow(FButtons[i], 1 + FLefts[i], 3, FWidths[i], 18, FALSE);
     }
-    AddTooltip(window, FButtons[5], L"Minimize (Esc)");
-    AddTooltip(window, FButtons[6], L"Close");
+    FSeparatorLeft = std::min(std::max(SeparatorLeft, left), Places[5].Left);
+    FTooltipTexts[0] = Tr("TMainBar", "Minimize (Esc)");
+    FTooltipTexts[1] = Tr("TMainBar", "Close");
+    AddTooltip(window, FButtons[5], FTooltipTexts[0].c_str());
+    AddTooltip(window, FButtons[6], FTooltipTexts[1].c_str());
 }
 
 void TMainBar::AddTooltip(HWND window, HWND button, const wchar_t* text) {
@@ -136,7 +170,7 @@ bool TMainBar::DrawButton(const DRAWITEMSTRUCT& item, COLORREF back, COLORREF te
         return true;
     }
     const HGDIOBJ old = SelectObject(dc, FFont);
-    DrawTextW(dc, Places[index].Caption, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextW(dc, FCaptions[index].c_str(), -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old);
     return true;
 }

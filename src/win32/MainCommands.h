@@ -20,6 +20,8 @@ public:
     TMainCommands(std::string iniFileName, std::string executablePath);
 
     const std::string& IniFileName() const { return FSession.FileName(); }
+    // The session itself, for the dialogs that show and change the selection.
+    karbules::TSession& Session() { return FSession; }
 
     // "Startup delay" as a start with Windows reads it before any window:
     // the default when missing or unreadable. Throws when the file cannot

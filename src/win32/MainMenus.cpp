@@ -1,12 +1,20 @@
 #include "win32/MainMenus.h"
 
+#include "win32/MainBar.h"
+#include "win32/WindowText.h"
+
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
 
-void Add(HMENU menu, TCommand command, const wchar_t* text, UINT flags = MF_STRING) {
-    AppendMenuW(menu, flags, command, text);
+// The item's text in the user's language, then its key after a tab.
+void Add(HMENU menu, TCommand command, const char* text, const wchar_t* key = nullptr,
+         UINT flags = MF_STRING) {
+    std::wstring item = Tr("TMainMenus", text);
+    if (key) item += std::wstring(L"\t") + key;
+    AppendMenuW(menu, flags, command, item.c_str());
 }
 
 void Separator(HMENU menu) {
@@ -15,53 +23,55 @@ void Separator(HMENU menu) {
 
 HMENU FileMenu() {
     HMENU menu = CreatePopupMenu();
-    Add(menu, cmSaveKarbule, L"Save &karbule...\tCtrl+S");
+    Add(menu, cmSaveKarbule, "Save &karbule...", L"Ctrl+S");
     Separator(menu);
-    Add(menu, cmCreateIndexes, L"&Create indexes...");
-    Add(menu, cmSelectKarbuleFile, L"&Select karbule files...");
+    Add(menu, cmCreateIndexes, "&Create indexes...");
+    Add(menu, cmSelectKarbuleFile, "&Select karbule files...");
     Separator(menu);
-    Add(menu, cmExit, L"E&xit\tQ");
+    Add(menu, cmExit, "E&xit", L"Q");
     return menu;
 }
 
 HMENU EditMenu() {
     HMENU menu = CreatePopupMenu();
     // Ctrl+C is the text area's own key; the item only shows it.
-    Add(menu, cmCopy, L"&Copy\tCtrl+C");
-    Add(menu, cmSelectAll, L"Select &all\tCtrl+A");
+    Add(menu, cmCopy, "&Copy", L"Ctrl+C");
+    Add(menu, cmSelectAll, "Select &all", L"Ctrl+A");
     Separator(menu);
-    Add(menu, cmFind, L"&Find...\tCtrl+F");
-    Add(menu, cmSearchAgain, L"&Search again\tF3");
+    Add(menu, cmFind, "&Find...", L"Ctrl+F");
+    Add(menu, cmSearchAgain, "&Search again", L"F3");
     return menu;
 }
 
 HMENU KarbulesMenu() {
     HMENU menu = CreatePopupMenu();
-    Add(menu, cmShowAnother, L"Show another &karbule\tSpace");
-    Add(menu, cmShowPrevious, L"Show &previous karbule\tBkSp");
+    Add(menu, cmShowAnother, "Show another &karbule", L"Space");
+    Add(menu, cmShowPrevious, "Show &previous karbule", L"BkSp");
+    Add(menu, cmSearchCollections, "&Search collections...", L"Ctrl+M");
     Separator(menu);
-    Add(menu, cmAppendKarbule, L"&Append karbule to favorites\tCtrl+D");
-    Add(menu, cmShowFavorites, L"Show favo&rites\tCtrl+R");
-    Add(menu, cmEditFavorites, L"&Edit favorites...");
+    Add(menu, cmAppendKarbule, "&Append karbule to favorites", L"Ctrl+D");
+    Add(menu, cmShowFavorites, "Show favo&rites", L"Ctrl+R");
+    Add(menu, cmEditFavorites, "&Edit favorites...");
     Separator(menu);
-    Add(menu, cmResetKarbules, L"&Reset karbules");
+    Add(menu, cmResetKarbules, "&Reset karbules");
+    Add(menu, cmCollections, "&Collections...", L"Ctrl+L");
     return menu;
 }
 
 HMENU OptionsMenu() {
     HMENU menu = CreatePopupMenu();
-    Add(menu, cmAlwaysOnTop, L"&Always on top", MF_STRING | MF_CHECKED);
-    Add(menu, cmTerminalStyle, L"&Terminal style", MF_STRING | MF_CHECKED);
+    Add(menu, cmAlwaysOnTop, "&Always on top", nullptr, MF_STRING | MF_CHECKED);
+    Add(menu, cmTerminalStyle, "&Terminal style", nullptr, MF_STRING | MF_CHECKED);
     Separator(menu);
-    Add(menu, cmSelectFavoritesFile, L"Select fa&vorites file...");
-    Add(menu, cmOptions, L"&Options...\tCtrl+O");
+    Add(menu, cmSelectFavoritesFile, "Select fa&vorites file...");
+    Add(menu, cmOptions, "&Options...", L"Ctrl+O");
     return menu;
 }
 
 HMENU HelpMenu() {
     HMENU menu = CreatePopupMenu();
-    Add(menu, cmViewReadme, L"View &Readme...");
-    Add(menu, cmAbout, L"&About...");
+    Add(menu, cmViewReadme, "View &Readme...");
+    Add(menu, cmAbout, "&About...");
     return menu;
 }
 
@@ -84,6 +94,9 @@ HACCEL KeyTable() {
     AddKey(table, 'A', cmSelectAll, true);
     AddKey(table, 'D', cmAppendKarbule, true);
     AddKey(table, 'F', cmFind, true);
+    // L: the list of files; M: "match", as karbules-cli -m.
+    AddKey(table, 'L', cmCollections, true);
+    AddKey(table, 'M', cmSearchCollections, true);
     AddKey(table, 'O', cmOptions, true);
     AddKey(table, 'Q', cmExit, false);
     AddKey(table, 'R', cmShowFavorites, true);
@@ -96,10 +109,10 @@ HACCEL KeyTable() {
         table.push_back({FVIRTKEY | FCONTROL, key, cmTextSmaller});
     for (WORD key : {WORD('0'), WORD(VK_NUMPAD0)})
         table.push_back({FVIRTKEY | FCONTROL, key, cmTextDefault});
-    // Alt and a bar button's underlined letter press the button.
-    const WORD letters[] = {'F', 'E', 'R', 'O', 'H'};
+    // Alt and a bar button's underlined letter, in the user's language, press the button.
     for (WORD tag = 0; tag < 5; ++tag)
-        table.push_back({FVIRTKEY | FALT, letters[tag], WORD(cmMenuFile + tag)});
+        if (const WORD letter = MnemonicKey(MenuButtonCaption(tag)))
+            table.push_back({FVIRTKEY | FALT, letter, WORD(cmMenuFile + tag)});
     return CreateAcceleratorTableW(table.data(), int(table.size()));
 }
 

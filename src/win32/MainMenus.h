@@ -30,6 +30,8 @@ enum TCommand : WORD {
     cmViewReadme,
     cmAbout,
     cmOptions,
+    cmSearchCollections,
+    cmCollections,
     // The bar's menu buttons, by Alt and their letter: cmMenuFile + Tag.
     cmMenuFile = 200,
     cmMenuEdit,

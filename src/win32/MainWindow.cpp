@@ -7,6 +7,7 @@
 #include "session/SettingsLocation.h"
 #include "text/Translate.h"
 #include "text/UsualFunctions.h"
+#include "win32/CollectionsDialog.h"
 #include "win32/ColorScheme.h"
 #include "win32/EditLines.h"
 #include "win32/ErrorBox.h"
@@ -17,8 +18,10 @@
 #include "win32/RunValue.h"
 #include "win32/SingleInstance.h"
 #include "win32/StatusTexts.h"
+#include "win32/TopmostPause.h"
 #include "win32/Wide.h"
 #include "win32/WinApi.h"
+#include "win32/WindowText.h"
 
 #include <algorithm>
 #include <vector>
@@ -31,25 +34,6 @@ constexpr int ClientWidth = 592;
 constexpr int ClientHeight = 404;
 const wchar_t* const WindowClass = L"TfMain";
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
-// The four file dialogs take the window out of the topmost layer while
-// they are open and put it back however the command ends.
-class TTopmostPause {
-public:
-    TTopmostPause(HWND window, bool onTop) : FWindow(window), FOnTop(onTop) {
-        if (FOnTop) Apply(HWND_NOTOPMOST);
-    }
-    ~TTopmostPause() {
-        if (FOnTop) Apply(HWND_TOPMOST);
-    }
-    TTopmostPause(const TTopmostPause&) = delete;
-    TTopmostPause& operator=(const TTopmostPause&) = delete;
-
-private:
-    void Apply(HWND after) { SetWindowPos(FWindow, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
-    HWND FWindow;
-    bool FOnTop;
-};
 
 RECT Rect(int left, int top, int width, int height) {
     return {left, top, left + width, top + height};
@@ -115,6 +99,7 @@ TMainWindow::TMainWindow(HINSTANCE instance, TMainCommands& core, std::wstring e
 }
 
 TMainWindow::~TMainWindow() {
+    FSearch.reset();
     if (FWindow) DestroyWindow(FWindow);
     for (HGDIOBJ object :
          {HGDIOBJ(FFont), HGDIOBJ(FTextFont), HGDIOBJ(FTextBrush), HGDIOBJ(FStatusBrush)})
@@ -182,7 +167,7 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             POINT point;
             GetCursorPos(&point);
             ScreenToClient(FWindow, &point);
-            if (Inside(TMainBar::SeparatorRect(), point)) {
+            if (Inside(FBar.SeparatorRect(), point)) {
                 SetCursor(FMoveCursor);
                 return TRUE;
             }
@@ -235,7 +220,7 @@ LRESULT TMainWindow::HitTest(LPARAM l) {
     if (hit != HTCLIENT) return hit;
     POINT point{short(LOWORD(l)), short(HIWORD(l))};
     ScreenToClient(FWindow, &point);
-    return Inside(TMainBar::SeparatorRect(), point) ? HTCAPTION : HTCLIENT;
+    return Inside(FBar.SeparatorRect(), point) ? HTCAPTION : HTCLIENT;
 }
 
 void TMainWindow::Paint() {
@@ -315,11 +300,16 @@ void TMainWindow::Command(WORD command) {
     case cmSearchAgain:
         return SearchAgain();
     case cmViewReadme:
-        return ShowTextFile(FWindow, L"Readme", ReadmeFilePath(Narrow(FExecutablePath)));
+        return ShowTextFile(FWindow, Tr("TfMain", "Readme"),
+                            ReadmeFilePath(Narrow(FExecutablePath)));
     case cmOptions:
         return OpenOptions();
     case cmAbout:
         return ShowAboutBox(FWindow);
+    case cmCollections:
+        return ShowCollections(FWindow, FCore.Session(), AlwaysOnTop());
+    case cmSearchCollections:
+        return OpenSearch();
     }
 }
 
@@ -383,7 +373,8 @@ void TMainWindow::FormDestroy() {
     try {
         WriteRunValue(FSettings.StartWithWindows, FExecutablePath);
     } catch (const std::exception&) {
-        ShowMessage(nullptr, L"Error", L"Error while writing in the Windows Registry.",
+        ShowMessage(nullptr, Tr("TfMain", "Error"),
+                    Tr("TfOptions", "Error while writing in the Windows Registry."),
                     MB_OK | MB_ICONERROR);
     }
 }
@@ -483,7 +474,7 @@ std::wstring TMainWindow::StatusOf(const std::string& coreText) const {
 void TMainWindow::OpenMenu(int tag) {
     HMENU menu = FMenus.Popup(tag);
     if (!menu) return;
-    const RECT button = TMainBar::MenuButtonInBar(tag);
+    const RECT button = FBar.MenuButtonInBar(tag);
     // The bar lies at 1,1; the menu opens 3 pixels below the button's
     // bottom-left corner taken as a point of the client area.
     POINT corner{button.left, button.bottom};
@@ -516,28 +507,29 @@ void TMainWindow::ShowRandomKarbule() {
 
 void TMainWindow::ShowPrevious() {
     ShowText(FCore.ShowPrevious());
-    SetStatus(L"Showing previous karbule");
+    SetStatus(Tr("TKarbuleCommands", "Showing previous karbule"));
 }
 
 void TMainWindow::SaveKarbule() {
     const TTopmostPause topmost(FWindow, AlwaysOnTop());
-    const std::optional<std::wstring> file =
-        SaveFile(FWindow, L"Text files (*.txt)|*.txt|All files (*.*)|*.*", FSaveFileName);
+    const std::optional<std::wstring> file = SaveFile(
+        FWindow, Tr("TfMain", "Text files (*.txt)|*.txt|All files (*.*)|*.*"), FSaveFileName);
     if (!file) return;
     FSaveFileName = *file;
     FCore.SaveKarbule(Narrow(*file), EncodeWhole(EditText(mmKarbule), FShown));
-    SetStatus(L"Current karbule save to " + *file);
+    SetStatus(Arg(Tr("TfMain", "Current karbule save to %1"), {*file}));
 }
 
 void TMainWindow::CreateIndexes() {
     const TTopmostPause topmost(FWindow, AlwaysOnTop());
-    const auto files = OpenFiles(FWindow, L"Select files", L"Karbule files (*.*)|*.*");
+    const auto files = OpenFiles(FWindow, Tr("TKarbuleCommands", "Select files"),
+                                 Tr("TKarbuleCommands", "Karbule files (*.*)|*.*"));
     if (!files) return;
     const HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     int count = 0;
     try {
         count = FCore.CreateIndexes(Narrowed(*files), [this](const std::string& file) {
-            ShowMessage(FWindow, L"Warning", NotAKarbuleFileText(Widen(file)),
+            ShowMessage(FWindow, Tr("TfMain", "Warning"), NotAKarbuleFileText(Widen(file)),
                         MB_OK | MB_ICONWARNING);
         });
     } catch (...) {
@@ -550,8 +542,9 @@ void TMainWindow::CreateIndexes() {
 
 void TMainWindow::SelectKarbuleFiles() {
     const TTopmostPause topmost(FWindow, AlwaysOnTop());
-    const auto files = OpenFiles(FWindow, L"Select files",
-                                 L"Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*");
+    const auto files =
+        OpenFiles(FWindow, Tr("TKarbuleCommands", "Select files"),
+                  Tr("TKarbuleCommands", "Karbule index files (*.ndx)|*.ndx|All files (*.*)|*.*"));
     if (!files) return;
     FCore.Select(Narrowed(*files));
     SetStatus(SelectedIndexFilesText(int(files->size())));
@@ -559,7 +552,7 @@ void TMainWindow::SelectKarbuleFiles() {
 
 void TMainWindow::ResetKarbules() {
     FCore.StorePending();
-    if (ShowMessage(FWindow, L"Confirmation", Widen(TranslateCore(ResetQuestionText)),
+    if (ShowMessage(FWindow, Tr("TfMain", "Confirmation"), Widen(TranslateCore(ResetQuestionText)),
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     FCore.Reset();
@@ -598,9 +591,9 @@ void TMainWindow::EditFavorites() {
 
 void TMainWindow::SelectFavoritesFile() {
     const TTopmostPause topmost(FWindow, AlwaysOnTop());
-    const auto files =
-        OpenFiles(FWindow, L"Select favorites file",
-                  L"Text files (*.txt)|*.txt|All files (*.*)|*.*", Widen(FFavoritesFile));
+    const auto files = OpenFiles(FWindow, Tr("TfMain", "Select favorites file"),
+                                 Tr("TfMain", "Text files (*.txt)|*.txt|All files (*.*)|*.*"),
+                                 Widen(FFavoritesFile));
     // Of several marked files only the first counts.
     if (!files || files->empty()) return;
     FFavoritesFile = Narrow(files->front());
@@ -647,7 +640,8 @@ void TMainWindow::FindNext() {
     const std::optional<int> found =
         FindNextOffset(FindLines(mmKarbule), SelectionStart(mmKarbule), findText);
     if (!found) {
-        ShowMessage(FWindow, L"Not found", NotFoundText(findText), MB_OK | MB_ICONINFORMATION);
+        ShowMessage(FWindow, Tr("TfMain", "Not found"), NotFoundText(findText),
+                    MB_OK | MB_ICONINFORMATION);
         return;
     }
     SendMessageW(mmKarbule, EM_SETSEL, WPARAM(*found), LPARAM(*found + int(findText.size())));
@@ -664,4 +658,30 @@ void TMainWindow::OpenOptions() {
         throw;
     }
     ApplyDesktopOptions();
+}
+
+// ---------------------------------------------------------------- search
+
+HWND TMainWindow::SearchDialog() const {
+    return FSearch ? FSearch->Handle() : nullptr;
+}
+
+void TMainWindow::OpenSearch() {
+    if (!FSearch)
+        FSearch = std::make_unique<TSearchDialog>(
+            FWindow, [this] { return FCore.Session().KarbuleFiles(); },
+            [this](const TFoundPlace& place) {
+                RunGuarded(FWindow, [this, &place] { ShowFound(place); });
+            });
+    FSearch->Open();
+}
+
+// Shown as "Show previous karbule" shows one: no walk moves, and Backspace
+// then brings back what was shown before.
+void TMainWindow::ShowFound(const TFoundPlace& place) {
+    TStringList lines = ReadFoundKarbule(place.KarbuleFile, place.Identity, place.Offset);
+    FCore.RecordShown(lines);
+    ShowText(lines);
+    const std::string source = CollectionSource(place.KarbuleFile, CollectionsFolder());
+    SetStatus(ShowingKarbuleText(Widen(source)));
 }

@@ -4,6 +4,7 @@
 #include "win32/MainBar.h"
 #include "win32/MainCommands.h"
 #include "win32/MainMenus.h"
+#include "win32/SearchDialog.h"
 #include "win32/ShownText.h"
 #include "win32/TrayIcon.h"
 #include "win32/WinApi.h"
@@ -30,6 +31,8 @@ public:
     HACCEL Accelerators() const { return FMenus.Accelerators(); }
     // The modeless find dialog while it is open, for the loop's IsDialogMessage.
     HWND FindDialog() const { return FFindDialog; }
+    // The search dialog once it was opened, for the same.
+    HWND SearchDialog() const;
     // Shows the window and applies the stored Always-on-top state.
     void Show(int showCommand);
     // Once the loop has ended: the options to the settings file, then the
@@ -81,6 +84,8 @@ private:
     void SearchAgain();
     void FindNext();
     void OpenOptions();
+    void OpenSearch();
+    void ShowFound(const TFoundPlace& place);
 
     // Beside the window (MainWindowDesktop.cpp): the clock, the tray icon,
     // the desktop's light or dark, the font, another start's requests.
@@ -127,6 +132,9 @@ private:
     FINDREPLACEW FFind{};
     wchar_t FFindText[256] = {};
     HWND FFindDialog = nullptr;
+
+    // Made at its first use, kept for the window's life.
+    std::unique_ptr<TSearchDialog> FSearch;
 
     // The colours of the current style, for painting and WM_CTLCOLOR*.
     COLORREF FTextColor = 0, FTextBack = 0, FStatusBack = 0, FFrame = 0, FBarBack = 0, FBarText = 0;

@@ -34,6 +34,13 @@ INT_PTR RunModalDialog(HWND owner, const std::wstring& caption, DLGPROC procedur
                                    procedure, data);
 }
 
+HWND CreateModelessDialog(HWND owner, const std::wstring& caption, DLGPROC procedure, LPARAM data) {
+    const std::vector<WORD> words = EmptyTemplate(caption);
+    return CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                      reinterpret_cast<const DLGTEMPLATE*>(words.data()), owner,
+                                      procedure, data);
+}
+
 void SetClientSize(HWND dialog, int width, int height) {
     RECT outer{0, 0, width, height};
     AdjustWindowRectEx(&outer, DWORD(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
@@ -51,4 +58,14 @@ HWND AddControl(HWND dialog, const wchar_t* windowClass, const std::wstring& tex
                                    HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, WPARAM(SendMessageW(dialog, WM_GETFONT, 0, 0)), FALSE);
     return control;
+}
+
+int CaptionWidth(HWND control, const std::wstring& text) {
+    HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, HFONT(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT box{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return box.right - box.left;
 }

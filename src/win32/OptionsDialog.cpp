@@ -3,6 +3,7 @@
 #include "win32/DesktopOptions.h"
 #include "win32/ModalDialog.h"
 #include "win32/Wide.h"
+#include "win32/WindowText.h"
 
 #include <charconv>
 
@@ -10,6 +11,7 @@ using namespace karbules;
 
 namespace {
 
+const char* const Context = "TfOptions";
 // The button to the options beside the window.
 constexpr int IdMore = 150;
 
@@ -21,18 +23,18 @@ enum : int {
 };
 
 struct TPanel {
-    const wchar_t* Label;
-    int LabelLeft, LabelTop, LabelWidth;
+    const char* Label;
+    int LabelLeft, LabelTop; // the label runs up to its panel
     int Left, Top;
     TColor TSettings::*Color;
 };
 
 constexpr TPanel Panels[5] = {
-    {L"Background color:", 15, 95, 87, 130, 90, &TSettings::WindowBgColor},
-    {L"Font color:", 195, 95, 50, 275, 90, &TSettings::WindowFontColor},
-    {L"Bar background color:", 15, 125, 105, 130, 120, &TSettings::BarBgColor},
-    {L"Bar font color:", 195, 125, 66, 275, 120, &TSettings::BarFontColor},
-    {L"Bar inactive color:", 15, 155, 85, 130, 150, &TSettings::BarInactiveColor},
+    {"Background color:", 15, 95, 130, 90, &TSettings::WindowBgColor},
+    {"Font color:", 195, 95, 275, 90, &TSettings::WindowFontColor},
+    {"Bar background color:", 15, 125, 130, 120, &TSettings::BarBgColor},
+    {"Bar font color:", 195, 125, 275, 120, &TSettings::BarFontColor},
+    {"Bar inactive color:", 15, 155, 130, 150, &TSettings::BarInactiveColor},
 };
 
 // What the dialog edits: a copy of the record, and the colour dialog's
@@ -45,28 +47,31 @@ struct TOptionsState {
 void CreateControls(HWND dialog, const TSettings& settings) {
     SetClientSize(dialog, 332, 223);
     AddControl(dialog, L"STATIC", L"", SS_ETCHEDFRAME, 5, 5, 322, 176);
-    AddControl(dialog, L"BUTTON", L"&Karbules appearing probability according to files size",
+    AddControl(dialog, L"BUTTON",
+               Tr(Context, "&Karbules appearing probability according to files size"),
                BS_AUTOCHECKBOX | WS_TABSTOP, 15, 15, 271, 17, IdPondered);
-    AddControl(dialog, L"BUTTON", L"&Start with Windows", BS_AUTOCHECKBOX | WS_TABSTOP, 15, 40, 271,
-               17, IdStartWithWindows);
-    AddControl(dialog, L"STATIC", L"&Delay when the program starts with Windows (in ms):", 0, 15,
-               65, 248, 13);
+    AddControl(dialog, L"BUTTON", Tr(Context, "&Start with Windows"), BS_AUTOCHECKBOX | WS_TABSTOP,
+               15, 40, 271, 17, IdStartWithWindows);
+    AddControl(dialog, L"STATIC",
+               Tr(Context, "&Delay when the program starts with Windows (in ms):"), 0, 15, 65, 248,
+               13);
     AddControl(dialog, L"EDIT", std::to_wstring(settings.StartupDelay),
                ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP, 270, 60, 46, 21, IdDelay,
                WS_EX_CLIENTEDGE);
     for (int i = 0; i < 5; ++i) {
         const TPanel& panel = Panels[i];
-        AddControl(dialog, L"STATIC", panel.Label, 0, panel.LabelLeft, panel.LabelTop,
-                   panel.LabelWidth, 13);
+        AddControl(dialog, L"STATIC", Tr(Context, panel.Label), 0, panel.LabelLeft, panel.LabelTop,
+                   panel.Left - panel.LabelLeft - 5, 13);
         // Named by its label for screen readers; drawn as a raised panel.
-        AddControl(dialog, L"STATIC", panel.Label, SS_OWNERDRAW | SS_NOTIFY, panel.Left, panel.Top,
-                   41, 21, IdFirstColor + i);
+        AddControl(dialog, L"STATIC", WithoutMnemonic(Tr(Context, panel.Label)),
+                   SS_OWNERDRAW | SS_NOTIFY, panel.Left, panel.Top, 41, 21, IdFirstColor + i);
     }
-    AddControl(dialog, L"BUTTON", L"&OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 79, 190, 75, 25, IDOK);
-    AddControl(dialog, L"BUTTON", L"&Cancel", BS_PUSHBUTTON | WS_TABSTOP, 179, 190, 75, 25,
-               IDCANCEL);
-    AddControl(dialog, L"BUTTON", L"&More...", BS_PUSHBUTTON | WS_TABSTOP, 259, 190, 68, 25,
-               IdMore);
+    AddControl(dialog, L"BUTTON", Tr(Context, "&OK"), BS_DEFPUSHBUTTON | WS_TABSTOP, 79, 190, 75,
+               25, IDOK);
+    AddControl(dialog, L"BUTTON", Tr(Context, "&Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 179, 190, 75,
+               25, IDCANCEL);
+    AddControl(dialog, L"BUTTON", Tr(Context, "&More..."), BS_PUSHBUTTON | WS_TABSTOP, 259, 190, 68,
+               25, IdMore);
     CheckDlgButton(dialog, IdPondered, settings.Pondered ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, IdStartWithWindows,
                    settings.StartWithWindows ? BST_CHECKED : BST_UNCHECKED);
@@ -169,6 +174,6 @@ std::array<COLORREF, 16> PresetCustomColors() {
 void EditOptions(HWND owner, TSettings& settings) {
     TOptionsState state;
     state.Settings = settings;
-    if (RunModalDialog(owner, L"Options", Procedure, LPARAM(&state)) == IDOK)
+    if (RunModalDialog(owner, Tr(Context, "Options"), Procedure, LPARAM(&state)) == IDOK)
         settings = state.Settings;
 }

@@ -1,6 +1,12 @@
 #include "win32/StatusTexts.h"
 
+#include "win32/WindowText.h"
+
+#include <algorithm>
+
 namespace {
+
+const char* const Context = "TfMain";
 
 std::uint64_t MegabytesUp(std::uint64_t bytes) {
     return (bytes + (std::uint64_t(1) << 20) - 1) >> 20;
@@ -9,45 +15,50 @@ std::uint64_t MegabytesUp(std::uint64_t bytes) {
 } // namespace
 
 std::wstring NothingSelectedCaption() {
-    return L"No karbule files";
+    return Tr(Context, "No karbule files");
 }
 
 std::wstring NothingSelectedText() {
-    return L"There is no karbule files selected. To add files to the karbule files list, first "
-           L"create an index for each file using \"File/Create indexes\" and then select the all "
-           L"the indexes you want to use with \"File/Select karbule files\".";
+    return Tr(Context, "There is no karbule files selected. To add files to the karbule files "
+                       "list, first create an index for each file using \"File/Create indexes\" "
+                       "and then select the all the indexes you want to use with \"File/Select "
+                       "karbule files\".");
 }
 
 std::wstring NothingSelectedStatus() {
-    return L"Go to \"File/Create indexes\" to create indexes for the karbule files";
+    return Tr(Context, "Go to \"File/Create indexes\" to create indexes for the karbule files");
 }
 
 std::wstring NotAKarbuleFileText(const std::wstring& karbuleFile) {
-    return L"The file\r" + karbuleFile + L"\rdon't appear to be a karbule file";
+    std::wstring text =
+        Arg(Tr(Context, "The file\n%1\ndon't appear to be a karbule file"), {karbuleFile});
+    std::replace(text.begin(), text.end(), L'\n', L'\r');
+    return text;
 }
 
 // The English texts keep the plural for every count.
 std::wstring CreatedIndexesText(int count) {
-    return L"Created " + std::to_wstring(count) + L" indexes successfully";
+    return TrN(Context, "Created %n indexes successfully", count);
 }
 
 std::wstring SelectedIndexFilesText(int count) {
-    return L"Selected " + std::to_wstring(count) + L" index files";
+    return TrN(Context, "Selected %n index files", count);
 }
 
 std::wstring AppendedToFavoritesText(const std::wstring& favoritesFile) {
-    return L"Current karbule appended to " + favoritesFile;
+    return Arg(Tr(Context, "Current karbule appended to %1"), {favoritesFile});
 }
 
 std::wstring ShowingFavoritesText(const std::wstring& favoritesFile) {
-    return L"Showing favorites file (" + favoritesFile + L")";
+    return Arg(Tr(Context, "Showing favorites file (%1)"), {favoritesFile});
 }
 
 std::wstring ShowingKarbuleText(const std::wstring& karbuleFile) {
-    return L"Showing a karbule from " + karbuleFile;
+    return Arg(Tr("TKarbuleArea", "Showing a karbule from %1"), {karbuleFile});
 }
 
 std::wstring FavoritesLeftOutText(std::uint64_t shownBytes, std::uint64_t fileBytes) {
-    return L"(Earlier favorites left out: the last " + std::to_wstring(MegabytesUp(shownBytes)) +
-           L" MB of a " + std::to_wstring(MegabytesUp(fileBytes)) + L" MB file are shown.)";
+    return Arg(Tr(Context, "(Earlier favorites left out: the last %1 MB of a %2 MB file are "
+                           "shown.)"),
+               {std::to_wstring(MegabytesUp(shownBytes)), std::to_wstring(MegabytesUp(fileBytes))});
 }

@@ -4,8 +4,7 @@
 #include <string>
 
 // What the window's commands report in the status line and in boxes, in the
-// words of the Linux window (English only: the Windows window reads no
-// catalogue yet).
+// words of the Linux window and in the user's language.
 std::wstring NothingSelectedCaption();
 std::wstring NothingSelectedText();
 std::wstring NothingSelectedStatus();

@@ -12,6 +12,7 @@
 #include "win32/StartupWait.h"
 #include "win32/Wide.h"
 #include "win32/WinApi.h"
+#include "win32/WindowText.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ int MessageLoop(const TMainWindow& window) {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         const HWND find = window.FindDialog();
         if (find && IsDialogMessageW(find, &message)) continue;
+        const HWND search = window.SearchDialog();
+        if (search && IsDialogMessageW(search, &message)) continue;
         if ((message.hwnd == main || IsChild(main, message.hwnd)) &&
             TranslateAcceleratorW(main, window.Accelerators(), &message))
             continue;
@@ -72,7 +75,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     }
     WaitIfDelayed(iniFileName, arguments);
     karbules::BindCoreTranslations(executablePath, karbules::TCatalogueCharset::Utf8);
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    BindWindowTranslations(executablePath);
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES |
+                                                                          ICC_LISTVIEW_CLASSES |
+                                                                          ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
 
     int result = 0;

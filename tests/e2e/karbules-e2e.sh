@@ -10,12 +10,17 @@
 # HOME and XDG_CONFIG_HOME point into that folder as well.
 #
 # Run 1 (terminal style, always on top, start with the desktop on): three
-#   Spaces must advance the stored progress by three picks, Q must end the
-#   program, the options must be written back and the autostart entry must
-#   start the copied executable with -delay.
+#   Spaces must advance the stored progress by three picks; Select all and
+#   Copy give the shown karbule, Ctrl+D appends its bytes to the favourites,
+#   Backspace brings it back after a Space, the About box opens and closes; Q must end the program, the options must be
+#   written back and the autostart entry must start the copied executable
+#   with -delay.
 # Run 2 (classic style, not on top, start with the desktop off), started
-#   the way the autostart entry says: one more pick, and the entry is
-#   removed at exit.
+#   the way the autostart entry says, with a delay written in hexadecimal:
+#   it waits, shows one more pick, a second start ends and leaves one
+#   window, the Options dialog switches the pondered pick off, a drag by
+#   the bar moves the window; the entry is removed and the place written
+#   at exit.
 # Run 3 (one file selected): the walk the window stores over its start and
 #   three Spaces must be the one karbules-cli stores over four picks on a
 #   copy of the same settings.
@@ -33,7 +38,7 @@ fi
 bin_dir=$1
 shot_dir=$2
 
-require_tools Xvfb xdotool
+require_tools Xvfb xdotool xclip
 require_program "$bin_dir"
 
 # Bounds for the polling loops, in tenths of a second.
@@ -346,6 +351,72 @@ main_window() {
     fail "no visible ${WINDOW_W}x${WINDOW_H} window named \"Karbules\" appeared; saw: ${windows:-none}"
 }
 
+# Keys typed into a window that first takes the input focus (XTEST, as a
+# user's keyboard): Qt leaves Ctrl+C sent to a window (XSendEvent) unanswered.
+focus_keys() {
+    local id=$1
+    shift
+    take_focus "$id"
+    xdotool key "$@" 2> >(grep -v '^XGetInputFocus returned the focused window of 1' >&2)
+    sleep 0.2
+}
+
+# Gives the window the input focus and waits until it has held it for a
+# while: a dialog just shown may have the focus taken back by its owner.
+take_focus() {
+    local tries held=0
+    for ((tries = 0; tries < 40 && held < 3; tries++)); do
+        if [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; then
+            held=$((held + 1))
+        else
+            held=0
+            xdotool windowfocus "$1" 2>/dev/null || true
+        fi
+        sleep 0.15
+    done
+    [ "$held" -ge 3 ] || fail "the window $1 does not keep the input focus"
+}
+
+# The window's text through Select all and Copy, line ends as LF.
+shown_text() {
+    local id
+    id=$(main_window)
+    focus_keys "${id%% *}" ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true
+}
+
+# True when the line is one of a karbule file's (the ROT13 one decoded).
+karbule_line() {
+    # Not grep -q: its early end would fail the pipe under pipefail.
+    { cat "$wisdom"; tr 'A-Za-z' 'N-ZA-Mn-za-m' <"$jokes"; } | grep -xF "$1" >/dev/null
+}
+
+# The id of a visible window named exactly NAME, waiting a while.
+dialog_window() {
+    local tenths id
+    for ((tenths = 0; tenths < 50; tenths++)); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ]; then echo "$id"; return; fi
+        sleep 0.1
+    done
+    fail "no window named \"$1\" appeared"
+}
+
+# Closes the dialog ID named NAME with KEY typed into it and waits until it
+# is gone; the key is typed again, at most three times, while it stays.
+close_dialog() {
+    local id=$1 name=$2 key=$3 try tenths
+    for ((try = 0; try < 3; try++)); do
+        focus_keys "$id" "$key"
+        for ((tenths = 0; tenths < 20; tenths++)); do
+            xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1 || return 0
+            sleep 0.1
+        done
+    done
+    screenshot karbules-dialog-stays.png
+    fail "$key did not close the window \"$name\"; shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+}
 
 # Checks the place of the window and the two window properties that only
 # a real X server shows: stay-on-top and the missing frame.
@@ -410,20 +481,14 @@ wait_for_exit() {
     [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 }
 
-# The steps of window-steps.txt this driver does not take yet; the Windows
-# driver takes them all.
-not_here backspace "not yet driven on Linux"
-not_here copy "not yet driven on Linux"
-not_here favorites "not yet driven on Linux"
-not_here save "not yet driven on Linux"
-not_here find "not yet driven on Linux"
-not_here options-dialog "not yet driven on Linux"
-not_here on-top-off "not yet driven on Linux"
-not_here drag "not yet driven on Linux"
-not_here place-kept "not yet driven on Linux"
-not_here delay "run 2 starts with -delay, but with a delay of 0"
-not_here second-start "not yet driven on Linux"
-not_here about "not yet driven on Linux"
+# The steps of window-steps.txt this driver does not take, and where they
+# are checked instead; the Windows driver takes them all.
+not_here find "without a window manager the Qt find dialog does not always get the keys typed (1 run in 8); karbules-wm-e2e.sh opens it under openbox and checks that it holds the focus"
+not_here save "the save dialog is not typed into here; karbules-wm-e2e.sh opens and cancels it under openbox, tests/ui/tst_main_commands.cpp saves the bytes through a stand-in for it"
+not_here on-top-off "a layer changes through the window manager, which this driver runs without; karbules-wm-e2e.sh switches it under openbox"
+not_here collections "tests/ui/tst_collections_dialog.cpp adds, removes and resets through the dialog and compares the settings file"
+not_here search "tests/ui/tst_main_search.cpp lists the matches and shows a chosen one without moving a walk"
+not_here language "languages-e2e.sh drives the window in German and French"
 
 # ------------------------------------------------------------ run 1
 
@@ -449,10 +514,60 @@ note "progress after three Spaces: $(stored_picks) picks"
 sleep 0.3
 screenshot karbules-window.png
 
+step copy
+picks=4
+first=$(shown_text)
+# The long line is laid out on several lines, which the favourites keep:
+# a short karbule is shown for the steps below.
+while [[ "$first" == "The longest line"* ]]; do
+    press space
+    picks=$((picks + 1))
+    wait_for_picks "$picks" "Space past the long karbule"
+    sleep 0.3
+    first=$(shown_text)
+done
+[ -n "$first" ] || fail "Select all and Copy put nothing on the clipboard"
+karbule_line "${first%%$'\n'*}" || fail "the copied text is no karbule of the files: $first"
+note "copied: ${first%%$'\n'*}"
+
+step favorites
+press ctrl+d
+favorites="$(dirname "$exe")/Favorites.txt"
+WAIT_TENTHS=50 wait_for test -s "$favorites" || fail "Ctrl+D wrote no favourites file"
+crlf_lines() {
+    local line
+    while IFS= read -r line; do printf '%s\r\n' "$line"; done <<<"$1"
+}
+# As the Windows window writes them; the trailing dot keeps the line ends.
+[ "$(cat "$favorites"; echo .)" = "$(crlf_lines "$first"; printf '\r\n\r\n\r\n.')" ] ||
+    fail "the favourites file holds other bytes: $(od -c "$favorites" | head -n 5)"
+
+step backspace
+press space
+picks=$((picks + 1))
+wait_for_picks "$picks" "Space before Backspace"
+sleep 0.3
+second=$(shown_text)
+[ "$second" != "$first" ] || fail "Space showed the same karbule again"
+press BackSpace
+sleep 0.3
+[ "$(shown_text)" = "$first" ] || fail "Backspace did not bring back the karbule before: $(shown_text)"
+[ "$(stored_picks)" = "$picks" ] || fail "Backspace changed the walk"
+
+step about
+press alt+h
+sleep 0.3
+press a
+about_id=$(dialog_window About)
+sleep 0.3
+screenshot karbules-about.png
+close_dialog "$about_id" About Return
+walked=$picks
+
 step quit-key
 press_to_close
 wait_for_exit
-expect_picks 4 "after Q"
+expect_picks "$walked" "after Q"
 
 # A copy that keeps its settings beside itself keeps its favourites there
 # too, not in the folder it was started from.
@@ -484,27 +599,76 @@ note "autostart entry: $exec_line"
 
 echo "run 2: classic style, not on top, started as the autostart entry says, then Q"
 set_general "Start with Windows" 0
-set_general "Startup delay" 0
+# In hexadecimal, as the Windows build reads it too: 1500 ms.
+set_general "Startup delay" '$5DC'
 set_general "Always on top" 0
 set_general "Classic terminal style" 0
 # Another current folder: the stored favourites path must stay.
+step delay
+started=$(date +%s%N)
 start_program "$work/cwd2" "$exe" -delay
 window=$(main_window)
+waited_ms=$((($(date +%s%N) - started) / 1000000))
+[ "$waited_ms" -ge 1500 ] || fail "-delay waited only $waited_ms ms of 1500"
+note "the window came after $waited_ms ms (delay 1500)"
 step classic-style
 check_window "$window" no no
-wait_for_picks 5 "after the second start"
+wait_for_picks $((walked + 1)) "after the second start"
 sleep 0.3
 screenshot karbules-window-classic.png
 
+step second-start
+# A second start brings the first window forward and ends; one window stays.
+(
+    cd "$work/cwd1"
+    unset WAYLAND_DISPLAY
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime" \
+        QT_QPA_PLATFORM=xcb exec timeout 30 "$exe"
+) >"$work/second.log" 2>&1 || fail "the second start did not end by itself: $(cat "$work/second.log")"
+[ "$(karbules_windows | wc -l)" = 1 ] || fail "a second start left $(karbules_windows | wc -l) windows"
+
+step options-dialog
+# Options: the pondered pick switched off (the first box has the focus), OK.
+press ctrl+o
+options_id=$(dialog_window Options)
+sleep 0.3
+screenshot karbules-options.png
+focus_keys "$options_id" space
+close_dialog "$options_id" Options Return
+
+step drag
+# Dragged by the bar's empty part (222..553, 3..21 in the client area,
+# which is the whole window here): it moves by exactly the pointer's way.
+read -r _ wx wy _ _ <<<"$(main_window)"
+xdotool mousemove $((wx + 300)) $((wy + 10))
+sleep 0.2
+xdotool mousedown 1
+sleep 0.3
+xdotool mousemove_relative -- 20 15
+sleep 0.2
+xdotool mousemove_relative -- 20 15
+sleep 0.3
+xdotool mouseup 1
+sleep 0.3
+read -r _ nx ny _ _ <<<"$(main_window)"
+[ "$((nx - wx)),$((ny - wy))" = "40,30" ] ||
+    fail "dragging the bar by 40,30 moved the window by $((nx - wx)),$((ny - wy))"
+xdotool mousemove $((nx + 300)) $((ny + 200))
+
 press_to_close
 wait_for_exit
+expect_general "Pondered probability" 0
+expect_general "Startup delay" 1500
+step place-kept
+expect_general Left "$nx"
+expect_general Top "$ny"
 step start-entry-off
 [ -e "$autostart" ] && fail "the autostart entry is still there with \"Start with Windows\" off"
 expect_general "Start with Windows" 0
 expect_general "Always on top" 0
 expect_general "Classic terminal style" 0
 expect_general Favorites "$(dirname "$exe")/Favorites.txt"
-expect_picks 5 "after the second Q"
+expect_picks $((walked + 1)) "after the second Q"
 note "the autostart entry was removed"
 
 # ------------------------------------------------------------ run 3

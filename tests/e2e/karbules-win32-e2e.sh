@@ -18,7 +18,10 @@
 #   ends it; the options are written and the Run value holds the quoted
 #   path and -delay.
 # Run 2 (classic style, start with Windows off): a second start ends and
-#   leaves one window; the Run value is removed.
+#   leaves one window; Search collections finds a karbule and shows it,
+#   Collections adds a file to the selection; the Run value is removed.
+# Run 3 (German): the bar's and the menus' letters are the German ones, and
+#   the dialogs have German captions.
 #
 # Screenshots of both looks are left in SHOT_DIR. Exit codes: 0 passed,
 # 1 failed, 77 skipped (a tool missing).
@@ -186,6 +189,17 @@ wait_for_exit() {
 keys() {
     xdotool key --clearmodifiers "$@"
     sleep 0.4
+}
+
+# The id of a visible window whose name matches, waiting WAIT_TENTHS.
+find_window() {
+    local tenths id
+    for ((tenths = 0; tenths < ${WAIT_TENTHS:-30}; tenths++)); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ]; then echo "$id"; return; fi
+        sleep 0.1
+    done
+    return 1
 }
 
 screenshot() {
@@ -370,6 +384,48 @@ step second-start
     fail "the second start did not end by itself"
 [ "$(xdotool search --onlyvisible --name '^Karbules$' | wc -l)" = 1 ] ||
     fail "a second start opened a second window"
+step search
+# Search collections: a word of one karbule found on the worker thread;
+# Show puts that karbule in the main window, and the walk stays.
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+keys ctrl+m
+search_window=$(WAIT_TENTHS=50 find_window '^Search collections$') || fail "Ctrl+M opened no search dialog"
+xdotool type --delay 30 'stItch'
+keys alt+i Return
+sleep 1.5
+screenshot win32-search.png
+keys alt+o
+sleep 0.5
+keys Escape
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+sleep 0.3
+[ "$(shown_text)" = $'A stitch in time\nsaves nine.' ] ||
+    fail "Show of the search did not bring the karbule found: $(shown_text)"
+[ "$(stored_picks)" = 3 ] || fail "showing a match moved the walk"
+xdotool search --onlyvisible --name '^Search collections$' >/dev/null 2>&1 &&
+    fail "Esc did not close the search dialog"
+
+step collections
+# Collections: a second karbule file added through its Add files button is
+# appended to the selection in the settings file.
+printf '%s\r\n' "Many hands make light work." "%" "Haste makes waste." >"$drive_c/data/more.txt"
+keys ctrl+l
+WAIT_TENTHS=50 find_window '^Collections$' >/dev/null || fail "Ctrl+L opened no Collections dialog"
+sleep 0.5
+screenshot win32-collections.png
+keys alt+f
+sleep 1.5
+xdotool type --delay 30 'C:\data\more.txt'
+keys Return
+WAIT_TENTHS=50 wait_for bash -c "grep -q '^Count=2' \"$ini\"" ||
+    fail "Add files in Collections did not add the file to the selection"
+sleep 0.5
+screenshot win32-collections-added.png
+keys Escape
+sleep 0.5
+xdotool search --onlyvisible --name '^Collections$' >/dev/null 2>&1 &&
+    fail "Esc did not close the Collections dialog"
+
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 keys q
 wait_for_exit "Q in run 2"
@@ -379,4 +435,55 @@ step start-entry-off
 if wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Karbules >/dev/null 2>&1; then
     fail "the Run value was not removed"
 fi
+
+# ------------------------------------------------------------ run 3
+
+echo "run 3: German, under LANG=de_DE.UTF-8"
+step language
+# The catalogues where the program looks for them: ../share/locale from
+# its folder, as in the build folder and the packages.
+locale_dir=$(dirname "$exe_built")/../share/locale
+[ -f "$locale_dir/de/LC_MESSAGES/karbules-window.mo" ] || fail "no German catalogue was built"
+mkdir -p "$drive_c/share"
+cp -r "$locale_dir" "$drive_c/share/"
+# The locale itself, made in a folder of the run's own, gives wine the
+# German number forms; without it the texts are German all the same.
+mkdir -p "$work/locales"
+localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" 2>/dev/null ||
+    note "no locale de_DE.UTF-8 could be made: the numbers keep the English form"
+LANG=de_DE.UTF-8 LOCPATH=$work/locales LC_ALL= LANGUAGE= start_program
+window=$(main_window)
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+sleep 0.5
+screenshot win32-de-main.png
+# The bar's German letter opens "Bearbeiten", whose German letters select
+# all and copy: neither key does anything in the English menus.
+# The clipboard holds a word of no karbule first: it serves one paste.
+printf 'none' | xclip -selection clipboard -loops 1 2>/dev/null &
+sleep 0.3
+keys alt+b
+sleep 0.3
+screenshot win32-de-edit-menu.png
+keys a
+keys alt+b k
+copied=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || true
+[ -n "$copied" ] && cat "$wisdom" "$drive_c/data/more.txt" | tr -d '\r' | grep -xF "${copied%%$'\n'*}" >/dev/null ||
+    fail "Alt+B, A and Alt+B, K did not copy the karbule (the German menus): \"$copied\""
+# The dialogs' captions in German.
+for dialog in "ctrl+o Einstellungen win32-de-options.png" "ctrl+l Sammlungen win32-de-collections.png" \
+    "ctrl+m Sammlungen-durchsuchen win32-de-search.png" "alt+h,b Über-Karbules win32-de-about.png"; do
+    read -r key caption shot <<<"$dialog"
+    caption=${caption//-/ }
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    keys ${key//,/ }
+    WAIT_TENTHS=50 find_window "^$caption\$" >/dev/null ||
+        fail "$key opened no window named \"$caption\""
+    sleep 0.5
+    screenshot "$shot"
+    keys Escape
+    sleep 0.3
+done
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+keys q
+wait_for_exit "Q in run 3"
 echo "PASS"

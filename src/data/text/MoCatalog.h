@@ -52,4 +52,11 @@ private:
     TPluralRule FRule;
 };
 
+// The catalogue of a text domain (its .mo file in
+// localeFolder/<language>/LC_MESSAGES) in the first language of gettext's
+// order that has one: those of $LANGUAGE, then the locale's, each also as
+// its language alone ("de" for "de_DE"). Empty (English) when none has one.
+// Only where the core reads catalogues itself (Windows).
+TMoCatalog LoadCatalogue(const std::string& localeFolder, const std::string& domain);
+
 } // namespace karbules

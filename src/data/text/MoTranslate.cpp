@@ -43,21 +43,23 @@ std::vector<std::string> Candidates(const std::string& language) {
 
 } // namespace
 
-void BindCoreTranslations(const std::string& executablePath, TCatalogueCharset) {
-    // The catalogues are UTF-8, and so is every text of the core here.
-    Catalogue() = TMoCatalog(); // English, unless a catalogue is found
-    const std::filesystem::path folder(CoreLocaleFolder(executablePath));
+TMoCatalog LoadCatalogue(const std::string& localeFolder, const std::string& domain) {
+    const std::filesystem::path folder(std::u8string(localeFolder.begin(), localeFolder.end()));
     for (const std::string& name : Candidates(os::MessagesLanguage())) {
-        const std::filesystem::path file =
-            folder / name / "LC_MESSAGES" / (std::string(TextDomain) + ".mo");
+        const std::filesystem::path file = folder / name / "LC_MESSAGES" / (domain + ".mo");
         const std::u8string path = file.u8string();
         try {
-            Catalogue() = TMoCatalog::Load(std::string(path.begin(), path.end()));
-            return;
+            return TMoCatalog::Load(std::string(path.begin(), path.end()));
         } catch (const std::exception&) {
             // Missing or damaged: the next language, as gettext goes on.
         }
     }
+    return {}; // English
+}
+
+void BindCoreTranslations(const std::string& executablePath, TCatalogueCharset) {
+    // The catalogues are UTF-8, and so is every text of the core here.
+    Catalogue() = LoadCatalogue(CoreLocaleFolder(executablePath), TextDomain);
 }
 
 const char* TranslateCore(const char* text) {
