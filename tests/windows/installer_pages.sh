@@ -127,6 +127,13 @@ shot 6-uninstaller-confirm
 press "$remove" Return
 sleep 2
 shot 7-uninstaller-finished
-press "$remove" Return
-sleep 1
+# Finish; the page may have closed already, which is what Finish is for.
+xdotool windowactivate --sync "$remove" 2>/dev/null || true
+xdotool key --window "$remove" Return 2>/dev/null || true
+for _ in $(seq 1 20); do
+  xdotool search --onlyvisible --name "Karbules $VERSION Uninstall" >/dev/null 2>&1 || break
+  sleep 0.5
+done
+xdotool search --onlyvisible --name "Karbules $VERSION Uninstall" >/dev/null 2>&1 &&
+  fail "the uninstaller's last page stays after Finish"
 say "the pages are in $shots"
