@@ -95,6 +95,25 @@ screenshot() {
     note "screenshot: $shot_dir/$1"
 }
 
+# A wine of the test's own under the folder given: its prefix, HOME and XDG
+# folders; no dialogs of wine's for .NET or HTML, no menu entries.
+use_private_wine() {
+    export WINEPREFIX=$1/prefix HOME=$1/home
+    export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+    export XDG_RUNTIME_DIR=$1/runtime
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# Makes the prefix with no display (wine shows no dialog of its own then),
+# with the fonts the layouts are measured in, the bitmap "MS Sans Serif"
+# (sserife.fon) among them, so that they are the same every run.
+make_wine_prefix() {
+    env -u DISPLAY wineboot -i </dev/null >/dev/null 2>&1
+    wineserver -w
+    cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
 step() { note "step $1"; }
 # not_here NAME REASON: the driver does not check that step yet, and why.
 not_here() { :; }

@@ -32,11 +32,7 @@ program_pid=
 openbox_pid=
 tray_pid=
 
-export WINEPREFIX=$work/prefix HOME=$work/home
-export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
-export XDG_RUNTIME_DIR=$work/runtime
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+use_private_wine "$work"
 
 cleanup() {
     end_process "$program_pid"
@@ -59,9 +55,7 @@ fail() {
 
 # ------------------------------------------------------------ prefix and fixtures
 
-env -u DISPLAY wineboot -i </dev/null >/dev/null 2>&1
-wineserver -w
-cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
+make_wine_prefix
 
 drive_c=$WINEPREFIX/drive_c
 app_dir="$drive_c/Karbules app"
