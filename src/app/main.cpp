@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -130,11 +131,12 @@ int main(int argc, char** argv) {
     TfMain window(desktop, random, PathText(iniFileName), PathText(executablePath));
     shown = &window;
     window.SetBringToFront([&window, &desktop] { BringToFront(window, desktop); });
-    // The desktop's shortcuts and panel widgets reach the window here. A
-    // window without the bus (none there, or another window owns the name)
-    // works as ever, so that goes unsaid.
+    // The desktop's shortcuts and panel widgets reach the window here, once
+    // it is on screen: the name's round trips to the bus do not delay the
+    // first karbule. A window without the bus (none there, or another window
+    // owns the name) works as ever, so that goes unsaid.
     TBusService bus(window);
-    (void)bus.Register();
+    QTimer::singleShot(0, &window, [&bus] { (void)bus.Register(); });
     // The session manager asks to save before it ends the session; what a
     // normal end writes is written then, and again at the end itself.
     QObject::connect(
